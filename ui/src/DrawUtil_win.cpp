@@ -1,0 +1,299 @@
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/win/Gdi.h"
+#include "ui/UIDrawUtil.h"
+#include "ui/UIPixels.h"
+
+namespace {
+
+typedef BOOL(WINAPI* AlphaBlendProc)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+
+bool g_builtInBlend = false;
+
+AlphaBlendProc AlphaBlendEntry()
+{
+    static AlphaBlendProc entry = [] {
+        HMODULE module = ::GetModuleHandleA("msimg32.dll");
+        if (!module) module = ::LoadLibraryA("msimg32.dll");
+        return module ? reinterpret_cast<AlphaBlendProc>(reinterpret_cast<void*>(::GetProcAddress(module, "AlphaBlend"))) : nullptr;
+    }();
+    return entry;
+}
+
+// Image files are read whole; this bounds what a file may make the program hold.
+const DWORD kMaxImageFileSize = 64u * 1024u * 1024u;
+
+bool ReadWholeFile(const CStdString& path, std::vector<uint8_t>& bytes)
+{
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool ok = ::GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxImageFileSize;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        ok = ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
+    }
+    ::CloseHandle(file);
+    return ok;
+}
+
+bool FileExists(const CStdString& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+HBITMAP MakeDib(const TDecodedImage& image)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return nullptr;
+    std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(uint32_t));
+    return bitmap;
+}
+
+TUIImageInfo* LoadFileWithGdiPlus(const CStdString& path)
+{
+    const std::wstring wide = platform::MultiByteToWide(CP_ACP, path.GetString(), path.GetLength());
+    Gdiplus::Bitmap bitmap(wide.c_str());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok) return nullptr;
+    HBITMAP handle = nullptr;
+    if (bitmap.GetHBITMAP(Gdiplus::Color(255, 0, 0, 0), &handle) != Gdiplus::Ok || !handle) return nullptr;
+    auto* image = new TUIImageInfo;
+    image->hBitmap = handle;
+    image->nX = static_cast<int>(bitmap.GetWidth());
+    image->nY = static_cast<int>(bitmap.GetHeight());
+    image->alphaChannel = false;
+    return image;
+}
+
+// Copies or blends the part of a bitmap DC onto the destination.
+void Transfer(HDC dest, const RECT& to, HDC source, int sx, int sy, bool blend, BYTE alpha)
+{
+    const int cx = to.right - to.left, cy = to.bottom - to.top;
+    if (cx <= 0 || cy <= 0) return;
+    if (blend) {
+        CDrawUtilUI::AlphaBlendBitmap(dest, to.left, to.top, cx, cy, source, sx, sy, alpha);
+    } else {
+        ::BitBlt(dest, to.left, to.top, cx, cy, source, sx, sy, SRCCOPY);
+    }
+}
+
+}  // namespace
+
+CRenderClip::~CRenderClip()
+{
+    if (!m_dc) return;
+    ::SelectClipRgn(m_dc, m_old);
+    ::DeleteObject(m_old);
+    ::DeleteObject(m_clip);
+}
+
+void CDrawUtilUI::GenerateClip(HDC dc, const RECT& rect, CRenderClip& clip)
+{
+    RECT box;
+    ::GetClipBox(dc, &box);
+    clip.m_dc = dc;
+    clip.m_old = ::CreateRectRgnIndirect(&box);
+    clip.m_clip = ::CreateRectRgnIndirect(&rect);
+    ::CombineRgn(clip.m_clip, clip.m_clip, clip.m_old, RGN_AND);
+    ::SelectClipRgn(dc, clip.m_clip);
+}
+
+void CDrawUtilUI::UseBuiltInBlend(bool builtIn) { g_builtInBlend = builtIn; }
+
+bool CDrawUtilUI::AlphaBlendBitmap(HDC dest, int x, int y, int cx, int cy, HDC source, int sx, int sy, BYTE alpha)
+{
+    AlphaBlendProc entry = g_builtInBlend ? nullptr : AlphaBlendEntry();
+    if (entry) {
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+        return entry(dest, x, y, cx, cy, source, sx, sy, cx, cy, blend);
+    }
+    // Built-in blend: both parts are copied into 32-bit bitmaps, blended as premultiplied
+    // pixels and the result copied back.
+    CBitmapDC below, above;
+    if (!below.Create(cx, cy, dest) || !above.Create(cx, cy, dest)) return false;
+    ::BitBlt(below, 0, 0, cx, cy, dest, x, y, SRCCOPY);
+    ::BitBlt(above, 0, 0, cx, cy, source, sx, sy, SRCCOPY);
+    BlendRow(below.Pixels(), above.Pixels(), cx * cy, alpha);
+    return ::BitBlt(dest, x, y, cx, cy, below, 0, 0, SRCCOPY) != 0;
+}
+
+TUIImageInfo* CDrawUtilUI::LoadImage(CHostManagerUI* manager, const char* name, const char* type, DWORD mask,
+                                     HINSTANCE module)
+{
+    if (!manager || !name) return nullptr;
+    if (!module) module = CHostManagerUI::GetInstance();
+    if (type && !*type) type = nullptr;
+
+    if (type && std::strcmp(type, "BMP") == 0) {
+        HBITMAP bitmap = ::LoadBitmapA(module, MAKEINTRESOURCEA(std::atoi(name)));
+        if (!bitmap) return nullptr;
+        BITMAP info{};
+        ::GetObjectA(bitmap, sizeof info, &info);
+        auto* image = new TUIImageInfo;
+        image->hBitmap = bitmap;
+        image->nX = info.bmWidth;
+        image->nY = info.bmHeight;
+        return image;
+    }
+
+    std::vector<uint8_t> bytes;
+    CStdString path;
+    if (type) {
+        HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(std::atoi(name)), type);
+        if (!found) return nullptr;
+        const DWORD size = ::SizeofResource(module, found);
+        HGLOBAL loaded = size ? ::LoadResource(module, found) : nullptr;
+        const void* data = loaded ? ::LockResource(loaded) : nullptr;
+        if (!data) return nullptr;
+        bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    } else {
+        path = manager->GetResourcePath() + name;
+        if (!FileExists(path)) path = name;
+        if (!FileExists(path) || !ReadWholeFile(path, bytes)) return nullptr;
+    }
+
+    TDecodedImage decoded;
+    if (!DecodePngImage(bytes.data(), bytes.size(), mask, decoded)) {
+        return type ? nullptr : LoadFileWithGdiPlus(path);
+    }
+    HBITMAP bitmap = MakeDib(decoded);
+    if (!bitmap) return nullptr;
+    auto* image = new TUIImageInfo;
+    image->hBitmap = bitmap;
+    image->nX = decoded.width;
+    image->nY = decoded.height;
+    image->alphaChannel = decoded.hasAlpha;
+    return image;
+}
+
+bool CDrawUtilUI::DrawImage(HDC dc, CHostManagerUI* manager, const RECT& paint, const char* name, const char* type,
+                            const RECT& dest, const RECT& sourceIn, DWORD mask, HINSTANCE module, BYTE alpha, int mode)
+{
+    if (!manager) return false;
+    TUIImageInfo* image = manager->GetImage(name, type, mask, module);
+    if (!image) return false;
+    CRect visible;
+    if (!visible.IntersectRect(dest, paint)) return true;
+
+    CRect source(sourceIn);
+    if (source.IsRectNull()) source.SetRect(0, 0, image->nX, image->nY);
+    if (source.right > image->nX) source.right = image->nX;
+    if (source.bottom > image->nY) source.bottom = image->nY;
+    if (source.IsRectEmpty()) return true;
+    const bool blend = image->alphaChannel || alpha < 255;
+
+    HDC imageDC = ::CreateCompatibleDC(dc);
+    HGDIOBJ oldBitmap = ::SelectObject(imageDC, image->hBitmap);
+    const CRect target(dest);
+    if (mode == UIDRAW_NATURAL) {
+        // 1:1 from the source's top-left at the destination's top-left, cut to both.
+        CRect drawn(target.left, target.top, target.left + source.Width(), target.top + source.Height());
+        if (drawn.IntersectRect(drawn, visible)) {
+            Transfer(dc, drawn, imageDC, source.left + (drawn.left - target.left), source.top + (drawn.top - target.top),
+                     blend, alpha);
+        }
+    } else {
+        CBitmapDC temp;
+        if (temp.Create(target.Width(), target.Height(), dc)) {
+            if (mode == UIDRAW_STRETCH) {
+                ::SetStretchBltMode(temp, COLORONCOLOR);
+                ::StretchBlt(temp, 0, 0, target.Width(), target.Height(), imageDC, source.left, source.top,
+                             source.Width(), source.Height(), SRCCOPY);
+            } else {
+                // Tiled: the whole image repeated from the destination's top-left.
+                for (int y = 0; y < target.Height(); y += image->nY)
+                    for (int x = 0; x < target.Width(); x += image->nX)
+                        ::BitBlt(temp, x, y, image->nX, image->nY, imageDC, 0, 0, SRCCOPY);
+            }
+            Transfer(dc, visible, temp, visible.left - target.left, visible.top - target.top, blend, alpha);
+        }
+    }
+    ::SelectObject(imageDC, oldBitmap);
+    ::DeleteDC(imageDC);
+    return true;
+}
+
+void CDrawUtilUI::DrawText(HDC dc, CHostManagerUI* manager, TUIFontInfo* font, COLORREF colour, RECT& rect,
+                           const char* text, UINT flags, bool measureFirst)
+{
+    if (!font || !text) return;
+    // Texts come from servers, room names and tabs: "&" is drawn as it is, never as a prefix.
+    flags |= DT_NOPREFIX;
+    if (!manager || !manager->IsLayered()) {
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, colour);
+        HGDIOBJ old = ::SelectObject(dc, font->hFont);
+        if (measureFirst) {
+            RECT measured = rect;
+            ::DrawTextA(dc, text, -1, &measured, flags | DT_CALCRECT);
+            rect.right = rect.left + (measured.right - measured.left);
+            rect.bottom = rect.top + (measured.bottom - measured.top);
+        }
+        ::DrawTextA(dc, text, -1, &rect, flags);
+        ::SelectObject(dc, old);
+        return;
+    }
+
+    // Layered: white text on black gives the coverage in every channel; it becomes the alpha
+    // of the colour, and the result is blended at the rectangle's top-left.
+    HDC screen = ::GetDC(nullptr);
+    HDC measureDC = ::CreateCompatibleDC(screen);
+    HGDIOBJ oldFont = ::SelectObject(measureDC, font->hFont);
+    RECT extent{0, 0, 0, 0};
+    ::DrawTextA(measureDC, text, -1, &extent, flags | DT_CALCRECT);
+    ::SelectObject(measureDC, oldFont);
+    ::DeleteDC(measureDC);
+    const int cx = extent.right, cy = extent.bottom;
+    CBitmapDC glyphs;
+    if (cx > 0 && cy > 0 && glyphs.Create(cx, cy, screen)) {
+        HGDIOBJ old = ::SelectObject(glyphs, font->hFont);
+        ::SetBkMode(glyphs, OPAQUE);
+        ::SetBkColor(glyphs, RGB(0, 0, 0));
+        ::SetTextColor(glyphs, RGB(255, 255, 255));
+        ::DrawTextA(glyphs, text, -1, &extent, flags);
+        ::SelectObject(glyphs, old);
+        ::GdiFlush();
+        uint32_t* pixels = glyphs.Pixels();
+        const uint32_t r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+        for (int i = 0; i < cx * cy; ++i) {
+            const uint32_t a = pixels[i] & 0xFF;
+            pixels[i] = (a << 24) | ((r * a / 256) << 16) | ((g * a / 256) << 8) | (b * a / 256);
+        }
+        AlphaBlendBitmap(dc, rect.left, rect.top, cx, cy, glyphs, 0, 0, 255);
+        if (measureFirst) {
+            rect.right = rect.left + cx;
+            rect.bottom = rect.top + cy;
+        }
+    }
+    ::ReleaseDC(nullptr, screen);
+}
+
+void CDrawUtilUI::DrawColor(HDC dc, const RECT& paint, const RECT& rect, COLORREF colour)
+{
+    CRect part;
+    if (!part.IntersectRect(paint, rect)) return;
+    ::SetBkColor(dc, colour);
+    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &part, nullptr, 0, nullptr);
+}
+
+void CDrawUtilUI::DrawIcon(HDC dc, HICON icon, const RECT& rect)
+{
+    ::DrawIconEx(dc, rect.left, rect.top, icon, rect.right - rect.left, rect.bottom - rect.top, 0, nullptr, DI_NORMAL);
+}

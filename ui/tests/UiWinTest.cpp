@@ -1,0 +1,498 @@
+// The framework in a real window under Wine: messages in, notifications and pixels out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "WinTestHost.h"
+#include "ui/UIButton.h"
+#include "ui/UIDrawUtil.h"
+#include "ui/UIImage.h"
+#include "ui/UILabel.h"
+
+namespace {
+
+using Notes = std::vector<std::string>;
+
+// Channels within a tolerance (text and blending round differently between paths).
+bool Near(unsigned a, unsigned b, int tolerance = 2)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+    }
+    return true;
+}
+
+class Probe : public CControlUI {
+public:
+    explicit Probe(const char* name, bool* deleted = nullptr) : m_deleted(deleted) { SetName(name); }
+    ~Probe() override
+    {
+        if (m_deleted) *m_deleted = true;
+    }
+    const char* GetClass() const override { return "ProbeUI"; }
+    void DoPaint(HDC, const RECT&) override {}
+    void Event(TUIEvent& event) override
+    {
+        if (event.Type == UIEVENT_MOUSEENTER) m_manager_notes("enter");
+        if (event.Type == UIEVENT_MOUSELEAVE) m_manager_notes("leave");
+        if (event.Type == UIEVENT_BUTTONUP) m_manager_notes("up");
+        CControlUI::Event(event);
+    }
+
+private:
+    void m_manager_notes(const char* what)
+    {
+        if (m_pManager) m_pManager->SendNotify(this, what);
+    }
+    bool* m_deleted;
+};
+
+class UiWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Open(50, 50, 300, 200));
+        host.Settle();
+        host.notes.clear();
+    }
+    CTestHost host;
+};
+
+TEST(UiWindowInitTest, OnceAtTheFirstPaintWithAClientArea)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.Open(10, 10, 0, 0));
+    host.Settle();
+    EXPECT_TRUE(host.notes.empty());
+    host.MoveWindow(10, 10, 120, 80);
+    host.Settle();
+    EXPECT_EQ(host.notes, (Notes{"windowinit "}));  // from the root, which has no name
+    EXPECT_EQ(CRect(host.root->GetPos()), CRect(0, 0, 120, 80));
+    host.MoveWindow(10, 10, 140, 90);
+    host.Settle();
+    EXPECT_EQ(host.notes.size(), 1u);
+    EXPECT_EQ(CRect(host.root->GetPos()), CRect(0, 0, 140, 90));
+}
+
+TEST(UiWindowInitTest, SizeBeforeTheRootExistsIsHarmless)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "bare", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    host.manager.Init(host.m_hWnd);
+    host.MoveWindow(0, 0, 60, 60);  // WM_SIZE with no root
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    host.Settle();  // WM_PAINT with no root validates and returns
+    RECT update;
+    EXPECT_FALSE(::GetUpdateRect(host.m_hWnd, &update, FALSE));
+}
+
+TEST_F(UiWindowTest, SecondRootGoesAfterTheReapMessage)
+{
+    bool deleted = false;
+    host.root->Add(new Probe("old child", &deleted));
+    host.Settle();
+    host.manager.AttachDialog(new CContainerUI);
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(host.manager.GetOldRootCount(), 1);
+    host.Settle();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(host.manager.GetOldRootCount(), 0);
+}
+
+TEST_F(UiWindowTest, MouseMessagesEnterLeaveAndNonClientPositions)
+{
+    auto* a = new Probe("a");
+    auto* b = new Probe("b");
+    a->SetPos(0, 0, 50, 50);
+    b->SetPos(100, 0, 50, 50);
+    host.root->Add(a);
+    host.root->Add(b);
+    host.Settle();
+    host.notes.clear();
+    host.Mouse(WM_MOUSEMOVE, 10, 10);
+    host.Mouse(WM_MOUSEMOVE, 110, 10);
+    EXPECT_EQ(host.notes, (Notes{"enter a", "leave a", "enter b"}));
+    // WM_NCMOUSEMOVE carries screen coordinates: the client point (10, 10) is hit.
+    POINT screen{10, 10};
+    host.ClientToScreen(&screen);
+    host.notes.clear();
+    host.Mouse(WM_NCMOUSEMOVE, screen.x, screen.y);
+    EXPECT_EQ(host.notes, (Notes{"leave b", "enter a"}));
+    EXPECT_EQ(host.manager.GetLastMousePos().x, 10);
+}
+
+TEST_F(UiWindowTest, LabelClicksAndLinks)
+{
+    static std::vector<std::string> opened;
+    CLabelUI::s_openLink = [](const char* url) { opened.push_back(url); };
+    auto* label = new CLabelUI;
+    label->SetName("lbl");
+    label->SetFont("宋体", 12);
+    label->SetText("link");
+    label->SetPos(10, 10, 80, 20);
+    host.root->Add(label);
+    host.Settle();
+
+    // A new label is disabled: the root gets the mouse (and the focus), no click.
+    host.Mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 20, 15);
+    EXPECT_EQ(host.notes, (Notes{"setfocus "}));
+    EXPECT_EQ(host.manager.GetFocus(), host.root);
+    host.manager.SetFocus(nullptr);
+    host.notes.clear();
+
+    label->SetLinkUrl("file:///c:/windows/notepad.exe");
+    ASSERT_TRUE(label->IsEnabled());
+    // Down, drag out, up outside: no click, neither pushed nor captured.
+    host.Mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
+    host.Mouse(WM_MOUSEMOVE, 200, 150, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 200, 150);
+    EXPECT_EQ(host.notes, (Notes{"setfocus lbl"}));
+    EXPECT_EQ(label->GetState() & (UISTATE_PUSHED | UISTATE_CAPTURED), 0);
+    // Down, leave, come back, up inside: a label still clicks. Its link is no web address.
+    host.notes.clear();
+    host.Mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
+    host.Mouse(WM_MOUSEMOVE, 200, 150, MK_LBUTTON);
+    host.Mouse(WM_MOUSEMOVE, 20, 15, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 20, 15);
+    EXPECT_EQ(host.notes, (Notes{"click lbl"}));
+    EXPECT_TRUE(opened.empty());
+
+    label->SetLinkUrl("http://example.invalid/a?b=1");
+    host.Mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 20, 15);
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://example.invalid/a?b=1"}));
+}
+
+TEST_F(UiWindowTest, ButtonCellsByStateAndCancelledPress)
+{
+    auto* button = new CButtonUI;
+    button->SetName("btn");
+    button->SetImage(200, "PNG");
+    button->SetPos(20, 20, 60, 24);
+    button->SetSize(60, 24);
+    host.root->Add(button);
+    CBitmapDC shot;
+    const unsigned normal = 0x285AC8, hot = 0x28AA3C, pushed = 0xC83228, disabled = 0x808080;
+    host.Capture(shot);
+    EXPECT_EQ(Rgb(shot, 30, 30), normal);
+    EXPECT_EQ(Rgb(shot, 10, 10), 0xFFFFFFu);  // outside: the background
+    host.Mouse(WM_MOUSEMOVE, 30, 30);
+    host.Capture(shot);
+    EXPECT_EQ(Rgb(shot, 30, 30), hot);
+    host.Mouse(WM_LBUTTONDOWN, 30, 30, MK_LBUTTON);
+    host.Capture(shot);
+    EXPECT_EQ(Rgb(shot, 30, 30), pushed);
+    // Leaving cancels the press: coming back and releasing inside gives no click.
+    host.Mouse(WM_MOUSEMOVE, 200, 150, MK_LBUTTON);
+    host.Mouse(WM_MOUSEMOVE, 30, 30, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 30, 30);
+    EXPECT_EQ(host.notes, (Notes{"setfocus btn"}));
+    host.Mouse(WM_LBUTTONDOWN, 30, 30, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 30, 30);
+    EXPECT_EQ(host.notes.back(), "click btn");
+    button->SetEnabled(false);
+    host.Capture(shot);
+    EXPECT_EQ(Rgb(shot, 30, 30), disabled);
+}
+
+TEST_F(UiWindowTest, OverlapDrawsTheLaterAndClicksTheEarlier)
+{
+    auto* below = new CButtonUI;
+    auto* above = new CButtonUI;
+    below->SetName("below");
+    above->SetName("above");
+    for (CButtonUI* b : {below, above}) {
+        b->SetImage(200, "PNG");
+        b->SetSize(60, 24);
+    }
+    below->MoveTo(0, 0);
+    above->MoveTo(30, 0);
+    above->SetEnabled(true);
+    host.root->Add(below);
+    host.root->Add(above);
+    host.Mouse(WM_MOUSEMOVE, 45, 10);  // in both: the earlier one is hot
+    CBitmapDC shot;
+    host.Capture(shot);
+    EXPECT_EQ(Rgb(shot, 45, 10), 0x285AC8u);  // the later, normal cell, is on top
+    EXPECT_EQ(Rgb(shot, 10, 10), 0x28AA3Cu);  // the earlier, hot, shows where it is alone
+    host.Mouse(WM_LBUTTONDOWN, 45, 10, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 45, 10);
+    EXPECT_EQ(host.notes.back(), "click below");
+}
+
+TEST_F(UiWindowTest, AlphaImagesBlendWithAndWithoutAlphaBlend)
+{
+    auto* image = new CStaticImageUI;
+    host.root->Add(image);
+    image->SetImage(202, "PNG");
+    image->MoveTo(10, 10);
+    EXPECT_EQ(CRect(image->GetPos()), CRect(10, 10, 26, 26));  // took the image's size
+    CBitmapDC shot;
+    host.Capture(shot);
+    const unsigned viaAlphaBlend = Rgb(shot, 15, 15);
+    EXPECT_TRUE(Near(viaAlphaBlend, 0xFF7F7F)) << std::hex << viaAlphaBlend;
+    CDrawUtilUI::UseBuiltInBlend(true);
+    host.root->Invalidate();
+    host.Capture(shot);
+    CDrawUtilUI::UseBuiltInBlend(false);
+    EXPECT_TRUE(Near(Rgb(shot, 15, 15), viaAlphaBlend, 1)) << std::hex << Rgb(shot, 15, 15);
+}
+
+TEST_F(UiWindowTest, DrawModesAndSourceRectangles)
+{
+    auto* tiled = new CStaticImageUI;
+    auto* stretched = new CStaticImageUI;
+    auto* part = new CStaticImageUI;
+    host.root->Add(tiled);
+    host.root->Add(stretched);
+    host.root->Add(part);
+    tiled->SetImage(203, "PNG");
+    tiled->SetDrawMode(UIDRAW_TILE);
+    tiled->SetPos(0, 0, 20, 20);
+    stretched->SetImage(203, "PNG");
+    stretched->SetDrawMode(UIDRAW_STRETCH);
+    stretched->SetPos(40, 0, 16, 16);
+    part->SetImage(200, "PNG");
+    part->MoveTo(80, 0);
+    part->SetSourceRect(170, 0, 100, 10);  // reaches beyond the image: cut at 240
+    EXPECT_EQ(CRect(part->GetPos()), CRect(80, 0, 180, 10));
+    CBitmapDC shot;
+    host.Capture(shot, RGB(0, 0xFF, 0));
+    EXPECT_EQ(Rgb(shot, 1, 1), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(shot, 5, 1), 0u);
+    EXPECT_EQ(Rgb(shot, 9, 9), 0xFFFFFFu);   // the pattern repeats
+    EXPECT_EQ(Rgb(shot, 13, 17), 0u);
+    EXPECT_EQ(Rgb(shot, 47, 5), 0xFFFFFFu);  // stretched: white over the left 8 of 16
+    EXPECT_EQ(Rgb(shot, 49, 5), 0u);
+    EXPECT_EQ(Rgb(shot, 82, 5), 0xC83228u);  // source x 172: the pushed cell
+    EXPECT_EQ(Rgb(shot, 100, 5), 0x808080u);  // x 190: disabled cell
+    EXPECT_EQ(Rgb(shot, 160, 5), 0x00FF00u);  // past the image's end: nothing drawn
+}
+
+TEST_F(UiWindowTest, NineGridButtonsAndTitles)
+{
+    auto* lump = new CColorLumpButtonUI;
+    lump->SetName("ok");
+    lump->SetImage(201, "PNG");
+    lump->SetNineGrid(12, 12, 4, 4, 4, 4, 4, 4, 4, 4);
+    lump->SetPos(10, 10, 98, 28);
+    lump->SetText("确定");
+    lump->SetTextColor(255, 255, 255);
+    auto* title = new CGameTittleUI;
+    title->SetImage(204, "PNG");
+    title->SetNineGrid(12, 33, 2, 2, 2, 2, 1, 1, 1, 1);
+    title->SetPos(0, 100, 300, 33);
+    host.root->Add(lump);
+    host.root->Add(title);
+    CBitmapDC shot;
+    host.Capture(shot);
+    EXPECT_EQ(Rgb(shot, 11, 11), 0x0D1E42u);  // border of the normal cell
+    EXPECT_EQ(Rgb(shot, 20, 30), 0x285AC8u);  // stretched centre
+    EXPECT_EQ(Rgb(shot, 150, 100), 0xC8DCFFu);  // title's light top edge across the width
+    host.Mouse(WM_MOUSEMOVE, 20, 30);
+    host.Capture(shot);
+    EXPECT_EQ(Rgb(shot, 20, 30), 0x28AA3Cu);
+    // The label's text is drawn: some pixel in the middle of the button is white.
+    bool text = false;
+    for (int x = 40; x < 80 && !text; ++x)
+        for (int y = 14; y < 34 && !text; ++y) text = Rgb(shot, x, y) == 0xFFFFFFu;
+    EXPECT_TRUE(text);
+}
+
+TEST_F(UiWindowTest, LabelsDrawAmpersandsAndRepaintTheirOldTail)
+{
+    auto* plain = new CLabelUI;
+    auto* amp = new CLabelUI;
+    for (CLabelUI* l : {plain, amp}) {
+        l->SetFont("宋体", 14);
+        l->SetAutoSize(true);
+        host.root->Add(l);
+    }
+    plain->MoveTo(0, 0);
+    amp->MoveTo(0, 40);
+    plain->SetText("RoomA");
+    amp->SetText("Room&A");
+    EXPECT_EQ(amp->GetShortcut(), 'A');
+    const int plainWidth = plain->GetPos().right;
+    EXPECT_GT(plainWidth, 0);
+    EXPECT_GT(amp->GetPos().right, plainWidth);  // "&" is measured and drawn, not a prefix
+    host.Settle();
+
+    const RECT before = amp->GetPos();
+    amp->SetText("R");
+    RECT update;
+    ASSERT_TRUE(::GetUpdateRect(host.m_hWnd, &update, FALSE));
+    EXPECT_LE(update.left, before.left);
+    EXPECT_GE(update.right, before.right);  // the old, wider text is repainted away
+    EXPECT_LT(amp->GetPos().right, before.right);
+}
+
+TEST_F(UiWindowTest, FocusFollowsClicksWithNotifications)
+{
+    auto* first = new CLabelUI;
+    auto* second = new CLabelUI;
+    first->SetName("first");
+    second->SetName("second");
+    first->SetPos(0, 0, 50, 20);
+    second->SetPos(0, 30, 50, 20);
+    first->SetEnabled(true);
+    second->SetEnabled(true);
+    host.root->Add(first);
+    host.root->Add(second);
+    host.Mouse(WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 5, 5);
+    host.Mouse(WM_LBUTTONDOWN, 5, 35, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 5, 35);
+    EXPECT_EQ(host.notes, (Notes{"setfocus first", "click first", "killfocus first", "setfocus second", "click second"}));
+    EXPECT_EQ(::GetFocus(), host.m_hWnd);
+    second->SetVisible(false);
+    host.Mouse(WM_LBUTTONDOWN, 5, 35, MK_LBUTTON);  // hidden: the root is pressed instead
+    EXPECT_EQ(host.manager.GetPressed(), host.root);
+}
+
+TEST_F(UiWindowTest, FontLookups)
+{
+    CHostManagerUI& m = host.manager;
+    TUIFontInfo* font = m.AddFont("宋体", 15, true, false, false);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(m.FindFont("宋体", 15, true, false, false), font);
+    struct Row {
+        const char* face;
+        int size;
+        bool bold, underline, italic;
+    } misses[] = {{"宋体", 14, true, false, false}, {"宋体", 15, false, false, false},
+                  {"宋体", 15, true, true, false},  {"宋体", 15, true, false, true},
+                  {"微软雅黑", 15, true, false, false}};
+    for (const Row& r : misses) EXPECT_EQ(m.FindFont(r.face, r.size, r.bold, r.underline, r.italic), nullptr) << r.size;
+    EXPECT_EQ(m.GetFontInfo(font->hFont), font);
+    EXPECT_GT(font->tm.tmHeight, 0);
+    EXPECT_EQ(m.GetFontInfo(nullptr), m.GetDefaultFontInfo());
+
+    CHostManagerUI child;
+    child.SetParentManager(&m);
+    EXPECT_EQ(child.FindFont("宋体", 15, true, false, false), font);
+    EXPECT_EQ(child.GetDefaultFontInfo(), m.GetDefaultFontInfo());
+
+    // A label resolves its font once; SetBold makes it take the last description.
+    auto* label = new CLabelUI;
+    host.root->Add(label);
+    label->SetFont("宋体", 15, true);
+    EXPECT_EQ(label->EnsureFont(), font);
+    label->SetFont("宋体", 20);
+    EXPECT_EQ(label->EnsureFont(), font);
+    label->SetBold(false);
+    TUIFontInfo* changed = label->EnsureFont();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->iSize, 20);
+    EXPECT_FALSE(changed->bBold);
+}
+
+TEST_F(UiWindowTest, ControlTimersReachTheControlWithItsOwnId)
+{
+    auto* probe = new Probe("ticker");
+    host.root->Add(probe);
+    ASSERT_TRUE(host.manager.SetTimer(probe, 7, 1));
+    for (int i = 0; i < 50 && host.notes.empty(); ++i) {
+        ::Sleep(5);
+        host.Settle();
+    }
+    ASSERT_FALSE(host.notes.empty());
+    EXPECT_EQ(host.notes.front(), "timer ticker");
+    host.root->Remove(probe);  // its timer goes with it
+    host.notes.clear();
+    ::Sleep(20);
+    host.Settle();
+    EXPECT_TRUE(host.notes.empty());
+}
+
+TEST_F(UiWindowTest, ImageCache)
+{
+    CHostManagerUI& m = host.manager;
+    TUIImageInfo* image = m.GetImage("202", "PNG", 0, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(m.GetImage("202", "PNG", 0, nullptr), image);
+    EXPECT_TRUE(image->alphaChannel);
+    EXPECT_EQ(image->sResType, "PNG");
+    TUIImageInfo* opaque = m.GetImage("200", "PNG", 0, nullptr);
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_FALSE(opaque->alphaChannel);
+    EXPECT_EQ(opaque->nX, 240);
+    // Another module is another key: this one is the program module by its handle.
+    TUIImageInfo* explicitModule = m.GetImage("202", "PNG", 0, ::GetModuleHandleA(nullptr));
+    ASSERT_NE(explicitModule, nullptr);
+    EXPECT_NE(explicitModule, image);
+    EXPECT_EQ(m.GetImage("abc", "PNG", 0, nullptr), nullptr);  // typed names are ids
+    EXPECT_EQ(m.GetImage("4242", "PNG", 0, nullptr), nullptr);
+    EXPECT_EQ(m.GetImage("299", "PNG", 0, nullptr), nullptr);  // not a PNG
+    EXPECT_EQ(m.GetImage("no-such-file.png", nullptr, 0, nullptr), nullptr);
+
+    // A control whose image is missing draws nothing and keeps its size.
+    auto* missing = new CStaticImageUI;
+    host.root->Add(missing);
+    missing->SetPos(0, 0, 7, 9);
+    missing->SetImage(4242, "PNG");
+    EXPECT_EQ(CRect(missing->GetPos()), CRect(0, 0, 7, 9));
+    // Without a manager SetImage changes nothing.
+    CStaticImageUI detached;
+    detached.SetPos(0, 0, 3, 3);
+    detached.SetImage(202, "PNG");
+    EXPECT_EQ(CRect(detached.GetPos()), CRect(0, 0, 3, 3));
+}
+
+TEST_F(UiWindowTest, ImageControlNotificationsClickOnAnyRelease)
+{
+    auto* image = new CStaticImageUI;
+    image->SetName("pic");
+    host.root->Add(image);
+    image->SetImage(205, "PNG");
+    image->MoveTo(0, 0);
+    host.Mouse(WM_MOUSEMOVE, 5, 5);
+    EXPECT_TRUE(host.notes.empty());  // disabled, notifications off
+    image->EnableNotify(true);
+    host.Mouse(WM_MOUSEMOVE, 100, 100);
+    host.Mouse(WM_MOUSEMOVE, 5, 5);
+    host.Mouse(WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    host.Mouse(WM_MOUSEMOVE, 200, 150, MK_LBUTTON);
+    host.Mouse(WM_LBUTTONUP, 200, 150);
+    EXPECT_EQ(host.notes, (Notes{"mouseEnter pic", "setfocus pic", "mouseLeave pic", "click pic"}));
+}
+
+TEST_F(UiWindowTest, IconsAreDestroyedOnlyWhenOwned)
+{
+    HICON shared = ::LoadIcon(nullptr, IDI_HAND);
+    HICON made = ::CopyIcon(shared);
+    ICONINFO info;
+    {
+        CIconImageUI borrowed;
+        borrowed.SetIcon(shared);
+        CIconImageUI owner;
+        owner.SetIcon(made, true);
+    }
+    ASSERT_TRUE(::GetIconInfo(shared, &info));
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    EXPECT_FALSE(::DestroyIcon(made));  // already destroyed by its owner
+}
+
+TEST_F(UiWindowTest, ToolTipTokensAndLayeredPainting)
+{
+    CStdString text("%{12} and %{x}");
+    text.ProcessResourceTokens();
+    EXPECT_EQ(text, "twelve and %{x}");
+
+    CTestHost layered;
+    ASSERT_TRUE(layered.Open(400, 50, 120, 60, true));
+    auto* image = new CStaticImageUI;
+    layered.root->Add(image);
+    image->SetImage(202, "PNG");
+    image->MoveTo(0, 0);
+    layered.Settle();
+    EXPECT_TRUE(layered.GetExStyle() & WS_EX_LAYERED);
+    CBitmapDC shot;
+    layered.Capture(shot, RGB(0, 0, 0));
+    EXPECT_TRUE(Near(Rgb(shot, 5, 5), 0x800000)) << std::hex << Rgb(shot, 5, 5);
+}
+
+}  // namespace
