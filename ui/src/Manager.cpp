@@ -99,7 +99,7 @@ void CHostManagerUI::SendEvent(CControlUI* control, int type, CControlUI* sender
 
 void CHostManagerUI::SetFocus(CControlUI* control)
 {
-    PortTakeWin32Focus();
+    if (m_bTakeWin32Focus) PortTakeWin32Focus();
     if (control == m_pFocus) return;
     if (m_pFocus) {
         CControlUI* old = m_pFocus;
@@ -197,7 +197,7 @@ void CHostManagerUI::OnMouseMove(POINT point)
 
 void CHostManagerUI::OnButtonDown(POINT point, WPARAM wParam, LPARAM lParam)
 {
-    PortTakeWin32Focus();
+    if (m_bTakeWin32Focus) PortTakeWin32Focus();
     m_ptLastMousePos = point;
     CControlUI* control = FindControl(point);
     if (!control || !IsOwn(control)) return;

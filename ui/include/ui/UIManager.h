@@ -57,6 +57,9 @@ public:
     void SetLayered(bool layered) { m_bLayered = layered; }
     bool IsLayered() const { return m_bLayered; }
     void SetOffscreenPaint(bool offscreen) { m_bOffscreenPaint = offscreen; }
+    // Whether the window takes the Win32 focus on a press or a focus change (on by default;
+    // popups that must leave their owner active, such as shadows, turn it off).
+    void SetTakeWin32Focus(bool take) { m_bTakeWin32Focus = take; }
     void SetParentManager(CHostManagerUI* parent) { m_pParentManager = parent; }
     SIZE GetMinInfo() const { return m_szMinWindow; }
     void SetMinInfo(int cx, int cy) { m_szMinWindow = SIZE{cx, cy}; }
@@ -162,6 +165,7 @@ private:
     bool m_bUpdateNeeded = false;
     bool m_bOffscreenPaint = true;
     bool m_bMouseTracking = false;
+    bool m_bTakeWin32Focus = true;
     CStdPtrArray m_aNotifiers;
     std::vector<TimerInfo> m_timers;
     UINT_PTR m_nextTimerId = 0x1000;
