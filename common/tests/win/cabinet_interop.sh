@@ -9,6 +9,10 @@
 # Usage: cabinet_interop.sh <wine-run> <CabTool.exe>
 set -euo pipefail
 
+# Cabinet times are local times, and CCabinet and cabextract treat them so, but gcab writes
+# UTC: in UTC all three agree. Wine takes the zone from TZ as well.
+export TZ=UTC
+
 wine_run=$1
 tool=$2
 prefix=${HALL_WINEPREFIX:-$(cd "$(dirname "$wine_run")/.." && pwd)/build/wineprefix}
