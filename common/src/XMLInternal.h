@@ -1,0 +1,113 @@
+// Byte classes and small helpers shared by the XML reader, writer and document model.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "common/XML.h"
+#include "platform/Gbk.h"
+
+// The hash of attribute keys that a crowded element keeps beside its attribute list.
+struct CXMLAttributeIndex {
+    std::unordered_map<std::string, CXMLAttribute*> byKey;
+};
+
+namespace xmlimpl {
+
+// The reader takes no file larger than this.
+constexpr DWORD kMaxFileSize = 0x400000;
+
+// An element starts hashing its attribute keys once it holds this many.
+constexpr int kIndexThreshold = 12;
+
+// White space between tokens: tab, line feed, carriage return and blank.
+constexpr bool IsMarkupSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// White space inside values: 0x09 to 0x0D and the blank.
+constexpr bool IsValueSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+inline const char* SkipMarkupSpace(const char* p)
+{
+    while (IsMarkupSpace(static_cast<unsigned char>(*p))) ++p;
+    return p;
+}
+
+// ParseMatch of a one-character token.
+inline bool MatchChar(const char*& cursor, char ch)
+{
+    const char* p = SkipMarkupSpace(cursor);
+    if (*p != ch || ch == '\0') return false;
+    cursor = p + 1;
+    return true;
+}
+
+// Names take ASCII letters, digits, "-", ":" and "_" only.
+inline bool IsNameByte(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == ':' ||
+           c == '_';
+}
+
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether a byte of [p, end) is 0x80 or above; eight bytes at a time.
+inline bool HasHighByte(const char* p, const char* end)
+{
+    uint64_t bits = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        bits |= word;
+    }
+    for (; p < end; ++p) bits |= static_cast<unsigned char>(*p);
+    return (bits & 0x8080808080808080ull) != 0;
+}
+
+// The first ch (an ASCII byte) at or after p, stepping over double-byte characters whole (their
+// second byte is never a match); null when the text ends first.
+inline const char* FindChar(const char* p, char ch)
+{
+    // Mostly ASCII: find the byte with the library's scan, then walk by characters only when a
+    // byte at or above 0x80 comes before it.
+    const char* found = std::strchr(p, ch);
+    const char* limit = found ? found : p + std::strlen(p);
+    if (!HasHighByte(p, limit)) return found;
+    for (;;) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == static_cast<unsigned char>(ch)) return p;
+        if (c == 0) return nullptr;
+        p += (platform::IsLeadByte(c) && p[1] != 0) ? 2 : 1;
+    }
+}
+
+// The key an attribute is filed under: its name with the ASCII letters outside double-byte
+// characters lower-cased, as CString::MakeLower does.
+inline std::string LowerKey(const char* name)
+{
+    std::string key(name ? name : "");
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (platform::IsLeadByte(static_cast<unsigned char>(key[i])) && i + 1 < key.size()) {
+            ++i;
+        } else {
+            key[i] = AsciiLower(key[i]);
+        }
+    }
+    return key;
+}
+
+// Appends the value text in [p, end) (which holds no 0 byte) to out and returns where the
+// reading stopped: end, or earlier at a reference it cannot read.
+const char* ReadValue(const char* p, const char* end, CString& out);
+
+// Hides a pointer's value from the optimiser, so that a check of `this` against null (the
+// model's calls that are safe on a null node) is not folded away.
+template <class T>
+inline T* Opaque(T* p)
+{
+    asm("" : "+r"(p));
+    return p;
+}
+
+}  // namespace xmlimpl

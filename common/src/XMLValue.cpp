@@ -1,0 +1,176 @@
+// Value text as read from documents: white space folded, entity and character references
+// resolved into ANSI code page text.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "XMLInternal.h"
+#include "common/XML.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+struct NamedEntity {
+    const char* name;  // with its ";"
+    int length;
+    char ch;
+};
+
+const NamedEntity kNamedEntities[] = {
+    {"amp;", 4, '&'}, {"lt;", 3, '<'}, {"gt;", 3, '>'}, {"quot;", 5, '"'}, {"apos;", 5, '\''}, {"nbsp;", 5, ' '},
+};
+
+// Past the last code point, so that an overlong number cannot wrap round to a valid one.
+constexpr uint32_t kBeyondUnicode = 0x110000;
+
+bool MatchesNoCase(const char* p, const char* end, const NamedEntity& entity)
+{
+    if (end - p < entity.length) return false;
+    for (int i = 0; i < entity.length; ++i) {
+        if (xmlimpl::AsciiLower(p[i]) != entity.name[i]) return false;
+    }
+    return true;
+}
+
+int DigitValue(char c, bool hex)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (!hex) return -1;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The character as text in the ANSI code page, written at out with room for `room` bytes (the
+// length of the reference, which no code page's form of one character exceeds). That code page
+// holds nothing beyond the basic plane, so those characters, lone surrogates and numbers past
+// Unicode become its default character.
+char* PutCodePoint(uint32_t cp, char* out, size_t room)
+{
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+        return out;
+    }
+    if (cp <= 0xFFFF && (cp < 0xD800 || cp >= 0xE000)) {
+        const wchar_t wide = static_cast<wchar_t>(cp);
+        const std::string bytes = platform::WideToMultiByte(CP_ACP, &wide, 1);
+        if (!bytes.empty() && bytes.size() <= room) return std::copy(bytes.begin(), bytes.end(), out);
+    }
+    *out++ = '?';
+    return out;
+}
+
+// Reads "#..." after an "&" at amp, writing the character at out. Returns where the reading goes
+// on, or null when it stops at *stop: a reference that is not a number (stop inside it), the
+// number 0 (stop at the "&", so the text reads as failed even at its very end) or a number
+// without ";" in the range (stop after the number).
+const char* ReadNumericReference(const char* amp, const char* end, char*& out, const char*& stop)
+{
+    const char* p = amp + 2;  // past "&#"
+    if (p >= end) {
+        stop = p;
+        return nullptr;
+    }
+    const bool hex = *p == 'x';
+    if (hex) {
+        ++p;
+    } else if (DigitValue(*p, false) < 0) {
+        stop = p;
+        return nullptr;
+    }
+    uint32_t value = 0;
+    for (int digit; p < end && (digit = DigitValue(*p, hex)) >= 0; ++p) {
+        value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+        if (value > kBeyondUnicode) value = kBeyondUnicode;
+    }
+    if (value == 0) {
+        stop = amp;
+        return nullptr;
+    }
+    out = PutCodePoint(value, out, static_cast<size_t>(p - amp));
+    const char* const afterNumber = p;
+    while (p < end && *p != ';') ++p;
+    if (p == end) {
+        stop = afterNumber;
+        return nullptr;
+    }
+    return p + 1;
+}
+
+// Bytes copied as they stand: all but "&" and white space.
+struct OrdinaryBytes {
+    bool table[256];
+    constexpr OrdinaryBytes() : table()
+    {
+        for (int c = 0; c < 256; ++c) table[c] = c != '&' && !xmlimpl::IsValueSpace(static_cast<unsigned char>(c));
+    }
+};
+constexpr OrdinaryBytes kOrdinary;
+
+inline bool IsOrdinary(unsigned char c) { return kOrdinary.table[c]; }
+
+}  // namespace
+
+namespace xmlimpl {
+
+const char* ReadValue(const char* p, const char* end, CString& out)
+{
+    // Nothing in a value reads longer than it is written, so the range's length is room enough.
+    const int base = out.GetLength();
+    char* const buffer = out.GetBuffer(base + static_cast<int>(end - p));
+    char* const first = buffer + base;
+    char* w = first;
+    while (p < end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (IsValueSpace(c)) {
+            // Leading white space leaves nothing; any other run leaves one blank.
+            if (w > first) *w++ = ' ';
+            do {
+                ++p;
+            } while (p < end && IsValueSpace(static_cast<unsigned char>(*p)));
+        } else if (c == '&') {
+            const char* amp = p++;
+            if (p == end) break;  // a final "&" is dropped
+            const NamedEntity* named = nullptr;
+            for (const NamedEntity& entity : kNamedEntities) {
+                if (MatchesNoCase(p, end, entity)) named = &entity;
+            }
+            if (named) {
+                *w++ = named->ch;
+                p += named->length;
+            } else if (*p == '#') {
+                const char* stop = nullptr;
+                p = ReadNumericReference(amp, end, w, stop);
+                if (!p) {
+                    p = stop;
+                    break;
+                }
+            } else {
+                *w++ = '&';  // not a reference: the name follows as ordinary text
+            }
+        } else {
+            const char* run = p;
+            do {
+                ++p;
+            } while (p < end && IsOrdinary(static_cast<unsigned char>(*p)));
+            std::memcpy(w, run, static_cast<size_t>(p - run));
+            w += p - run;
+        }
+    }
+    out.ReleaseBuffer(static_cast<int>(w - buffer));
+    return p;
+}
+
+}  // namespace xmlimpl
+
+CString CXMLNode::StringToValue(const char*& pszCursor, int nLength)
+{
+    CString value;
+    if (!pszCursor || nLength <= 0) return value;
+    // A 0 byte ends the range early.
+    const char* end = pszCursor;
+    while (end - pszCursor < nLength && *end) ++end;
+    pszCursor = xmlimpl::ReadValue(pszCursor, end, value);
+    return value;
+}
