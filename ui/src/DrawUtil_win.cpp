@@ -210,19 +210,23 @@ bool CDrawUtilUI::DrawImage(HDC dc, CHostManagerUI* manager, const RECT& paint, 
                      blend, alpha);
         }
     } else {
+        // Only the visible part is rendered: the temporary bitmap covers it, and the whole
+        // stretched or tiled destination is laid out around it at the right offset.
         CBitmapDC temp;
-        if (temp.Create(target.Width(), target.Height(), dc)) {
+        if (temp.Create(visible.Width(), visible.Height(), dc)) {
+            const int offsetX = visible.left - target.left, offsetY = visible.top - target.top;
             if (mode == UIDRAW_STRETCH) {
                 ::SetStretchBltMode(temp, COLORONCOLOR);
-                ::StretchBlt(temp, 0, 0, target.Width(), target.Height(), imageDC, source.left, source.top,
+                ::StretchBlt(temp, -offsetX, -offsetY, target.Width(), target.Height(), imageDC, source.left, source.top,
                              source.Width(), source.Height(), SRCCOPY);
             } else {
                 // Tiled: the whole image repeated from the destination's top-left.
-                for (int y = 0; y < target.Height(); y += image->nY)
-                    for (int x = 0; x < target.Width(); x += image->nX)
-                        ::BitBlt(temp, x, y, image->nX, image->nY, imageDC, 0, 0, SRCCOPY);
+                const int firstX = offsetX / image->nX * image->nX, firstY = offsetY / image->nY * image->nY;
+                for (int y = firstY; y < offsetY + visible.Height(); y += image->nY)
+                    for (int x = firstX; x < offsetX + visible.Width(); x += image->nX)
+                        ::BitBlt(temp, x - offsetX, y - offsetY, image->nX, image->nY, imageDC, 0, 0, SRCCOPY);
             }
-            Transfer(dc, visible, temp, visible.left - target.left, visible.top - target.top, blend, alpha);
+            Transfer(dc, visible, temp, 0, 0, blend, alpha);
         }
     }
     ::SelectObject(imageDC, oldBitmap);

@@ -38,6 +38,7 @@ struct CHostManagerUI::Win32State {
     HWND tooltip = nullptr;
     TOOLINFOA toolInfo{};
     CStdString toolText;  // the text toolInfo points to
+    CRect layeredAt;      // window rectangle of the last layered update
 };
 
 namespace uiport {
@@ -311,7 +312,9 @@ bool CHostManagerUI::OnPaintMessage(WPARAM wParam)
     }
 
     CPaintDC paint(m_hWndPaint);
-    const RECT& painted = paint.PaintRect();
+    // A layered window is drawn through UpdateLayeredWindow, not through the paint DC, whose
+    // paint rectangle may be clipped to nothing: its own update rectangle says what to redo.
+    const RECT painted = m_bLayered ? update : paint.PaintRect();
     if (m_bOffscreenPaint && back.GetSafeHdc()) {
         const int saved = ::SaveDC(back);
         m_pRoot->DoPaint(back, painted);
@@ -323,20 +326,22 @@ bool CHostManagerUI::OnPaintMessage(WPARAM wParam)
             SIZE size{window.Width(), window.Height()};
             POINT source{0, 0};
             BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            // Only the repainted part is handed over: a hover change costs its own rectangle,
-            // not the whole window.
+            // Only the repainted part is handed over, and position and size only when they
+            // changed: a hover change then costs its own rectangle, not the whole window.
             RECT dirty = painted;
+            const bool placed = m_win32->layeredAt == window;
             UPDATELAYEREDWINDOWINFO info{};
             info.cbSize = sizeof info;
-            info.pptDst = &destination;
-            info.psize = &size;
+            info.pptDst = placed ? nullptr : &destination;
+            info.psize = placed ? nullptr : &size;
             info.hdcSrc = back;
             info.pptSrc = &source;
             info.pblend = &blend;
             info.dwFlags = ULW_ALPHA;
             info.prcDirty = &dirty;
-            if (!::UpdateLayeredWindowIndirect(m_hWndPaint, &info)) {
-                ::UpdateLayeredWindow(m_hWndPaint, nullptr, &destination, &size, back, &source, 0, &blend, ULW_ALPHA);
+            if (::UpdateLayeredWindowIndirect(m_hWndPaint, &info) ||
+                ::UpdateLayeredWindow(m_hWndPaint, nullptr, &destination, &size, back, &source, 0, &blend, ULW_ALPHA)) {
+                m_win32->layeredAt = window;
             }
         } else {
             ::BitBlt(paint, painted.left, painted.top, painted.right - painted.left, painted.bottom - painted.top, back,

@@ -2,12 +2,15 @@
 #include <cstdio>
 
 #include "Port.h"
+#include "platform/Gbk.h"
 #include "ui/UIStd.h"
 
 void CStdString::Format(const char* format, ...)
 {
     const CStdString expanded = ReplaceResourceTokens(format, &uiport::LoadStringResource);
-    char buffer[1025];
+    // Formatted with room past the 1024-character limit, so the cut can see the character
+    // that straddles it.
+    char buffer[1030];
     va_list args;
     va_start(args, format);
 #pragma GCC diagnostic push
@@ -16,23 +19,8 @@ void CStdString::Format(const char* format, ...)
 #pragma GCC diagnostic pop
     va_end(args);
     if (written < 0) written = 0;
-    if (written > 1024) written = 1024;
-    // A cut must not leave half of a double-byte character at the end.
-    *this = CStdString(buffer, written);
-    if (written == 1024) {
-        int cut = written;
-        int i = 0;
-        while (i < written) {
-            const unsigned char ch = static_cast<unsigned char>(buffer[i]);
-            const int width = (ch >= 0x81 && ch <= 0xFE && i + 1 < written) ? 2 : 1;
-            if (width == 1 && ch >= 0x81 && ch <= 0xFE) {
-                cut = i;
-                break;
-            }
-            i += width;
-        }
-        if (cut != written) *this = CStdString(buffer, cut);
-    }
+    if (written > static_cast<int>(sizeof buffer) - 1) written = static_cast<int>(sizeof buffer) - 1;
+    *this = CStdString(buffer, platform::SafeCut(buffer, written, 1024));
 }
 
 void CStdString::ProcessResourceTokens()

@@ -48,6 +48,19 @@ private:
     bool* m_deleted;
 };
 
+// Counts its paints and the paint rectangles it was given.
+class PaintCounter : public CControlUI {
+public:
+    int paints = 0;
+    RECT lastPaint{0, 0, 0, 0};
+    const char* GetClass() const override { return "PaintCounterUI"; }
+    void DoPaint(HDC, const RECT& paint) override
+    {
+        ++paints;
+        lastPaint = paint;
+    }
+};
+
 class UiWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -493,6 +506,18 @@ TEST_F(UiWindowTest, ToolTipTokensAndLayeredPainting)
     CBitmapDC shot;
     layered.Capture(shot, RGB(0, 0, 0));
     EXPECT_TRUE(Near(Rgb(shot, 5, 5), 0x800000)) << std::hex << Rgb(shot, 5, 5);
+
+    // A change in a layered window is painted again through WM_PAINT, limited to what changed
+    // (the paint DC's own rectangle can be empty for a layered window).
+    auto* counter = new PaintCounter;
+    counter->SetPos(40, 20, 10, 10);
+    layered.root->Add(counter);
+    layered.Settle();
+    const int before = counter->paints;
+    counter->Invalidate();
+    layered.Settle();
+    EXPECT_EQ(counter->paints, before + 1);
+    EXPECT_EQ(CRect(counter->lastPaint), CRect(40, 20, 50, 30));
 }
 
 }  // namespace
