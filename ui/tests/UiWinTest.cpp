@@ -1,10 +1,14 @@
 // The framework in a real window under Wine: messages in, notifications and pixels out.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <memory>
 
 #include "WinTestHost.h"
+#include "platform/win/GdiPlusSession.h"
 #include "ui/UIButton.h"
 #include "ui/UIDrawUtil.h"
 #include "ui/UIImage.h"
@@ -452,6 +456,68 @@ TEST_F(UiWindowTest, ImageCache)
     detached.SetPos(0, 0, 3, 3);
     detached.SetImage(202, "PNG");
     EXPECT_EQ(CRect(detached.GetPos()), CRect(0, 0, 3, 3));
+}
+
+TEST_F(UiWindowTest, FilesUnderTheResourcePathAndTheGdiPlusFallback)
+{
+    EXPECT_TRUE(CGdiPlusSession::IsRunning());  // while a manager lives
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    // A 2 x 1 24-bit BMP: not a PNG, so GDI+ decodes it.
+    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+                                 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
+    const std::string path = std::string(folder) + "ui-fallback.bmp";
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(file, bmp, sizeof bmp, &written, nullptr);
+    ::CloseHandle(file);
+    host.manager.SetResourcePath(folder);
+    TUIImageInfo* image = host.manager.GetImage("ui-fallback.bmp", nullptr, 0, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->nX, 2);
+    EXPECT_EQ(image->nY, 1);
+    EXPECT_FALSE(image->alphaChannel);
+    ::DeleteFileA(path.c_str());
+}
+
+TEST_F(UiWindowTest, ToolTipOnHoverAndReflectedCommands)
+{
+    auto* label = new CLabelUI;
+    label->SetPos(0, 0, 50, 20);
+    label->SetToolTip("%{12}");
+    label->SetEnabled(true);
+    host.root->Add(label);
+    host.Settle();
+    EXPECT_EQ(host.SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(250, 150)), 0);  // over the root: no tip text
+    host.SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(5, 5));
+    HWND tip = nullptr;
+    while ((tip = ::FindWindowExA(nullptr, tip, TOOLTIPS_CLASSA, nullptr)) != nullptr)
+        if (::GetWindow(tip, GW_OWNER) == host.m_hWnd) break;
+    ASSERT_NE(tip, nullptr);
+    char text[64] = {};
+    TOOLINFOA info{};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.hwnd = host.m_hWnd;
+    info.uId = reinterpret_cast<UINT_PTR>(host.m_hWnd);
+    info.lpszText = text;
+    ::SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ(text, "twelve");
+
+    // Commands from child windows go back to the child as the message plus 0x2000.
+    class Child : public CWnd {
+    public:
+        UINT got = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message >= 0x2000) got = message;
+            return message >= 0x2000 ? 77 : CWnd::WindowProc(message, wParam, lParam);
+        }
+    } child;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, CRect(0, 0, 10, 10), &host, 5));
+    EXPECT_EQ(host.SendMessage(WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), reinterpret_cast<LPARAM>(child.m_hWnd)), 77);
+    EXPECT_EQ(child.got, static_cast<UINT>(WM_COMMAND + 0x2000));
 }
 
 TEST_F(UiWindowTest, ImageControlNotificationsClickOnAnyRelease)
