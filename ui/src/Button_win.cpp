@@ -52,17 +52,50 @@ void ApplyAlign(UINT& style, const char* value)
 
 }  // namespace
 
-void CButtonUI::SetImage(UINT resourceId, const char* type, HINSTANCE module)
+void CButtonBaseUI::SetImage(UINT resourceId, const char* type, HINSTANCE module)
 {
     m_sImage.Format("%u", resourceId);
     m_sResType = type;
     m_hModule = module;
 }
 
-void CButtonUI::SetWidth(int cx)
+void CButtonBaseUI::SetWidth(int cx)
 {
     m_cxWidth = cx;
     UpdateLayout();
+}
+
+bool CButtonBaseUI::Activate()
+{
+    if (!CControlUI::Activate()) return false;
+    if (m_pManager) m_pManager->SendNotify(this, "click");
+    return true;
+}
+
+UINT CButtonBaseUI::GetControlFlags() const { return UIFLAG_TABSTOP; }
+
+void CButtonBaseUI::SetAttribute(const char* name, const char* value)
+{
+    if (!name || !value) return;
+    if (std::strcmp(name, "width") == 0) {
+        SetWidth(std::atoi(value));
+    } else if (std::strcmp(name, "align") == 0) {
+        ApplyAlign(m_uTextStyle, value);
+    } else {
+        CControlUI::SetAttribute(name, value);
+    }
+}
+
+void CButtonBaseUI::Event(TUIEvent& event)
+{
+    if (!IsEnabled()) return;
+    bool click = false;
+    if (!PressEvent(m_uButtonState, m_rcItem, event, &click)) {
+        CControlUI::Event(event);
+        return;
+    }
+    Invalidate();
+    if (click) Activate();
 }
 
 void CButtonUI::SetText(const char* text)
@@ -77,27 +110,6 @@ void CButtonUI::SetVisible(bool visible)
     CControlUI::SetVisible(visible);
 }
 
-bool CButtonUI::Activate()
-{
-    if (!CControlUI::Activate()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, "click");
-    return true;
-}
-
-UINT CButtonUI::GetControlFlags() const { return UIFLAG_TABSTOP; }
-
-void CButtonUI::SetAttribute(const char* name, const char* value)
-{
-    if (!name || !value) return;
-    if (std::strcmp(name, "width") == 0) {
-        SetWidth(std::atoi(value));
-    } else if (std::strcmp(name, "align") == 0) {
-        ApplyAlign(m_uTextStyle, value);
-    } else {
-        CControlUI::SetAttribute(name, value);
-    }
-}
-
 const char* CButtonUI::GetClass() const { return "ButtonUI"; }
 
 SIZE CButtonUI::EstimateSize(SIZE)
@@ -106,34 +118,15 @@ SIZE CButtonUI::EstimateSize(SIZE)
     return SIZE{m_cxWidth + 2 * m_szPadding.cx, fontHeight + 2 * m_szPadding.cy + 12};
 }
 
-void CButtonUI::Event(TUIEvent& event)
-{
-    if (!IsEnabled()) return;
-    bool click = false;
-    if (!PressEvent(m_uButtonState, m_rcItem, event, &click)) {
-        CControlUI::Event(event);
-        return;
-    }
-    Invalidate();
-    if (click) Activate();
-}
-
 void CButtonUI::DoPaint(HDC dc, const RECT& paint)
 {
-    const int cell = ButtonStateCell(IsEnabled(), m_uButtonState);
+    const int cell = StateCell();
     const RECT source{cell * m_size.cx, 0, cell * m_size.cx + m_size.cx, m_size.cy};
     CDrawUtilUI::DrawImage(dc, m_pManager, paint, m_sImage, m_sResType, m_rcItem, source, 0, m_hModule, 255,
                            UIDRAW_NATURAL);
 }
 
 CColorLumpButtonUI::CColorLumpButtonUI() { m_label.SetTextColor(0, 0, 0); }
-
-void CColorLumpButtonUI::SetImage(UINT resourceId, const char* type, HINSTANCE module)
-{
-    m_sImage.Format("%u", resourceId);
-    m_sResType = type;
-    m_hModule = module;
-}
 
 void CColorLumpButtonUI::SetNineGrid(int cellWidth, int cellHeight, int tlWidth, int tlHeight, int trWidth,
                                      int trHeight, int blWidth, int blHeight, int brWidth, int brHeight)
@@ -147,12 +140,6 @@ void CColorLumpButtonUI::SetTextColor(BYTE r, BYTE g, BYTE b)
     Invalidate();
 }
 
-void CColorLumpButtonUI::SetWidth(int cx)
-{
-    m_cxWidth = cx;
-    UpdateLayout();
-}
-
 void CColorLumpButtonUI::SetText(const char* text)
 {
     m_chShortcut = ShortcutOf(text);
@@ -160,15 +147,6 @@ void CColorLumpButtonUI::SetText(const char* text)
     m_label.SetText(text);
     Invalidate();
 }
-
-bool CColorLumpButtonUI::Activate()
-{
-    if (!CControlUI::Activate()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, "click");
-    return true;
-}
-
-UINT CColorLumpButtonUI::GetControlFlags() const { return UIFLAG_TABSTOP; }
 
 void CColorLumpButtonUI::SetPos(int x, int y, int cx, int cy)
 {
@@ -184,38 +162,13 @@ void CColorLumpButtonUI::SetManager(CHostManagerUI* manager, CControlUI* parent)
     m_label.SetManager(manager, parent);
 }
 
-void CColorLumpButtonUI::SetAttribute(const char* name, const char* value)
-{
-    if (!name || !value) return;
-    if (std::strcmp(name, "width") == 0) {
-        SetWidth(std::atoi(value));
-    } else if (std::strcmp(name, "align") == 0) {
-        ApplyAlign(m_uTextStyle, value);
-    } else {
-        CControlUI::SetAttribute(name, value);
-    }
-}
-
 const char* CColorLumpButtonUI::GetClass() const { return "ColorLumpButtonUI"; }
 SIZE CColorLumpButtonUI::EstimateSize(SIZE) { return SIZE{0, 0}; }
 
-void CColorLumpButtonUI::Event(TUIEvent& event)
-{
-    if (!IsEnabled()) return;
-    bool click = false;
-    if (!PressEvent(m_uButtonState, m_rcItem, event, &click)) {
-        CControlUI::Event(event);
-        return;
-    }
-    Invalidate();
-    if (click) Activate();
-}
-
 void CColorLumpButtonUI::DoPaint(HDC dc, const RECT& paint)
 {
-    const int cell = ButtonStateCell(IsEnabled(), m_uButtonState);
     TNineGridPiece pieces[9];
-    const int count = NineGridPieces(m_grid, m_rcItem, cell, false, false, pieces);
+    const int count = NineGridPieces(m_grid, m_rcItem, StateCell(), false, false, pieces);
     for (int i = 0; i < count; ++i) {
         CDrawUtilUI::DrawImage(dc, m_pManager, paint, m_sImage, m_sResType, pieces[i].destination, pieces[i].source, 0,
                                m_hModule, 255, pieces[i].stretched ? UIDRAW_STRETCH : UIDRAW_NATURAL);

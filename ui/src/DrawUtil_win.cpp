@@ -53,15 +53,8 @@ bool FileExists(const CStdString& path)
 
 HBITMAP MakeDib(const TDecodedImage& image)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = -image.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDib32(image.width, image.height, nullptr, &bits);
     if (!bitmap) return nullptr;
     std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(uint32_t));
     return bitmap;

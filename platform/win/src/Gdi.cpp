@@ -1,9 +1,7 @@
 #include "platform/win/Gdi.h"
 
-bool CBitmapDC::Create(int width, int height, HDC reference)
+HBITMAP CreateDib32(int width, int height, HDC reference, void** bits)
 {
-    Destroy();
-    if (width <= 0 || height <= 0) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -11,8 +9,15 @@ bool CBitmapDC::Create(int width, int height, HDC reference)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return ::CreateDIBSection(reference, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+bool CBitmapDC::Create(int width, int height, HDC reference)
+{
+    Destroy();
+    if (width <= 0 || height <= 0) return false;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDib32(width, height, reference, &bits);
     if (!bitmap) return false;
     HDC dc = ::CreateCompatibleDC(reference);
     if (!dc) {

@@ -58,6 +58,9 @@ private:
     Handle m_handle = nullptr;
 };
 
+// A 32-bit top-down DIB section (BGRA, alpha in the high byte); bits receives its pixels.
+HBITMAP CreateDib32(int width, int height, HDC reference, void** bits);
+
 // A memory DC with a 32-bit top-down DIB section selected (blue in the low byte, alpha in the
 // high byte); the pixels stay reachable for per-pixel work and readback.
 class CBitmapDC {
