@@ -185,6 +185,9 @@ void CHostManagerUI::OnMouseMove(POINT point)
         m_pEventHover = nullptr;
         SendEvent(old, UIEVENT_MOUSELEAVE, control, point, 0);
         PortHideToolTip();
+        // The leave handler may have changed the tree: find the control under the mouse again.
+        control = FindControl(point);
+        if (control && !IsOwn(control)) return;
     }
     if (control != m_pEventHover && control) {
         m_pEventHover = control;

@@ -185,7 +185,8 @@ void CHostManagerUI::DeleteBackBuffer() { m_win32->backBuffer.Destroy(); }
 void CHostManagerUI::PortReleaseResources()
 {
     if (!m_win32) return;
-    if (m_win32->tooltip) ::DestroyWindow(m_win32->tooltip);
+    // The tooltip is owned by the paint window and goes with it when that is destroyed first.
+    if (m_win32->tooltip && ::IsWindow(m_win32->tooltip)) ::DestroyWindow(m_win32->tooltip);
     DeleteBackBuffer();
     if (m_win32->paintDC) ::ReleaseDC(m_hWndPaint, m_win32->paintDC);
     DeleteFonts();

@@ -253,6 +253,37 @@ TEST_F(ManagerTest, DestroyedControlsAreForgottenWithoutEvents)
                         "c:leave", "b:killfocus-event", "b:notify killfocus", "host:killfocus from b"}));
 }
 
+// A host that removes the control under the mouse when another control loses the hover.
+class Remover : public Probe {
+public:
+    Remover(Log& log, CContainerUI* parent, CControlUI* victim) : Probe(log, "remover", RECT{0, 0, 60, 60}),
+        m_parent(parent), m_victim(victim) {}
+    void Event(TUIEvent& event) override
+    {
+        if (event.Type == UIEVENT_MOUSELEAVE && m_victim) {
+            m_parent->Remove(m_victim);
+            m_victim = nullptr;
+        }
+        Probe::Event(event);
+    }
+
+private:
+    CContainerUI* m_parent;
+    CControlUI* m_victim;
+};
+
+TEST_F(ManagerTest, ControlRemovedByALeaveHandlerGetsNoEnter)
+{
+    root->Remove(a);
+    auto* remover = new Remover(log, root, c);
+    root->Add(remover);
+    manager.OnMouseMove(POINT{10, 10});
+    log.clear();
+    manager.OnMouseMove(POINT{120, 10});  // over c, which the remover's leave handler deletes
+    EXPECT_EQ(log, (Log{"c:deleted", "remover:leave", "root:enter", "root:move"}));
+    EXPECT_EQ(manager.GetHover(), root);
+}
+
 TEST_F(ManagerTest, SecondRootIsDeletedOnlyAfterTheReapMessage)
 {
     Log other;
