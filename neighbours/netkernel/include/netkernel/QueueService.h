@@ -1,0 +1,59 @@
+// CQueueService: a queue thread that hands queued bytes, in order, to an IQueueServiceSink.
+#pragma once
+
+#include <vector>
+
+#include "common/ServiceThread.h"
+#include "netkernel/Api.h"
+#include "platform/CriticalSection.h"
+
+class CPacket;
+
+// Receives each queued entry on the queue thread.
+class QUENTERBROOKE_API IQueueServiceSink {
+public:
+    // data is valid during the call only.
+    virtual BOOL OnQueueData(DWORD id, const void* data, DWORD length) = 0;
+
+protected:
+    ~IQueueServiceSink() = default;
+};
+
+// Final: its destructor is the most-derived one, and stops and joins the thread before the
+// queue goes. Entries still queued when the thread stops are delivered before it ends.
+class QUENTERBROOKE_API CQueueService final : public CServiceThread {
+public:
+    explicit CQueueService(IQueueServiceSink* sink);
+    ~CQueueService() override;
+
+    BOOL StartThread() override;
+    BOOL StopThread(DWORD milliseconds) override;
+
+    // Queues a copy of the bytes for id. FALSE without a sink, when the thread is not running,
+    // or when the queue would pass its limit.
+    BOOL AddToQueue(DWORD id, const void* data, DWORD length);
+    // Queues the packet's encoded bytes for id; the packet stays the caller's. FALSE when the
+    // encoding fails (nothing is queued) or AddToQueue refuses.
+    BOOL PutQueue(DWORD id, CPacket* packet);
+    // Bytes queued and not yet handed on.
+    DWORD GetQueuedBytes();
+    // Queued bytes past this limit are refused (default 64 MiB).
+    void SetQueueLimit(DWORD bytes) { m_dwLimit = bytes; }
+
+protected:
+    BOOL DoRun() override;
+    BOOL OnThreadConclude() override;
+
+private:
+    void Deliver();
+
+    IQueueServiceSink* m_pSink;
+    CCriticalSection m_lock;
+    HANDLE m_hWake;
+    volatile BOOL m_bStopping;
+    volatile BOOL m_bAccepting;
+    DWORD m_dwLimit;
+    // Entries as records of id (4 bytes), length (4 bytes) and the bytes, in queue order.
+    std::vector<BYTE> m_queue;
+    std::vector<BYTE> m_batch;
+};

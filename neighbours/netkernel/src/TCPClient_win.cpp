@@ -1,0 +1,553 @@
+// The kernel's connection. Lifetime is a reference count: the link holds one reference until
+// its end begins, and every operation under way holds one until its completion has been
+// handled. When the count reaches zero the drop path runs, once: OnDropped, the sink's Unbind,
+// then the object is freed. So however a link ends (peer close, error, Destroy from any thread,
+// even from inside a callback) no completion can touch a freed object and no drop repeats.
+#include "netkernel/TCPClient.h"
+
+#include <mswsock.h>
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "common/Packet.h"
+#include "netkernel/EventService.h"
+#include "netkernel/TransferManager.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+constexpr DWORD kDefaultInputLimit = 1024 * 1024;
+constexpr DWORD kDefaultOutputLimit = 16 * 1024 * 1024;
+
+volatile LONG g_liveCount = 0;
+
+LPFN_CONNECTEX ConnectExFor(SOCKET s)
+{
+    static LPFN_CONNECTEX connectEx = nullptr;
+    if (connectEx) return connectEx;
+    GUID guid = WSAID_CONNECTEX;
+    LPFN_CONNECTEX found = nullptr;
+    DWORD bytes = 0;
+    if (WSAIoctl(s, SIO_GET_EXTENSION_FUNCTION_POINTER, &guid, sizeof guid, &found, sizeof found, &bytes,
+                 nullptr, nullptr) == SOCKET_ERROR)
+        return nullptr;
+    connectEx = found;
+    return found;
+}
+
+// Completion errors come as system codes; the drop reports the Winsock code a caller knows.
+int WinsockError(DWORD error)
+{
+    switch (error) {
+    case 0: return 0;
+    case ERROR_NETNAME_DELETED: return WSAECONNRESET;
+    case ERROR_CONNECTION_REFUSED: return WSAECONNREFUSED;
+    case ERROR_CONNECTION_ABORTED: return WSAECONNABORTED;
+    case ERROR_SEM_TIMEOUT: return WSAETIMEDOUT;
+    case ERROR_NETWORK_UNREACHABLE: return WSAENETUNREACH;
+    case ERROR_HOST_UNREACHABLE: return WSAEHOSTUNREACH;
+    case ERROR_OPERATION_ABORTED: return WSA_OPERATION_ABORTED;
+    default: return static_cast<int>(error);
+    }
+}
+
+// Moves the content of one buffer to another without copying bytes.
+void SwapBuffers(CBuffer& a, CBuffer& b)
+{
+    std::swap(a.m_pData, b.m_pData);
+    std::swap(a.m_dwLength, b.m_dwLength);
+    std::swap(a.m_dwCapacity, b.m_dwCapacity);
+}
+
+void SetNoDelay(SOCKET s)
+{
+    // Packets are small and often answered: no Nagle delay. Sends are coalesced here anyway.
+    BOOL on = TRUE;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
+void LogThrown(const CTCPClient* connection, const char* where, CException* e)
+{
+    CString what = e ? e->GetErrorMessage() : CString("an unknown exception");
+    if (e) e->Delete();
+    CEventService::Message(LOG_ERROR, "connection %lu: %s threw %s", connection->GetSocketID(), where,
+                           what.GetString());
+}
+
+}  // namespace
+
+CTCPClient::CTCPClient(ITCPSocketSink* sink)
+    : CConnection(), m_dwSocketID(0), m_pSink(sink), m_opConnect(OP_CONNECT)
+{
+    Init();
+}
+
+CTCPClient::CTCPClient(SOCKET socket, sockaddr_in* peer, ITCPSocketSink* sink)
+    : CConnection(socket, peer), m_dwSocketID(0), m_pSink(sink), m_opConnect(OP_CONNECT)
+{
+    Init();
+}
+
+void CTCPClient::Init()
+{
+    m_lRefs = 1;
+    m_bClosing = FALSE;
+    m_bSending = FALSE;
+    m_bCloseAfterFlush = FALSE;
+    m_bAttached = FALSE;
+    m_nDropCode = 0;
+    m_dwInputLimit = kDefaultInputLimit;
+    m_dwOutputLimit = kDefaultOutputLimit;
+    InterlockedIncrement(&g_liveCount);
+}
+
+CTCPClient::~CTCPClient()
+{
+    if (m_bAttached) CTransferManager::Detach(this, 0);
+    InterlockedDecrement(&g_liveCount);
+}
+
+LONG CTCPClient::GetLiveCount() { return InterlockedCompareExchange(&g_liveCount, 0, 0); }
+
+void CTCPClient::AddRef() { InterlockedIncrement(&m_lRefs); }
+
+void CTCPClient::ReleaseRef()
+{
+    if (InterlockedDecrement(&m_lRefs) == 0) FinalDrop();
+}
+
+BOOL CTCPClient::ConnectTo(const sockaddr_in* peer, BOOL)
+{
+    if (!peer) {
+        WSASetLastError(WSAEFAULT);
+        return FALSE;
+    }
+    CSingleLock hold(&m_lock, TRUE);
+    if (m_bClosing || m_hSocket != INVALID_SOCKET || m_lLinkState != LINK_IDLE) {
+        WSASetLastError(WSAEISCONN);
+        return FALSE;
+    }
+    SOCKET s = CreateSocket(TRUE);
+    if (s == INVALID_SOCKET) return FALSE;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    LPFN_CONNECTEX connectEx = nullptr;
+    int error = 0;
+    // ConnectEx wants a bound socket.
+    if (bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) == SOCKET_ERROR ||
+        !(connectEx = ConnectExFor(s))) {
+        error = WSAGetLastError();
+    } else if (!CTransferManager::Attach(this, s, sizeof(sockaddr_in))) {
+        error = WSAENETDOWN;
+    }
+    if (error) {
+        closesocket(s);
+        WSASetLastError(error);
+        return FALSE;
+    }
+    m_bAttached = TRUE;
+    m_hSocket = s;
+    m_addrPeer = *peer;
+    m_lLinkState = LINK_CONNECTING;
+    m_opConnect.Reset();
+    AddRef();
+    if (!connectEx(s, reinterpret_cast<const sockaddr*>(peer), sizeof *peer, nullptr, 0, nullptr, &m_opConnect)) {
+        error = WSAGetLastError();
+        if (error != ERROR_IO_PENDING) {
+            // Nothing was posted: no completion will come for this connect.
+            InterlockedDecrement(&m_lRefs);
+            closesocket(s);
+            m_hSocket = INVALID_SOCKET;
+            m_lLinkState = LINK_IDLE;
+            CTransferManager::Detach(this, 0);
+            m_bAttached = FALSE;
+            WSASetLastError(error);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CTCPClient::AcceptFrom(SOCKET listener) { return CConnection::AcceptFrom(listener); }
+
+BOOL CTCPClient::AttachTo(SOCKET socket, const sockaddr_in* peer)
+{
+    CSingleLock hold(&m_lock, TRUE);
+    const SOCKET s = socket == INVALID_SOCKET ? m_hSocket : socket;
+    if (m_bClosing || m_lLinkState != LINK_IDLE) {
+        WSASetLastError(WSAEISCONN);
+        return FALSE;
+    }
+    if (s == INVALID_SOCKET || (m_hSocket != INVALID_SOCKET && m_hSocket != s)) {
+        WSASetLastError(WSAENOTSOCK);
+        return FALSE;
+    }
+    if (!CTransferManager::Attach(this, s, sizeof(sockaddr_in))) {
+        WSASetLastError(WSAENETDOWN);
+        return FALSE;
+    }
+    m_bAttached = TRUE;
+    m_hSocket = s;
+    if (peer) {
+        m_addrPeer = *peer;
+    } else {
+        int length = sizeof m_addrPeer;
+        getpeername(s, reinterpret_cast<sockaddr*>(&m_addrPeer), &length);
+    }
+    SetNoDelay(s);
+    m_lLinkState = LINK_CONNECTED;
+    // The link's own reference keeps the object while the link starts: a Destroy from another
+    // thread can only begin the end, and the drop waits for this thread's read to complete.
+    AddRef();
+    hold.Unlock();
+    StartLink(TRUE);
+    ReleaseRef();
+    return TRUE;
+}
+
+void CTCPClient::Close() { Destroy(0); }
+
+BOOL CTCPClient::OnRun() { return m_hSocket != INVALID_SOCKET && !m_bClosing; }
+
+BOOL CTCPClient::OnRead()
+{
+    CSingleLock hold(&m_lock, TRUE);
+    if (m_bClosing || m_hSocket == INVALID_SOCKET) return TRUE;  // the link is ending anyway
+    m_opReceive.Reset();
+    m_opReceive.m_wsaBuffer.len = kReceiveBlock;
+    m_opReceive.m_wsaBuffer.buf = reinterpret_cast<CHAR*>(m_receiveBlock);
+    DWORD received = 0;
+    DWORD flags = 0;
+    AddRef();
+    if (WSARecv(m_hSocket, &m_opReceive.m_wsaBuffer, 1, &received, &flags, &m_opReceive, nullptr) == SOCKET_ERROR) {
+        const int error = WSAGetLastError();
+        if (error != WSA_IO_PENDING) {
+            // The caller holds a reference of its own, so this never frees the object.
+            InterlockedDecrement(&m_lRefs);
+            WSASetLastError(error);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CTCPClient::OnWrite()
+{
+    CSingleLock hold(&m_lock, TRUE);
+    if (m_bSending || m_lLinkState != LINK_CONNECTED) return TRUE;
+    return StartSendLocked();
+}
+
+BOOL CTCPClient::StartSendLocked()
+{
+    if (m_bufSending.m_dwLength == 0) SwapBuffers(m_bufSending, m_bufOutput);
+    if (m_bufSending.m_dwLength == 0) {
+        m_bSending = FALSE;
+        if (m_bCloseAfterFlush) CloseSocketLocked();
+        return TRUE;
+    }
+    if (m_hSocket == INVALID_SOCKET) {
+        m_bSending = FALSE;
+        WSASetLastError(WSAENOTSOCK);
+        return FALSE;
+    }
+    m_bSending = TRUE;
+    m_opSend.Reset();
+    m_opSend.m_wsaBuffer.len = m_bufSending.m_dwLength;
+    m_opSend.m_wsaBuffer.buf = reinterpret_cast<CHAR*>(m_bufSending.m_pData);
+    DWORD sent = 0;
+    AddRef();
+    if (WSASend(m_hSocket, &m_opSend.m_wsaBuffer, 1, &sent, 0, &m_opSend, nullptr) == SOCKET_ERROR) {
+        const int error = WSAGetLastError();
+        if (error != WSA_IO_PENDING) {
+            // Callers hold the link's reference or a completion's, so this never frees.
+            InterlockedDecrement(&m_lRefs);
+            m_bSending = FALSE;
+            WSASetLastError(error);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void CTCPClient::OnConnected()
+{
+    if (m_pSink) m_pSink->OnConnected(this);
+}
+
+void CTCPClient::OnAccepted()
+{
+    if (m_pSink) m_pSink->OnConnected(this);
+}
+
+void CTCPClient::OnDropped(int code)
+{
+    if (m_pSink) m_pSink->OnDropped(this, code);
+}
+
+void CTCPClient::DoPrint()
+{
+    char address[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &m_addrPeer.sin_addr, address, sizeof address);
+    CEventService::Message(LOG_TRACE, "connection %lu [%s:%u] state %ld input %lu output %lu", m_dwSocketID, address,
+                           ntohs(m_addrPeer.sin_port), m_lLinkState, m_bufInput.m_dwLength,
+                           m_bufOutput.m_dwLength + m_bufSending.m_dwLength);
+}
+
+CPacket* CTCPClient::ReadBuffer(CBuffer* input) { return m_pSink ? m_pSink->ReadBuffer(input, this) : nullptr; }
+
+BOOL CTCPClient::ReadBuffer(CBuffer* out, DWORD length)
+{
+    if (!out) return FALSE;
+    if (out == &m_bufInput) return TRUE;
+    out->AddBuffer(&m_bufInput, length ? length : 0xFFFFFFFF, FALSE);
+    return TRUE;
+}
+
+BOOL CTCPClient::SendPacket(CPacket* packet, BOOL keep)
+{
+    if (!packet) return FALSE;
+    CBuffer encoded;
+    BOOL encodedOk = FALSE;
+    try {
+        encodedOk = packet->EncodeBody(&encoded);
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    BOOL result = FALSE;
+    if (encodedOk) result = encoded.m_dwLength ? SendPacket(encoded.m_pData, encoded.m_dwLength) : TRUE;
+    if (!keep) packet->Release();
+    return result;
+}
+
+BOOL CTCPClient::SendPacket(const void* data, DWORD length)
+{
+    if (length && !data) return FALSE;
+    CSingleLock hold(&m_lock, TRUE);
+    if (m_bClosing || m_hSocket == INVALID_SOCKET) return FALSE;
+    if (!length) return TRUE;
+    const ULONGLONG waiting = static_cast<ULONGLONG>(m_bufOutput.m_dwLength) + m_bufSending.m_dwLength;
+    if (waiting + length > m_dwOutputLimit) return FALSE;
+    try {
+        m_bufOutput.Add(data, length);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    if (m_lLinkState != LINK_CONNECTED || m_bSending) return TRUE;  // goes with the link or the next send
+    if (StartSendLocked()) return TRUE;
+    const int error = WSAGetLastError();
+    hold.Unlock();
+    Abort(error);
+    return FALSE;
+}
+
+BOOL CTCPClient::OnRead(DWORD)
+{
+    while (m_bufInput.m_dwLength && OnRun()) {
+        const DWORD before = m_bufInput.m_dwLength;
+        CPacket* packet = ReadBuffer(&m_bufInput);
+        const bool consumed = m_bufInput.m_dwLength < before;
+        if (packet) {
+            try {
+                OnPacket(packet);
+            } catch (CException* e) {
+                LogThrown(this, "OnPacket", e);
+            } catch (...) {
+                LogThrown(this, "OnPacket", nullptr);
+            }
+            packet->Release();
+        }
+        // A reader that gives a packet without consuming would be asked forever.
+        if (!consumed) break;
+    }
+    return m_bufInput.m_dwLength <= m_dwInputLimit;
+}
+
+BOOL CTCPClient::OnPacket(CPacket* packet) { return m_pSink ? m_pSink->OnPacket(this, packet) : TRUE; }
+
+void CTCPClient::Release() { Destroy(0); }
+
+void CTCPClient::Destroy(int graceful)
+{
+    CSingleLock hold(&m_lock, TRUE);
+    const BOOL began = BeginCloseLocked(0, graceful);
+    hold.Unlock();
+    if (began) ReleaseRef();
+}
+
+void CTCPClient::Abort(int code)
+{
+    CSingleLock hold(&m_lock, TRUE);
+    const BOOL began = BeginCloseLocked(code, FALSE);
+    hold.Unlock();
+    if (began) ReleaseRef();
+}
+
+BOOL CTCPClient::BeginCloseLocked(int code, BOOL graceful)
+{
+    if (m_bClosing) {
+        // An error while output drains after a graceful close ends the wait.
+        if (!graceful && m_bCloseAfterFlush) {
+            m_bCloseAfterFlush = FALSE;
+            CloseSocketLocked();
+        }
+        return FALSE;
+    }
+    m_bClosing = TRUE;
+    m_nDropCode = code;
+    if (graceful && m_lLinkState == LINK_CONNECTED && (m_bSending || m_bufOutput.m_dwLength)) {
+        m_bCloseAfterFlush = TRUE;
+        if (!m_bSending && !StartSendLocked()) CloseSocketLocked();
+    } else {
+        CloseSocketLocked();
+    }
+    return TRUE;
+}
+
+void CTCPClient::CloseSocketLocked()
+{
+    if (m_hSocket != INVALID_SOCKET) {
+        // Operations under way complete with an error and give up their references.
+        closesocket(m_hSocket);
+        m_hSocket = INVALID_SOCKET;
+    }
+    m_lLinkState = LINK_CLOSED;
+}
+
+BOOL CTCPClient::OnReadCompleted(COverlapped* operation, DWORD bytes)
+{
+    if (operation->m_dwError || bytes == 0) {
+        Abort(WinsockError(operation->m_dwError));  // 0 bytes without error: the peer closed
+        ReleaseRef();
+        return FALSE;
+    }
+    Dispatch(bytes);
+    ReleaseRef();
+    return TRUE;
+}
+
+void CTCPClient::Dispatch(DWORD bytes)
+{
+    BOOL keep = FALSE;
+    try {
+        m_bufInput.Add(m_receiveBlock, bytes);
+        keep = OnRead(bytes);
+        if (!keep) {
+            CEventService::Message(LOG_ERROR, "connection %lu: %lu bytes of input not consumed, dropped",
+                                   m_dwSocketID, m_bufInput.m_dwLength);
+        }
+    } catch (CException* e) {
+        LogThrown(this, "reading", e);
+    } catch (...) {
+        LogThrown(this, "reading", nullptr);
+    }
+    if (!keep) {
+        Abort(WSAEMSGSIZE);
+        return;
+    }
+    if (!OnRead()) Abort(WSAGetLastError());
+}
+
+BOOL CTCPClient::OnWriteCompleted(COverlapped* operation, DWORD bytes)
+{
+    if (operation->m_nOperation == OP_CONNECT) {
+        OnConnectCompleted(operation);
+    } else {
+        OnSendCompleted(operation->m_dwError, bytes);
+    }
+    return TRUE;
+}
+
+void CTCPClient::OnConnectCompleted(COverlapped* operation)
+{
+    if (operation->m_dwError) {
+        Abort(WinsockError(operation->m_dwError));
+        ReleaseRef();
+        return;
+    }
+    CSingleLock hold(&m_lock, TRUE);
+    if (m_bClosing || m_hSocket == INVALID_SOCKET) {
+        hold.Unlock();
+        ReleaseRef();
+        return;
+    }
+    setsockopt(m_hSocket, SOL_SOCKET, SO_UPDATE_CONNECT_CONTEXT, nullptr, 0);
+    SetNoDelay(m_hSocket);
+    m_lLinkState = LINK_CONNECTED;
+    hold.Unlock();
+    StartLink(FALSE);
+    ReleaseRef();
+}
+
+void CTCPClient::StartLink(BOOL accepted)
+{
+    // The sink hears of the link before any packet: the first receive is posted afterwards.
+    try {
+        if (accepted) {
+            OnAccepted();
+        } else {
+            OnConnected();
+        }
+    } catch (CException* e) {
+        LogThrown(this, "OnConnected", e);
+    } catch (...) {
+        LogThrown(this, "OnConnected", nullptr);
+    }
+    if (!OnRead() || !OnWrite()) Abort(WSAGetLastError());
+}
+
+void CTCPClient::OnSendCompleted(DWORD error, DWORD bytes)
+{
+    CSingleLock hold(&m_lock, TRUE);
+    BOOL began = FALSE;
+    if (error) {
+        m_bSending = FALSE;
+        m_bufSending.Clear();
+        began = BeginCloseLocked(WinsockError(error), FALSE);
+    } else {
+        m_bufSending.Remove(std::min(bytes, m_bufSending.m_dwLength));
+        if (m_bClosing && !m_bCloseAfterFlush) {
+            m_bSending = FALSE;
+        } else if (!StartSendLocked()) {
+            began = BeginCloseLocked(WSAGetLastError(), FALSE);
+            if (!began && m_bClosing) CloseSocketLocked();
+        }
+    }
+    hold.Unlock();
+    if (began) ReleaseRef();
+    ReleaseRef();
+}
+
+void CTCPClient::FinalDrop()
+{
+    {
+        CSingleLock hold(&m_lock, TRUE);
+        CloseSocketLocked();  // a socket that never carried a link goes now
+    }
+    try {
+        OnDropped(m_nDropCode);
+    } catch (CException* e) {
+        LogThrown(this, "OnDropped", e);
+    } catch (...) {
+        LogThrown(this, "OnDropped", nullptr);
+    }
+    if (m_pSink) {
+        try {
+            m_pSink->Unbind(this);
+        } catch (CException* e) {
+            LogThrown(this, "Unbind", e);
+        } catch (...) {
+            LogThrown(this, "Unbind", nullptr);
+        }
+    }
+    // Last: the transfer manager's stop waits until no connection is attached.
+    if (m_bAttached) {
+        CTransferManager::Detach(this, 0);
+        m_bAttached = FALSE;
+    }
+    delete this;
+}

@@ -1,0 +1,242 @@
+// The completion port and its worker threads. The port is made once and kept for the life of
+// the process (a socket's association with a port cannot be undone); the workers live between
+// the first start and the last stop.
+#include "netkernel/TransferManager.h"
+
+#include <process.h>
+
+#include <unordered_set>
+#include <vector>
+
+#include "netkernel/Connection.h"
+#include "netkernel/EventService.h"
+#include "netkernel/TCPClient.h"
+#include "platform/CriticalSection.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+// How long the last stop waits for the drops of the connections it ended.
+constexpr DWORD kDropWaitMs = 15000;
+
+struct Manager {
+    CCriticalSection serviceLock;   // starts and stops, one at a time
+    CCriticalSection registryLock;  // the attached set and the accepting flag
+    LONG startCount = 0;
+    BOOL accepting = FALSE;
+    HANDLE port = nullptr;
+    std::vector<HANDLE> workers;
+    std::unordered_set<ITransferable*> attached;
+};
+
+// Never destroyed: completion threads may still run while the process exits.
+Manager& TheManager()
+{
+    static Manager* manager = new Manager;
+    return *manager;
+}
+
+thread_local bool t_isWorker = false;
+
+int WorkerCount()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const int cpus = static_cast<int>(info.dwNumberOfProcessors);
+    return cpus < 2 ? 2 : (cpus > 8 ? 8 : cpus);
+}
+
+void Deliver(ITransferable* item, COverlapped* operation, DWORD bytes)
+{
+    try {
+        if (operation->m_nOperation == OP_RECEIVE) {
+            item->OnReadCompleted(operation, bytes);
+        } else {
+            item->OnWriteCompleted(operation, bytes);
+        }
+    } catch (CException* e) {
+        CEventService::Message(LOG_ERROR, "completion handler failed: %s", e->GetErrorMessage().GetString());
+        e->Delete();
+    } catch (...) {
+        CEventService::Message(LOG_ERROR, "completion handler failed");
+    }
+}
+
+unsigned __stdcall Worker(void* param)
+{
+    t_isWorker = true;
+    HANDLE port = static_cast<HANDLE>(param);
+    for (;;) {
+        DWORD bytes = 0;
+        ULONG_PTR key = 0;
+        OVERLAPPED* overlapped = nullptr;
+        const BOOL ok = GetQueuedCompletionStatus(port, &bytes, &key, &overlapped, INFINITE);
+        if (!overlapped) {
+            if (ok && key == 0) break;  // the stop's quit packet
+            const DWORD error = GetLastError();
+            if (error == ERROR_INVALID_HANDLE || error == ERROR_ABANDONED_WAIT_0) break;
+            continue;
+        }
+        auto* operation = static_cast<COverlapped*>(overlapped);
+        operation->m_dwError = ok ? 0 : GetLastError();
+        Deliver(reinterpret_cast<ITransferable*>(key), operation, bytes);
+    }
+    return 0;
+}
+
+void StopWorkers(Manager& m)
+{
+    for (size_t i = 0; i < m.workers.size(); ++i) PostQueuedCompletionStatus(m.port, 0, 0, nullptr);
+    for (HANDLE worker : m.workers) {
+        // A last stop made on a completion thread cannot wait for that thread: it ends when
+        // the current completion returns and takes its quit packet.
+        if (GetThreadId(worker) != GetCurrentThreadId()) WaitForSingleObject(worker, INFINITE);
+        CloseHandle(worker);
+    }
+    m.workers.clear();
+}
+
+int CountKernelConnections(Manager& m)
+{
+    CSingleLock hold(&m.registryLock, TRUE);
+    int count = 0;
+    for (ITransferable* item : m.attached)
+        if (dynamic_cast<CTCPClient*>(item)) ++count;
+    return count;
+}
+
+}  // namespace
+
+COverlapped::COverlapped(int operation) : OVERLAPPED(), m_nOperation(operation), m_dwError(0) {}
+
+COverlapped::~COverlapped() = default;
+
+void COverlapped::Reset()
+{
+    OVERLAPPED& plain = *this;
+    plain = OVERLAPPED();
+    m_dwError = 0;
+}
+
+BOOL CTransferManager::StartService()
+{
+    Manager& m = TheManager();
+    CSingleLock hold(&m.serviceLock, TRUE);
+    if (m.startCount > 0) {
+        ++m.startCount;
+        return TRUE;
+    }
+    if (!CConnection::StartWinsock()) return FALSE;
+    if (!m.port) m.port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 0);
+    if (!m.port) {
+        CEventService::Message(LOG_ERROR, "transfer manager: no completion port (%lu)", GetLastError());
+        return FALSE;
+    }
+    const int count = WorkerCount();
+    for (int i = 0; i < count; ++i) {
+        const uintptr_t worker = _beginthreadex(nullptr, 0, Worker, m.port, 0, nullptr);
+        if (!worker) {
+            CEventService::Message(LOG_ERROR, "transfer manager: no worker thread");
+            StopWorkers(m);
+            return FALSE;
+        }
+        m.workers.push_back(reinterpret_cast<HANDLE>(worker));
+    }
+    {
+        CSingleLock registry(&m.registryLock, TRUE);
+        m.accepting = TRUE;
+    }
+    m.startCount = 1;
+    CEventService::Message(LOG_LOAD, "transfer manager started (%d threads)", count);
+    return TRUE;
+}
+
+BOOL CTransferManager::StopService()
+{
+    Manager& m = TheManager();
+    CSingleLock hold(&m.serviceLock, TRUE);
+    if (m.startCount == 0) return FALSE;
+    if (--m.startCount > 0) return TRUE;
+
+    // End every kernel connection still attached. Each is pinned first, so it cannot be freed
+    // while this thread still calls it; the drops run on the completion threads, or here when
+    // the pin is the last reference.
+    std::vector<CTCPClient*> pinned;
+    int foreign = 0;
+    {
+        CSingleLock registry(&m.registryLock, TRUE);
+        m.accepting = FALSE;
+        for (ITransferable* item : m.attached) {
+            CTCPClient* connection = dynamic_cast<CTCPClient*>(item);
+            if (!connection) {
+                ++foreign;
+                continue;
+            }
+            LONG refs = connection->m_lRefs;
+            while (refs > 0) {
+                const LONG seen = InterlockedCompareExchange(&connection->m_lRefs, refs + 1, refs);
+                if (seen == refs) {
+                    pinned.push_back(connection);
+                    break;
+                }
+                refs = seen;
+            }
+        }
+    }
+    for (CTCPClient* connection : pinned) {
+        connection->Destroy(0);
+        connection->ReleaseRef();
+    }
+    const ULONGLONG start = GetTickCount64();
+    while (CountKernelConnections(m) > 0) {
+        if (GetTickCount64() - start > kDropWaitMs) {
+            CEventService::Message(LOG_ERROR, "transfer manager: connections still dropping at stop");
+            break;
+        }
+        Sleep(1);
+    }
+    if (foreign) CEventService::Message(LOG_ERROR, "transfer manager: %d items still attached at stop", foreign);
+    StopWorkers(m);
+    CEventService::Message(LOG_LOAD, "transfer manager stopped");
+    return TRUE;
+}
+
+BOOL CTransferManager::IsRunning()
+{
+    Manager& m = TheManager();
+    CSingleLock hold(&m.registryLock, TRUE);
+    return m.accepting;
+}
+
+BOOL CTransferManager::Attach(ITransferable* item, SOCKET socket, int addressLength)
+{
+    (void)addressLength;  // IPv4 only: every socket here has a 16-byte address
+    if (!item || socket == INVALID_SOCKET) return FALSE;
+    Manager& m = TheManager();
+    CSingleLock hold(&m.registryLock, TRUE);
+    if (!m.accepting) return FALSE;
+    if (!CreateIoCompletionPort(reinterpret_cast<HANDLE>(socket), m.port, reinterpret_cast<ULONG_PTR>(item), 0)) {
+        CEventService::Message(LOG_ERROR, "transfer manager: socket not attached (%lu)", GetLastError());
+        return FALSE;
+    }
+    m.attached.insert(item);
+    return TRUE;
+}
+
+BOOL CTransferManager::Detach(ITransferable* item, int reason)
+{
+    Manager& m = TheManager();
+    CSingleLock hold(&m.registryLock, TRUE);
+    if (!m.attached.erase(item)) return FALSE;
+    if (reason) CEventService::Message(LOG_TRACE, "transfer manager: item detached (%d)", reason);
+    return TRUE;
+}
+
+int CTransferManager::GetAttachedCount()
+{
+    Manager& m = TheManager();
+    CSingleLock hold(&m.registryLock, TRUE);
+    return static_cast<int>(m.attached.size());
+}
+
+BOOL CTransferManager::IsWorkerThread() { return t_isWorker ? TRUE : FALSE; }

@@ -1,0 +1,135 @@
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "netkernel/QueueService.h"
+
+using namespace nktest;
+
+namespace {
+
+// Routes queued bytes to the connection registered under their id, as a socket engine does;
+// bytes for an unknown id are dropped.
+class CRoutingSink : public IQueueServiceSink {
+public:
+    BOOL OnQueueData(DWORD id, const void* data, DWORD length) override
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_seen.push_back(std::string(static_cast<const char*>(data), length));
+        auto it = m_routes.find(id);
+        if (it == m_routes.end()) {
+            ++m_unknown;
+            return TRUE;
+        }
+        it->second->SendPacket(data, length);
+        return TRUE;
+    }
+    void Route(DWORD id, CTCPClient* connection)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_routes[id] = connection;
+    }
+    void Forget(DWORD id)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_routes.erase(id);
+    }
+    int Unknown()
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        return m_unknown;
+    }
+    std::vector<std::string> Seen()
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        return m_seen;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<DWORD, CTCPClient*> m_routes;
+    std::vector<std::string> m_seen;
+    int m_unknown = 0;
+};
+
+using QueueService = KernelTest;
+
+TEST_F(QueueService, AThousandQueuedSendsArriveInOrderAndUnknownIdsAreDropped)
+{
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    auto* client = new CTCPClient(&sink);
+    client->SetSocketID(7);
+    ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+    SOCKET peer = listener.Accept();
+    ASSERT_TRUE(WaitUntil([&] { return sink.Get(7).connected == 1; }));
+
+    CRoutingSink routing;
+    routing.Route(7, client);
+    CQueueService queue(&routing);
+    ASSERT_TRUE(queue.StartThread());
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string body = "packet " + std::to_string(i);
+        expected += Frame(body);
+        CFramePacket packet(body);
+        ASSERT_TRUE(queue.PutQueue(7, &packet));
+        if (i % 100 == 0) {
+            ASSERT_TRUE(queue.AddToQueue(8, "lost", 4));
+        }
+    }
+    EXPECT_EQ(ReceiveBytes(peer, expected.size()), expected);
+    EXPECT_TRUE(WaitUntil([&] { return routing.Unknown() == 10; }));
+    EXPECT_TRUE(queue.StopThread(INFINITE));
+
+    routing.Forget(7);
+    client->Destroy(0);
+    closesocket(peer);
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(7).dropped == 1; }));
+}
+
+TEST(QueueServiceAlone, CopiesTheBytesAndRefusesWhatItCannotQueue)
+{
+    CRoutingSink routing;
+    CQueueService queue(&routing);
+    EXPECT_FALSE(queue.AddToQueue(1, "early", 5));  // not started
+
+    ASSERT_TRUE(queue.StartThread());
+    EXPECT_FALSE(queue.StartThread());  // one thread only
+    char bytes[] = "original";
+    ASSERT_TRUE(queue.AddToQueue(1, bytes, 8));
+    bytes[0] = 'X';  // the queue holds its own copy
+    CFramePacket broken("never", false);
+    EXPECT_FALSE(queue.PutQueue(1, &broken));
+    EXPECT_FALSE(queue.PutQueue(1, nullptr));
+    EXPECT_FALSE(queue.AddToQueue(1, nullptr, 3));
+    ASSERT_TRUE(queue.AddToQueue(1, nullptr, 0));  // an empty entry is still an entry
+
+    queue.SetQueueLimit(64);
+    const std::string big(100, 'b');
+    EXPECT_FALSE(queue.AddToQueue(1, big.data(), static_cast<DWORD>(big.size())));
+    EXPECT_TRUE(WaitUntil([&] { return routing.Seen().size() == 2; }));
+    EXPECT_EQ(routing.Seen(), (std::vector<std::string>{"original", ""}));
+    EXPECT_TRUE(queue.StopThread(INFINITE));
+    EXPECT_FALSE(queue.AddToQueue(1, "late", 4));  // stopped
+}
+
+TEST(QueueServiceAlone, EntriesQueuedBeforeTheStopAreStillDelivered)
+{
+    CRoutingSink routing;
+    {
+        CQueueService queue(&routing);
+        ASSERT_TRUE(queue.StartThread());
+        for (int i = 0; i < 500; ++i) {
+            const std::string body = std::to_string(i);
+            ASSERT_TRUE(queue.AddToQueue(3, body.data(), static_cast<DWORD>(body.size())));
+        }
+    }  // the destructor stops and joins
+    const std::vector<std::string> seen = routing.Seen();
+    ASSERT_EQ(seen.size(), 500u);
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(seen[i], std::to_string(i));
+}
+
+}  // namespace

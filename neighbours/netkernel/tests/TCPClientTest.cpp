@@ -1,0 +1,264 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "netkernel/EventService.h"
+
+using namespace nktest;
+
+namespace {
+
+using TCPClient = KernelTest;
+
+// A kernel client connected to a plain peer socket on loopback.
+struct Link {
+    CTCPClient* client = nullptr;
+    SOCKET peer = INVALID_SOCKET;
+};
+
+Link Open(CRecordingSink& sink, CLoopbackListener& listener, DWORD id)
+{
+    Link link;
+    link.client = new CTCPClient(&sink);
+    link.client->SetSocketID(id);
+    sockaddr_in address = Loopback(listener.m_port);
+    EXPECT_TRUE(link.client->ConnectTo(&address, TRUE));
+    link.peer = listener.Accept();
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(id).connected == 1; }));
+    return link;
+}
+
+TEST_F(TCPClient, PacketsComeOutWholeHoweverThePeerCutsTheBytes)
+{
+    struct Row {
+        const char* label;
+        std::vector<std::string> segments;
+        std::vector<std::string> packets;
+    };
+    const std::string hello = Frame("hello");
+    const std::vector<Row> rows = {
+        {"one byte at a time", {}, {"hello"}},
+        {"two packets in one segment", {Frame("ab") + Frame("cde")}, {"ab", "cde"}},
+        {"a packet and the head of the next", {Frame("xy") + Frame("zzz").substr(0, 1), Frame("zzz").substr(1)}, {"xy", "zzz"}},
+        {"an empty body", {Frame("")}, {""}},
+    };
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    DWORD id = 100;
+    for (Row row : rows) {
+        SCOPED_TRACE(row.label);
+        if (row.segments.empty())
+            for (char c : hello) row.segments.push_back(std::string(1, c));
+        Link link = Open(sink, listener, ++id);
+        for (const std::string& segment : row.segments) {
+            SendAll(link.peer, segment);
+            Sleep(2);  // separate reads on the kernel's side
+        }
+        EXPECT_TRUE(WaitUntil([&] { return sink.Get(id).packets.size() >= row.packets.size(); }));
+        EXPECT_EQ(sink.Get(id).packets, row.packets);
+        closesocket(link.peer);
+        EXPECT_TRUE(WaitUntil([&] { return sink.Get(id).dropped == 1; }));
+        EXPECT_EQ(sink.Get(id).dropCode, 0);  // an orderly end
+    }
+}
+
+TEST_F(TCPClient, EveryLinkIsDroppedOnceHoweverItEnds)
+{
+    struct Row {
+        const char* label;
+        bool peerSeesEnd;  // the kernel closed, so the peer reads the end of the stream
+        std::function<void(Link&, CRecordingSink&)> end;
+    };
+    const std::vector<Row> rows = {
+        {"peer closes", false, [](Link& l, CRecordingSink&) { closesocket(l.peer); l.peer = INVALID_SOCKET; }},
+        {"local destroy", true, [](Link& l, CRecordingSink&) { l.client->Destroy(0); }},
+        {"destroy, destroy again, close and release", true,
+         [](Link& l, CRecordingSink&) {
+             l.client->Destroy(0);
+             l.client->Destroy(1);
+         }},
+        {"destroy from inside the packet callback", true,
+         [](Link& l, CRecordingSink& sink) {
+             sink.m_onPacket = [](CTCPClient* c, const std::string&) { c->Destroy(0); };
+             SendAll(l.peer, Frame("bye") + Frame("never read"));
+         }},
+        {"release by the owner", true, [](Link& l, CRecordingSink&) { static_cast<ITransferable*>(l.client)->Release(); }},
+    };
+    DWORD id = 200;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CRecordingSink sink;
+        CLoopbackListener listener;
+        Link link = Open(sink, listener, ++id);
+        row.end(link, sink);
+        EXPECT_TRUE(WaitUntil([&] { return sink.Get(id).unbound == 1; }));
+        Sleep(20);  // a second drop would show by now
+        const CRecordingSink::Record r = sink.Get(id);
+        EXPECT_EQ(r.dropped, 1);
+        EXPECT_EQ(r.unbound, 1);
+        EXPECT_LE(r.packets.size(), 1u);
+        EXPECT_TRUE(WaitUntil([] { return CTCPClient::GetLiveCount() == 0; }));
+        if (row.peerSeesEnd) {
+            EXPECT_EQ(ReceiveBytes(link.peer, 1, 2000), "");
+        }
+        if (link.peer != INVALID_SOCKET) closesocket(link.peer);
+    }
+}
+
+TEST_F(TCPClient, TheLastStopOfTheTransferManagerDropsWhatIsLeft)
+{
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    Link first = Open(sink, listener, 301);
+    Link second = Open(sink, listener, 302);
+    ASSERT_TRUE(CTransferManager::StartService());  // a nested start keeps the links
+    EXPECT_TRUE(CTransferManager::StopService());
+    EXPECT_EQ(CTransferManager::GetAttachedCount(), 2);
+    EXPECT_TRUE(CTransferManager::StopService());
+    EXPECT_EQ(sink.Get(301).dropped, 1);
+    EXPECT_EQ(sink.Get(302).dropped, 1);
+    EXPECT_EQ(CTCPClient::GetLiveCount(), 0);
+    EXPECT_FALSE(CTransferManager::StopService());  // a stop without a start is refused
+    closesocket(first.peer);
+    closesocket(second.peer);
+    ASSERT_TRUE(CTransferManager::StartService());  // for the fixture's stop
+}
+
+TEST_F(TCPClient, AnAcceptedSocketStartsWithAttachToAndSendsPackets)
+{
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    SOCKET plain = ConnectPlain(listener.m_port);
+    sockaddr_in peer{};
+    int length = sizeof peer;
+    SOCKET accepted = accept(listener.m_socket, reinterpret_cast<sockaddr*>(&peer), &length);
+    auto* item = new CTCPClient(accepted, &peer, &sink);
+    item->SetSocketID(401);
+    ASSERT_TRUE(item->AttachTo(INVALID_SOCKET, nullptr));
+    EXPECT_TRUE(item->IsConnected());
+    EXPECT_EQ(item->GetPeerAddr()->sin_port, peer.sin_port);
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(401).connected == 1; }));
+
+    EXPECT_TRUE(item->SendPacket(new CFramePacket("first"), FALSE));
+    CFramePacket kept("kept");
+    EXPECT_TRUE(item->SendPacket(&kept, TRUE));
+    CFramePacket broken("never", false);
+    EXPECT_FALSE(item->SendPacket(&broken, TRUE));  // a failed encoding sends nothing
+    const std::string expected = Frame("first") + Frame("kept");
+    EXPECT_EQ(ReceiveBytes(plain, expected.size()), expected);
+
+    SendAll(plain, Frame("back"));
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(401).packets.size() == 1; }));
+    item->Destroy(0);
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(401).dropped == 1; }));
+    closesocket(plain);
+}
+
+TEST_F(TCPClient, OutputWaitsForTheLinkAndAGracefulDestroyLetsItGoOut)
+{
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    auto* client = new CTCPClient(&sink);
+    client->SetSocketID(501);
+    const std::string early = Frame("before the link");
+    ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+    EXPECT_TRUE(client->SendPacket(early.data(), static_cast<DWORD>(early.size())));
+    SOCKET peer = listener.Accept();
+    EXPECT_EQ(ReceiveBytes(peer, early.size()), early);
+
+    const std::string bulk(1024 * 1024, 'b');
+    EXPECT_TRUE(client->SendPacket(bulk.data(), static_cast<DWORD>(bulk.size())));
+    client->Destroy(1);
+    EXPECT_EQ(ReceiveBytes(peer, bulk.size() + 1, 10000), bulk);  // everything, then the end
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(501).dropped == 1; }));
+    closesocket(peer);
+}
+
+TEST_F(TCPClient, SendsAfterTheEndAndPastTheOutputLimitAreRefused)
+{
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    Link link = Open(sink, listener, 601);
+    link.client->SetOutputLimit(100);
+    const std::string big(101, 'x');
+    EXPECT_FALSE(link.client->SendPacket(big.data(), static_cast<DWORD>(big.size())));
+    EXPECT_TRUE(link.client->SendPacket(big.data(), 100));
+    EXPECT_EQ(ReceiveBytes(link.peer, 100).size(), 100u);
+    // The object lives while its own callback runs: a send there, after Destroy, is refused.
+    BOOL sentAfterDestroy = TRUE;
+    sink.m_onPacket = [&](CTCPClient* c, const std::string&) {
+        c->Destroy(0);
+        sentAfterDestroy = c->SendPacket("x", 1);
+    };
+    SendAll(link.peer, Frame("end"));
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(601).dropped == 1; }));
+    EXPECT_FALSE(sentAfterDestroy);
+    closesocket(link.peer);
+
+    auto* idle = new CTCPClient(&sink);
+    idle->SetSocketID(602);
+    EXPECT_FALSE(idle->SendPacket("x", 1));  // no link yet
+    idle->Release();
+    EXPECT_EQ(sink.Get(602).dropped, 1);  // given up before any link: dropped at once, once
+}
+
+TEST_F(TCPClient, UnconsumedInputPastTheLimitDropsTheLink)
+{
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    Link link = Open(sink, listener, 701);
+    link.client->SetInputLimit(1000);
+    const WORD announced = 60000;
+    std::string bytes(reinterpret_cast<const char*>(&announced), 2);
+    bytes += std::string(3000, 'q');
+    SendAll(link.peer, bytes);
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(701).dropped == 1; }));
+    EXPECT_EQ(sink.Get(701).dropCode, WSAEMSGSIZE);
+    closesocket(link.peer);
+}
+
+TEST_F(TCPClient, AConnectThatFailsIsDroppedOnceWithoutConnecting)
+{
+    WORD port;
+    {
+        CLoopbackListener closed;
+        port = closed.m_port;
+    }
+    CRecordingSink sink;
+    auto* client = new CTCPClient(&sink);
+    client->SetSocketID(801);
+    if (!client->ConnectTo("127.0.0.1", port, TRUE)) client->Release();
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(801).dropped == 1; }, 10000));
+    EXPECT_EQ(sink.Get(801).connected, 0);
+
+    auto* unnamed = new CTCPClient(&sink);
+    unnamed->SetSocketID(802);
+    EXPECT_FALSE(unnamed->ConnectTo("no such host.invalid", 80, TRUE));
+    unnamed->Release();
+    EXPECT_EQ(sink.Get(802).dropped, 1);
+}
+
+TEST(Connection, TranslateAddrReadsDottedAddressesAndRefusesNonsense)
+{
+    EXPECT_EQ(CConnection::TranslateAddr("127.0.0.1"), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(CConnection::TranslateAddr("10.1.2.3"), htonl(0x0A010203));
+    EXPECT_EQ(CConnection::TranslateAddr(""), INADDR_NONE);
+    EXPECT_EQ(CConnection::TranslateAddr(nullptr), INADDR_NONE);
+    EXPECT_EQ(CConnection::TranslateAddr("no such host.invalid"), INADDR_NONE);
+}
+
+TEST(Connection, TheKernelRefusesToAttachWhileItsServiceIsStopped)
+{
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    auto* client = new CTCPClient(&sink);
+    client->SetSocketID(901);
+    EXPECT_FALSE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+    EXPECT_EQ(WSAGetLastError(), WSAENETDOWN);
+    client->Release();
+    EXPECT_EQ(sink.Get(901).dropped, 1);
+    EXPECT_EQ(CTCPClient::GetLiveCount(), 0);
+}
+
+}  // namespace
