@@ -162,7 +162,9 @@ CXMLAttribute* CXMLElement::FindKey(const std::string& key) const
 
 void CXMLElement::FileAttribute(CXMLAttribute* pAttribute)
 {
-    std::string key = xmlimpl::LowerKey(pAttribute->m_sName);
+    pAttribute->m_sKey = pAttribute->m_sName;
+    xmlimpl::MakeKey(pAttribute->m_sKey);
+    const std::string& key = pAttribute->m_sKey.str();
     if (CXMLAttribute* old = FindKey(key)) delete old;
     pAttribute->m_pPrevSibling = m_pLastAttribute;
     pAttribute->m_pNextSibling = nullptr;
@@ -180,10 +182,9 @@ void CXMLElement::FileAttribute(CXMLAttribute* pAttribute)
         m_pIndex.reset(new CXMLAttributeIndex);
         for (CXMLNode* node = m_pFirstAttribute; node; node = node->m_pNextSibling) {
             CXMLAttribute* a = static_cast<CXMLAttribute*>(node);
-            m_pIndex->byKey.emplace(a == pAttribute ? key : a->m_sKey.str(), a);
+            m_pIndex->byKey.emplace(a->m_sKey.str(), a);
         }
     }
-    pAttribute->m_sKey = CString(std::move(key));
 }
 
 void CXMLElement::UnfileAttribute(CXMLAttribute* pAttribute)
@@ -222,7 +223,10 @@ CXMLAttribute* CXMLElement::AddAttribute(CXMLAttribute* pAttribute)
 
 CXMLAttribute* CXMLElement::GetAttribute(const char* pszName) const
 {
-    return m_nAttributeCount ? FindKey(xmlimpl::LowerKey(pszName)) : nullptr;
+    if (!m_nAttributeCount) return nullptr;
+    CString key(pszName);
+    xmlimpl::MakeKey(key);
+    return FindKey(key.str());
 }
 
 CString CXMLElement::GetAttributeValue(const char* pszName, const char* pszDefault) const

@@ -44,11 +44,19 @@ inline bool MatchChar(const char*& cursor, char ch)
 }
 
 // Names take ASCII letters, digits, "-", ":" and "_" only.
-inline bool IsNameByte(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == ':' ||
-           c == '_';
-}
+struct NameBytes {
+    bool table[256];
+    constexpr NameBytes() : table()
+    {
+        for (int c = 0; c < 256; ++c) {
+            table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == ':' || c == '_';
+        }
+    }
+};
+constexpr NameBytes kNameBytes;
+
+inline bool IsNameByte(unsigned char c) { return kNameBytes.table[c]; }
 
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -84,17 +92,18 @@ inline const char* FindChar(const char* p, char ch)
 
 // The key an attribute is filed under: its name with the ASCII letters outside double-byte
 // characters lower-cased, as CString::MakeLower does.
-inline std::string LowerKey(const char* name)
+inline void MakeKey(CString& key)
 {
-    std::string key(name ? name : "");
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (platform::IsLeadByte(static_cast<unsigned char>(key[i])) && i + 1 < key.size()) {
+    if (key.IsEmpty()) return;
+    const int length = key.GetLength();
+    char* p = key.GetBuffer(length);
+    for (int i = 0; i < length; ++i) {
+        if (platform::IsLeadByte(static_cast<unsigned char>(p[i])) && i + 1 < length) {
             ++i;
         } else {
-            key[i] = AsciiLower(key[i]);
+            p[i] = AsciiLower(p[i]);
         }
     }
-    return key;
 }
 
 // Appends the value text in [p, end) (which holds no 0 byte) to out and returns where the

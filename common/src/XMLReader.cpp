@@ -27,11 +27,14 @@ bool MatchClosingTag(const char*& cursor, const CString& name)
 // longer sequence, so only the runs between them go through the converter.
 std::string Utf8ToAnsi(const unsigned char* bytes, size_t count)
 {
+    const char* const chars = reinterpret_cast<const char*>(bytes);
+    if (!xmlimpl::HasHighByte(chars, chars + count)) return std::string(chars, count);
     std::string text;
     text.reserve(count);
     size_t i = 0;
     while (i < count) {
         size_t j = i;
+        while (count - j >= 8 && !xmlimpl::HasHighByte(chars + j, chars + j + 8)) j += 8;
         while (j < count && bytes[j] < 0x80) ++j;
         text.append(reinterpret_cast<const char*>(bytes + i), j - i);
         size_t k = j;
@@ -128,8 +131,10 @@ BOOL CXMLElement::ParseContentStep(const char*& pszCursor, int nDepth, CXMLEleme
     if (!next) return FALSE;
     // Text before, between and after the children joins into the one value.
     if (!m_sValue.IsEmpty() && m_sValue.str().back() != ' ') m_sValue.AppendChar(' ');
-    pszCursor = xmlimpl::ReadValue(pszCursor, next, m_sValue);
-    if (pszCursor != next) return FALSE;
+    if (next != pszCursor) {
+        pszCursor = xmlimpl::ReadValue(pszCursor, next, m_sValue);
+        if (pszCursor != next) return FALSE;
+    }
     if (MatchClosingTag(pszCursor, m_sName)) {
         bClosed = TRUE;
         return TRUE;

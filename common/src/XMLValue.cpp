@@ -116,11 +116,17 @@ namespace xmlimpl {
 
 const char* ReadValue(const char* p, const char* end, CString& out)
 {
+    // Mostly a value is one run of ordinary bytes: it is taken as it stands.
+    const char* run = p;
+    while (p < end && IsOrdinary(static_cast<unsigned char>(*p))) ++p;
+    out.Append(run, static_cast<int>(p - run));
+    if (p == end) return p;
     // Nothing in a value reads longer than it is written, so the range's length is room enough.
     const int base = out.GetLength();
+    const int valueStart = base - static_cast<int>(p - run);
     char* const buffer = out.GetBuffer(base + static_cast<int>(end - p));
-    char* const first = buffer + base;
-    char* w = first;
+    char* const first = buffer + valueStart;
+    char* w = buffer + base;
     while (p < end) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (IsValueSpace(c)) {
@@ -150,12 +156,12 @@ const char* ReadValue(const char* p, const char* end, CString& out)
                 *w++ = '&';  // not a reference: the name follows as ordinary text
             }
         } else {
-            const char* run = p;
+            const char* ordinary = p;
             do {
                 ++p;
             } while (p < end && IsOrdinary(static_cast<unsigned char>(*p)));
-            std::memcpy(w, run, static_cast<size_t>(p - run));
-            w += p - run;
+            std::memcpy(w, ordinary, static_cast<size_t>(p - ordinary));
+            w += p - ordinary;
         }
     }
     out.ReleaseBuffer(static_cast<int>(w - buffer));
