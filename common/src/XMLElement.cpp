@@ -11,6 +11,28 @@ POSITION PositionOf(CXMLNode* node) { return reinterpret_cast<POSITION>(node); }
 
 }  // namespace
 
+// Children and attributes are both doubly linked lists threaded through the nodes.
+struct CXMLNodeList {
+    static void Append(CXMLNode*& first, CXMLNode*& last, CXMLNode* node)
+    {
+        node->m_pPrevSibling = last;
+        node->m_pNextSibling = nullptr;
+        (last ? last->m_pNextSibling : first) = node;
+        last = node;
+        node->m_bFiled = true;
+    }
+
+    static void Remove(CXMLNode*& first, CXMLNode*& last, CXMLNode* node)
+    {
+        CXMLNode* prev = node->m_pPrevSibling;
+        CXMLNode* next = node->m_pNextSibling;
+        (prev ? prev->m_pNextSibling : first) = next;
+        (next ? next->m_pPrevSibling : last) = prev;
+        node->m_pPrevSibling = node->m_pNextSibling = nullptr;
+        node->m_bFiled = false;
+    }
+};
+
 CXMLElement::CXMLElement(CXMLElement* pParent, const char* pszName) : CXMLNode(pParent, pszName)
 {
     m_nNodeType = xmlElement;
@@ -28,26 +50,13 @@ CXMLElement::~CXMLElement()
 
 void CXMLElement::LinkChild(CXMLElement* pChild)
 {
-    pChild->m_pPrevSibling = m_pLastChild;
-    pChild->m_pNextSibling = nullptr;
-    if (m_pLastChild) {
-        m_pLastChild->m_pNextSibling = pChild;
-    } else {
-        m_pFirstChild = pChild;
-    }
-    m_pLastChild = pChild;
-    pChild->m_bFiled = true;
+    CXMLNodeList::Append(m_pFirstChild, m_pLastChild, pChild);
     ++m_nChildCount;
 }
 
 void CXMLElement::UnlinkChild(CXMLElement* pChild)
 {
-    CXMLNode* prev = pChild->m_pPrevSibling;
-    CXMLNode* next = pChild->m_pNextSibling;
-    (prev ? prev->m_pNextSibling : m_pFirstChild) = next;
-    (next ? next->m_pPrevSibling : m_pLastChild) = prev;
-    pChild->m_pPrevSibling = pChild->m_pNextSibling = nullptr;
-    pChild->m_bFiled = false;
+    CXMLNodeList::Remove(m_pFirstChild, m_pLastChild, pChild);
     --m_nChildCount;
 }
 
@@ -166,15 +175,7 @@ void CXMLElement::FileAttribute(CXMLAttribute* pAttribute)
     xmlimpl::MakeKey(pAttribute->m_sKey);
     const std::string& key = pAttribute->m_sKey.str();
     if (CXMLAttribute* old = FindKey(key)) delete old;
-    pAttribute->m_pPrevSibling = m_pLastAttribute;
-    pAttribute->m_pNextSibling = nullptr;
-    if (m_pLastAttribute) {
-        m_pLastAttribute->m_pNextSibling = pAttribute;
-    } else {
-        m_pFirstAttribute = pAttribute;
-    }
-    m_pLastAttribute = pAttribute;
-    pAttribute->m_bFiled = true;
+    CXMLNodeList::Append(m_pFirstAttribute, m_pLastAttribute, pAttribute);
     ++m_nAttributeCount;
     if (m_pIndex) {
         m_pIndex->byKey.emplace(key, pAttribute);
@@ -189,12 +190,7 @@ void CXMLElement::FileAttribute(CXMLAttribute* pAttribute)
 
 void CXMLElement::UnfileAttribute(CXMLAttribute* pAttribute)
 {
-    CXMLNode* prev = pAttribute->m_pPrevSibling;
-    CXMLNode* next = pAttribute->m_pNextSibling;
-    (prev ? prev->m_pNextSibling : m_pFirstAttribute) = next;
-    (next ? next->m_pPrevSibling : m_pLastAttribute) = prev;
-    pAttribute->m_pPrevSibling = pAttribute->m_pNextSibling = nullptr;
-    pAttribute->m_bFiled = false;
+    CXMLNodeList::Remove(m_pFirstAttribute, m_pLastAttribute, pAttribute);
     --m_nAttributeCount;
     if (m_pIndex) {
         const auto it = m_pIndex->byKey.find(pAttribute->m_sKey.str());

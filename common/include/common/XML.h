@@ -19,6 +19,7 @@
 class CXMLElement;
 class CXMLAttribute;
 struct CXMLAttributeIndex;
+struct CXMLNodeList;
 
 class PELLUCINOR_API CXMLNode {
 public:
@@ -66,6 +67,7 @@ protected:
 private:
     friend class CXMLElement;
     friend class CXMLAttribute;
+    friend struct CXMLNodeList;
 
     // Where the node is filed in its parent: the child list of an element, or the attribute
     // set. A node is filed in at most one parent and only in its own parent.
