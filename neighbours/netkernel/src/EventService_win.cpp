@@ -146,7 +146,11 @@ BOOL EnsureThreadLocked(EventTable& t)
 void WaitForRunningLocked(EventTable& t, ULONGLONG key)
 {
     if (GetCurrentThreadId() == t.threadId) return;
-    while (t.running && t.runningKey == key) SleepConditionVariableSRW(&t.settled, &t.lock, INFINITE, 0);
+    while (t.running && t.runningKey == key) {
+        // An event thread ended by the process's exit never finishes its callback.
+        if (WaitForSingleObject(t.thread, 0) != WAIT_TIMEOUT) return;
+        SleepConditionVariableSRW(&t.settled, &t.lock, 100, 0);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "PacketEncoding.h"
 #include "common/Buffer.h"
 #include "common/Packet.h"
 #include "netkernel/EventService.h"
@@ -84,16 +85,7 @@ BOOL CQueueService::PutQueue(DWORD id, CPacket* packet)
 {
     if (!packet) return FALSE;
     CBuffer encoded;
-    BOOL ok = FALSE;
-    try {
-        ok = packet->EncodeBody(&encoded);
-    } catch (CException* e) {
-        e->Delete();
-        ok = FALSE;
-    } catch (...) {
-        ok = FALSE;
-    }
-    if (!ok) return FALSE;
+    if (!netkernel::EncodePacket(packet, encoded)) return FALSE;
     return AddToQueue(id, encoded.m_pData, encoded.m_dwLength);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "PacketEncoding.h"
 #include "common/Packet.h"
 #include "netkernel/EventService.h"
 #include "netkernel/TransferManager.h"
@@ -310,15 +311,8 @@ BOOL CTCPClient::SendPacket(CPacket* packet, BOOL keep)
 {
     if (!packet) return FALSE;
     CBuffer encoded;
-    BOOL encodedOk = FALSE;
-    try {
-        encodedOk = packet->EncodeBody(&encoded);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
     BOOL result = FALSE;
-    if (encodedOk) result = encoded.m_dwLength ? SendPacket(encoded.m_pData, encoded.m_dwLength) : TRUE;
+    if (netkernel::EncodePacket(packet, encoded)) result = encoded.m_dwLength ? SendPacket(encoded.m_pData, encoded.m_dwLength) : TRUE;
     if (!keep) packet->Release();
     return result;
 }
@@ -410,12 +404,8 @@ BOOL CTCPClient::BeginCloseLocked(int code, BOOL graceful)
 
 void CTCPClient::CloseSocketLocked()
 {
-    if (m_hSocket != INVALID_SOCKET) {
-        // Operations under way complete with an error and give up their references.
-        closesocket(m_hSocket);
-        m_hSocket = INVALID_SOCKET;
-    }
-    m_lLinkState = LINK_CLOSED;
+    // Operations under way complete with an error and give up their references.
+    CConnection::Close();
 }
 
 BOOL CTCPClient::OnReadCompleted(COverlapped* operation, DWORD bytes)

@@ -96,6 +96,15 @@ void StopWorkers(Manager& m)
     m.workers.clear();
 }
 
+// At process exit the system has ended every other thread before the libraries' static
+// objects go: nothing is left to complete a drop, so a stop made then must not wait for one.
+bool WorkersGone(const Manager& m)
+{
+    for (HANDLE worker : m.workers)
+        if (WaitForSingleObject(worker, 0) == WAIT_TIMEOUT) return false;
+    return true;
+}
+
 int CountKernelConnections(Manager& m)
 {
     CSingleLock hold(&m.registryLock, TRUE);
@@ -188,7 +197,7 @@ BOOL CTransferManager::StopService()
         connection->ReleaseRef();
     }
     const ULONGLONG start = GetTickCount64();
-    while (CountKernelConnections(m) > 0) {
+    while (CountKernelConnections(m) > 0 && !WorkersGone(m)) {
         if (GetTickCount64() - start > kDropWaitMs) {
             CEventService::Message(LOG_ERROR, "transfer manager: connections still dropping at stop");
             break;

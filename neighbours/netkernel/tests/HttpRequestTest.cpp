@@ -1,3 +1,4 @@
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,8 +119,8 @@ TEST_F(HttpRequest, AProxyThatRefusesDropsTheLinkWithoutConnecting)
         SCOPED_TRACE(row.label);
         CProxyDouble proxy(row.answer);
         CRecordingSink sink;
-        int status = -1;
-        sink.m_onPacket = nullptr;
+        std::atomic<int> status{-1};
+        sink.m_onDropped = [&](CTCPClient* c, int) { status = static_cast<CHttpRequest*>(c)->GetStatusCode(); };
         auto* request = new CHttpRequest(&sink);
         request->SetSocketID(++id);
         const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.m_listener.m_port);
@@ -129,7 +130,7 @@ TEST_F(HttpRequest, AProxyThatRefusesDropsTheLinkWithoutConnecting)
         EXPECT_TRUE(WaitUntil([&] { return sink.Get(id).dropped == 1; }));
         EXPECT_EQ(sink.Get(id).connected, 0);
         EXPECT_EQ(sink.Get(id).dropCode, WSAECONNREFUSED);
-        (void)status;
+        EXPECT_EQ(status.load(), row.status);
         proxy.Join();
     }
 }

@@ -73,14 +73,15 @@ TEST_F(TCPClient, EveryLinkIsDroppedOnceHoweverItEnds)
     const std::vector<Row> rows = {
         {"peer closes", false, [](Link& l, CRecordingSink&) { closesocket(l.peer); l.peer = INVALID_SOCKET; }},
         {"local destroy", true, [](Link& l, CRecordingSink&) { l.client->Destroy(0); }},
-        {"destroy, destroy again, close and release", true,
-         [](Link& l, CRecordingSink&) {
-             l.client->Destroy(0);
-             l.client->Destroy(1);
-         }},
-        {"destroy from inside the packet callback", true,
+        {"every way at once from inside the packet callback", true,
          [](Link& l, CRecordingSink& sink) {
-             sink.m_onPacket = [](CTCPClient* c, const std::string&) { c->Destroy(0); };
+             // The object is alive while its own callback runs, so every call here is safe.
+             sink.m_onPacket = [](CTCPClient* c, const std::string&) {
+                 c->Destroy(0);
+                 c->Destroy(1);
+                 c->Close();
+                 c->Release();
+             };
              SendAll(l.peer, Frame("bye") + Frame("never read"));
          }},
         {"release by the owner", true, [](Link& l, CRecordingSink&) { static_cast<ITransferable*>(l.client)->Release(); }},
@@ -97,7 +98,7 @@ TEST_F(TCPClient, EveryLinkIsDroppedOnceHoweverItEnds)
         const CRecordingSink::Record r = sink.Get(id);
         EXPECT_EQ(r.dropped, 1);
         EXPECT_EQ(r.unbound, 1);
-        EXPECT_LE(r.packets.size(), 1u);
+        EXPECT_LE(r.packets.size(), 1u);  // dispatch stops once the end has begun
         EXPECT_TRUE(WaitUntil([] { return CTCPClient::GetLiveCount() == 0; }));
         if (row.peerSeesEnd) {
             EXPECT_EQ(ReceiveBytes(link.peer, 1, 2000), "");

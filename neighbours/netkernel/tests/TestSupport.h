@@ -96,6 +96,7 @@ public:
     }
     BOOL OnDropped(CTCPClient* connection, int code) override
     {
+        if (m_onDropped) m_onDropped(connection, code);
         std::lock_guard<std::mutex> hold(m_mutex);
         Record& r = m_records[connection->GetSocketID()];
         ++r.dropped;
@@ -125,8 +126,9 @@ public:
         return m_records[id];
     }
 
-    // Runs on the completion thread inside OnPacket, before the packet is recorded.
+    // Run on the completion thread before the packet or the drop is recorded.
     std::function<void(CTCPClient*, const std::string&)> m_onPacket;
+    std::function<void(CTCPClient*, int)> m_onDropped;
 
 private:
     std::mutex m_mutex;
