@@ -15,10 +15,14 @@ typedef UINT_PTR SOCKET;
 struct sockaddr_in;
 #endif
 
+// The networking kernel's connection and sink (netkernel/TCPClient.h) and its queue sink
+// (netkernel/QueueService.h): pointers only here, so a caller needs the kernel's headers only
+// where it calls them.
 class CPacket;
 class CTCPClient;
 class CTCPSocketItem;
 class ITCPSocketSink;
+class IQueueServiceSink;
 
 inline constexpr GUID IID_ITCPSocketEngine = {0x82c28e18, 0x2dde, 0x43e8,
                                               {0xbc, 0x1d, 0x4f, 0x09, 0xf0, 0x60, 0xd8, 0x27}};
@@ -27,9 +31,14 @@ inline constexpr GUID IID_ITCPSocketEngine2 = {0x7fd52fb1, 0x3282, 0x4e38,
 inline constexpr GUID IID_ITCPSocketCreator = {0x56177013, 0x10e4, 0x4117,
                                                {0xaf, 0x7c, 0x13, 0xdc, 0x64, 0x2c, 0x71, 0x1f}};
 
+// The engine answers this id with its queue-sink part.
+inline constexpr GUID IID_IQueueServiceSink = {0x64a262ff, 0x2098, 0x4863,
+                                               {0xa3, 0x1b, 0x8e, 0xc0, 0x8e, 0x28, 0x9e, 0x7e}};
+
 constexpr DWORD VER_ITCPSocketEngine = INTERFACE_VERSION;
 constexpr DWORD VER_ITCPSocketEngine2 = INTERFACE_VERSION;
 constexpr DWORD VER_ITCPSocketCreator = INTERFACE_VERSION;
+constexpr DWORD VER_IQueueServiceSink = INTERFACE_VERSION;
 
 // Connections by a 32-bit id, with sends queued to a thread of the engine.
 class ITCPSocketEngine : public IUnknownEx {
