@@ -1,0 +1,45 @@
+// CHostPacket: the packet the host's service engine makes for the logon and apply-service
+// links: a CPacket that carries a tagPacketHeader and a plain body read and written in order.
+#pragma once
+
+#include <vector>
+
+#include "common/Packet.h"
+#include "common/PacketHeader.h"
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+// Body fields are written at the end and read from a cursor that starts at the front.
+// Strings are a 16-bit little-endian length and then the bytes, without terminator. A read
+// past the end, and a write that would take the body past the frame limit, report FALSE and
+// change nothing. The header's wLength follows the body; wMagic is stamped on encoding.
+class CHostPacket : public CPacket, public tagPacketHeader {
+public:
+    // An empty packet with the header as given (wMagic and wLength are set by the packet).
+    explicit CHostPacket(const tagPacketHeader& header);
+    ~CHostPacket() override;
+
+    // The body.
+    BYTE* GetBuffer() const override;
+    DWORD GetSize() const override;
+    // Takes a whole frame (header and body) as the packet's content; FALSE, with the packet
+    // unchanged, when the bytes are not exactly one good frame.
+    BOOL LoadPacket(BYTE* data, DWORD length) override;
+    // Appends the frame: the header with "KQ" and the body length, then the body.
+    BOOL EncodeBody(CBuffer* out) override;
+    BOOL ReadValue(void* data, UINT size) override;
+    BOOL WriteValue(void* data, UINT size) override;
+    BOOL ReadString(CString& text) override;
+    BOOL WriteString(const char* text) override;
+    // A copy of header and body with the read cursor at the front.
+    CPacket* Clone() override;
+
+    // Bytes not read yet.
+    DWORD GetRemaining() const { return static_cast<DWORD>(m_body.size() - m_readPos); }
+
+private:
+    bool Fits(size_t more) const;
+
+    std::vector<BYTE> m_body;
+    size_t m_readPos = 0;
+};

@@ -1,0 +1,207 @@
+#include "HostSocketEngine_win.h"
+
+#include <windows.h>
+
+#include <new>
+#include <vector>
+
+#include "HostProxyItems_win.h"
+#include "common/Buffer.h"
+#include "common/Log.h"
+#include "common/Packet.h"
+#include "netkernel/TransferManager.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+// The proxy and server of the program's settings, through the program's export.
+bool ReadHostRoute(tagHostRoute& route)
+{
+    auto read = reinterpret_cast<HOST_ROUTE_FUNCTION>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), HOST_ROUTE_EXPORT)));
+    return read && read(&route);
+}
+
+}  // namespace
+
+CHostSocketEngine::CHostSocketEngine() : m_pQueue(nullptr), m_nStarts(0) {}
+
+CHostSocketEngine::~CHostSocketEngine()
+{
+    if (m_pQueue) CCommonLog::Write(LogLevel::Error, "host engine: unloaded while started; its threads are left running");
+}
+
+void* CHostSocketEngine::QueryInterface(const GUID& riid, DWORD version)
+{
+    if (void* found = QueryComponentInterface<ITCPSocketEngine>(this, riid, version, IID_ITCPSocketEngine,
+                                                                VER_ITCPSocketEngine))
+        return found;
+    if (void* found = QueryComponentInterface<ITCPSocketEngine2>(this, riid, version, IID_ITCPSocketEngine2,
+                                                                 VER_ITCPSocketEngine2))
+        return found;
+    return QueryComponentInterface<ITCPSocketEngine>(this, riid, version, IID_IUnknownEx, VER_ITCPSocketEngine);
+}
+
+BOOL CHostSocketEngine::IsRunning()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_pQueue != nullptr;
+}
+
+BOOL CHostSocketEngine::StartService()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_nStarts > 0) {
+        ++m_nStarts;
+        return TRUE;
+    }
+    if (!CTransferManager::StartService()) return FALSE;
+    CQueueService* queue = new (std::nothrow) CQueueService(this);
+    if (!queue || !queue->StartThread()) {
+        delete queue;
+        CTransferManager::StopService();
+        return FALSE;
+    }
+    m_pQueue = queue;
+    m_nStarts = 1;
+    return TRUE;
+}
+
+BOOL CHostSocketEngine::StopService()
+{
+    CQueueService* queue = nullptr;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        if (m_nStarts == 0) return TRUE;
+        if (--m_nStarts > 0) return TRUE;
+        queue = m_pQueue;
+        m_pQueue = nullptr;  // no new sends from here on
+    }
+    // Outside the lock, which the queue thread's deliveries take: what was queued goes out first.
+    queue->StopThread(INFINITE);
+    delete queue;
+    {
+        // Under the lock no item can be freed; an item whose drop runs inside Destroy leaves
+        // the table then, which is why the loop walks a copy.
+        CSingleLock lock(&m_lock, TRUE);
+        std::vector<CTCPClient*> items;
+        items.reserve(m_items.size());
+        for (auto& entry : m_items) items.push_back(entry.second);
+        for (CTCPClient* item : items) item->Destroy(0);
+    }
+    CTransferManager::StopService();
+    return TRUE;
+}
+
+BOOL CHostSocketEngine::SendData(DWORD id, const void* data, DWORD length)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_pQueue && m_pQueue->AddToQueue(id, data, length);
+}
+
+BOOL CHostSocketEngine::SendPacket(DWORD id, CPacket* packet, BOOL keep)
+{
+    if (!packet) return FALSE;
+    BOOL sent = FALSE;
+    CBuffer bytes;
+    BOOL encoded = FALSE;
+    try {
+        encoded = packet->EncodeBody(&bytes);
+    } catch (CException* e) {
+        e->Delete();
+    }
+    if (encoded) sent = SendData(id, bytes.m_pData, bytes.m_dwLength);
+    if (!keep) packet->Release();
+    return sent;
+}
+
+BOOL CHostSocketEngine::CloseSocket(DWORD id)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    auto it = m_items.find(id);
+    if (it == m_items.end()) return FALSE;
+    it->second->Destroy(0);
+    return TRUE;
+}
+
+CTCPClient* CHostSocketEngine::GetSocketItem(DWORD id, BOOL, int)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    auto it = m_items.find(id);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+CTCPClient* CHostSocketEngine::GetSocketItem(DWORD id, BOOL create, DWORD option, ITCPSocketSink* sink)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    auto it = m_items.find(id);
+    if (it != m_items.end()) {
+        // An item whose link has ended is only waiting for its drop: a new attempt gets a new item.
+        if (!create || it->second->GetLinkState() != LINK_CLOSED) return it->second;
+        m_items.erase(it);
+    }
+    if (!create || !sink || !m_pQueue) return nullptr;
+
+    CTCPClient* item = nullptr;
+    tagHostRoute route{};
+    switch (option) {
+    case HOST_ITEM_DIRECT:
+        item = new (std::nothrow) CHostSocketItem(sink, this);
+        break;
+    case HOST_ITEM_HTTP_PROXY:
+        ReadHostRoute(route);  // without one, only requests the caller builds itself go out
+        item = new (std::nothrow) CHostHttpItem(sink, this, route);
+        break;
+    case HOST_ITEM_SOCKS5:
+        if (!ReadHostRoute(route) || !route.szProxyHost[0]) {
+            CCommonLog::Write(LogLevel::Error, "host engine: no SOCKS5 proxy in the program's settings");
+            return nullptr;
+        }
+        item = new (std::nothrow) CHostSocksItem(sink, this, route);
+        break;
+    default:
+        CCommonLog::Format(LogLevel::Error, "host engine: socket item option 0x%X is not offered",
+                          static_cast<unsigned>(option));
+        return nullptr;
+    }
+    if (!item) return nullptr;
+    item->SetSocketID(id);
+    m_items[id] = item;
+    return item;
+}
+
+BOOL CHostSocketEngine::RemoveSocketItem(CTCPClient* connection)
+{
+    if (!connection) return FALSE;
+    CSingleLock lock(&m_lock, TRUE);
+    return EraseLocked(connection->GetSocketID(), connection);
+}
+
+int CHostSocketEngine::GetSocketCount()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return static_cast<int>(m_items.size());
+}
+
+BOOL CHostSocketEngine::OnQueueData(DWORD id, const void* data, DWORD length)
+{
+    // The lock keeps the item alive during the send: its drop path waits for it.
+    CSingleLock lock(&m_lock, TRUE);
+    auto it = m_items.find(id);
+    if (it != m_items.end()) it->second->SendPacket(data, length);
+    return TRUE;
+}
+
+void CHostSocketEngine::OnItemDropped(CTCPClient* item)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    EraseLocked(item->GetSocketID(), item);
+}
+
+BOOL CHostSocketEngine::EraseLocked(DWORD id, CTCPClient* item)
+{
+    auto it = m_items.find(id);
+    if (it == m_items.end() || it->second != item) return FALSE;
+    m_items.erase(it);
+    return TRUE;
+}

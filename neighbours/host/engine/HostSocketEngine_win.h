@@ -1,0 +1,73 @@
+// CHostSocketEngine: the TCP socket engine of the host's service engine. It makes socket
+// items on demand (by id, with the proxy option), keeps them in a table by id, and sends to
+// them through a queue thread, so callers never write to a socket from their own thread.
+#pragma once
+
+#include <unordered_map>
+
+#include "HostSocketItem_win.h"
+#include "dataengine/TCPSocketEngine.h"
+#include "netkernel/QueueService.h"
+#include "platform/CriticalSection.h"
+
+// Proxy kinds of the item option (ITCPSocketEngine2::GetSocketItem), the proxy type << 12.
+enum : DWORD {
+    HOST_ITEM_DIRECT = 0x0000,
+    HOST_ITEM_HTTP_PROXY = 0x1000,
+    HOST_ITEM_SOCKS5 = 0x2000,
+};
+
+class CHostSocketEngine : public ITCPSocketEngine,
+                          public ITCPSocketEngine2,
+                          public IQueueServiceSink,
+                          public CHostItemOwner {
+public:
+    CHostSocketEngine();
+    // Stops nothing: a library being unloaded must not wait for threads. The host stops the
+    // engine (IHostEngine::Stop) before it lets the library go.
+    ~CHostSocketEngine() override;
+
+    // IUnknownEx (both interfaces): Release does nothing, the engine is the library's single
+    // object.
+    void Release() override {}
+    void* QueryInterface(const GUID& riid, DWORD version) override;
+
+    // ITCPSocketEngine.
+    BOOL SendData(DWORD id, const void* data, DWORD length) override;
+    // A packet whose encoding fails sends nothing and gives FALSE.
+    BOOL SendPacket(DWORD id, CPacket* packet, BOOL keep) override;
+    // Ends the link of the item under id; TRUE when there was one.
+    BOOL CloseSocket(DWORD id) override;
+    // A lookup only.
+    CTCPClient* GetSocketItem(DWORD id, BOOL create, int kind) override;
+    // Counted: the first start starts the kernel's transfer manager and the queue thread, the
+    // matching last stop ends every item and stops both. A stop without a start does nothing.
+    BOOL StartService() override;
+    BOOL StopService() override;
+
+    // ITCPSocketEngine2: the item under id; with create, a new one when there is none (or the
+    // one there has ended), for the option's proxy kind and reporting to sink. Null while the
+    // engine is stopped, for an unknown kind, or without a sink.
+    CTCPClient* GetSocketItem(DWORD id, BOOL create, DWORD option, ITCPSocketSink* sink) override;
+    BOOL RemoveSocketItem(CTCPClient* connection) override;
+    int GetSocketCount() override;
+
+    // IQueueServiceSink: on the queue thread, the bytes go to the item's raw send; bytes for an
+    // id without an item are dropped.
+    BOOL OnQueueData(DWORD id, const void* data, DWORD length) override;
+
+    // CHostItemOwner.
+    void OnItemDropped(CTCPClient* item) override;
+
+    // TRUE while started.
+    BOOL IsRunning();
+
+private:
+    // Erases id only while it still names item.
+    BOOL EraseLocked(DWORD id, CTCPClient* item);
+
+    CCriticalSection m_lock;  // the table, the start count and the queue service
+    std::unordered_map<DWORD, CTCPClient*> m_items;
+    CQueueService* m_pQueue;
+    int m_nStarts;
+};

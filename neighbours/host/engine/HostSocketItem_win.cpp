@@ -1,0 +1,32 @@
+#include "HostSocketItem_win.h"
+
+#include <new>
+
+#include "HostFrame.h"
+#include "HostPacket.h"
+#include "common/Buffer.h"
+
+CPacket* ReadHostFrame(CBuffer* input, bool* bad)
+{
+    *bad = false;
+    if (!input || input->m_dwLength == 0) return nullptr;
+    size_t frameSize = 0;
+    switch (host::InspectFrame(input->m_pData, input->m_dwLength, frameSize)) {
+    case host::FrameStatus::NeedMore:
+        return nullptr;
+    case host::FrameStatus::Bad:
+        *bad = true;
+        return nullptr;
+    case host::FrameStatus::Complete:
+        break;
+    }
+    tagPacketHeader empty{};
+    CHostPacket* packet = new (std::nothrow) CHostPacket(empty);
+    if (!packet || !packet->LoadPacket(input->m_pData, static_cast<DWORD>(frameSize))) {
+        delete packet;
+        *bad = true;
+        return nullptr;
+    }
+    input->Remove(static_cast<DWORD>(frameSize));
+    return packet;
+}

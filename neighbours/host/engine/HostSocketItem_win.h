@@ -1,0 +1,61 @@
+// The socket items of the host's service engine: a kernel connection that reads the link's
+// frames into CHostPacket objects and leaves the engine's table when its link ends.
+//   CHostItemOwner, CHostFramedItem, CHostSocketItem (direct); the proxied items are in
+//   HostProxyItems_win.h
+#pragma once
+
+#include "netkernel/HttpRequest.h"
+#include "netkernel/TCPClient.h"
+
+// What an item tells the engine that made it.
+class CHostItemOwner {
+public:
+    // The item's link ended; the engine forgets its id (only while the id still names it).
+    virtual void OnItemDropped(CTCPClient* item) = 0;
+
+protected:
+    ~CHostItemOwner() = default;
+};
+
+// The frame reading and the table upkeep on top of a kernel connection class. The sink is the
+// caller's (the login view's or the hall's link object); it hears OnConnected, OnPacket for
+// each frame (header readable through dynamic_cast<tagPacketHeader*>) and OnDropped.
+template <class Base>
+class CHostFramedItem : public Base {
+public:
+    CHostFramedItem(ITCPSocketSink* sink, CHostItemOwner* owner) : Base(sink), m_pOwner(owner)
+    {
+        // A whole frame is at most 12 + 16 KiB; more unread input than a few frames is a
+        // peer that does not follow the framing.
+        this->SetInputLimit(64 * 1024);
+    }
+
+    // One frame from the front of input, or null when none is complete. A stream that is
+    // not frames (no "KQ", or a body announced past 16 KiB) ends the link.
+    CPacket* ReadBuffer(CBuffer* input) override;
+
+protected:
+    void OnDropped(int code) override
+    {
+        m_pOwner->OnItemDropped(this);
+        Base::OnDropped(code);
+    }
+
+private:
+    CHostItemOwner* m_pOwner;
+};
+
+typedef CHostFramedItem<CTCPClient> CHostSocketItem;
+
+// Reads one frame from the front of input into a new packet and removes its bytes; null when
+// no frame is complete. *bad is set when the bytes are not frames.
+CPacket* ReadHostFrame(CBuffer* input, bool* bad);
+
+template <class Base>
+CPacket* CHostFramedItem<Base>::ReadBuffer(CBuffer* input)
+{
+    bool bad = false;
+    CPacket* packet = ReadHostFrame(input, &bad);
+    if (bad) this->Abort(WSAECONNABORTED);
+    return packet;
+}

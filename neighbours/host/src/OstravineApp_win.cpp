@@ -1,0 +1,93 @@
+// The host program's application object: start-up, the engine, and the way out.
+#include "host/OstravineApp.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "KorvalineMinimal.h"
+#include "common/Log.h"
+#include "host/Crallowen.h"
+#include "host/Profiles.h"
+#include "host/Settings.h"
+
+COstravineApp theApp;
+
+namespace {
+
+// The hall's interface id is the hall library's; the host keeps a place for it until the hall
+// is loaded (see CKorvalineHelper).
+const GUID kUnsetInterface = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
+
+CString ProgramFolder()
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString full(path, static_cast<int>(length < MAX_PATH ? length : 0));
+    int slash = full.ReverseFind('\\');
+    return slash < 0 ? CString(".") : full.Left(slash);
+}
+
+// Loads a library from the program's folder and returns what its "ProbeHost" export answers:
+// the way the tests show that a library resolves the program's exports. 90 and up: the
+// library or the export is missing.
+int RunProbe(const char* name)
+{
+    if (!name || std::strpbrk(name, "\\/:")) return 90;
+    CString path = ProgramFolder() + "\\" + name;
+    HMODULE module = LoadLibraryA(path);
+    if (!module) return 91;
+    typedef int (*ProbeFunction)();
+    auto probe = reinterpret_cast<ProbeFunction>(reinterpret_cast<void*>(GetProcAddress(module, "ProbeHost")));
+    int result = probe ? probe() : 92;
+    FreeLibrary(module);
+    return result;
+}
+
+}  // namespace
+
+CKorvalineHelper::CKorvalineHelper()
+    : CTempldateHelper<IKorvaline>(kUnsetInterface, INTERFACE_VERSION, "Korvaline.dll", "CreateKorvaline")
+{
+}
+
+COstravineApp::COstravineApp() : m_pMainWnd(nullptr), m_hInstance(nullptr), m_cbSwitchAccount(0) {}
+
+COstravineApp::~COstravineApp() = default;
+
+int COstravineApp::Run(HINSTANCE instance, const char* commandLine)
+{
+    m_hInstance = instance;
+    CString line = commandLine ? commandLine : "";
+
+    Settings.m_strInstallDir = ProgramFolder();
+    CString settingsPath = Settings.InstallPath("Settings.xml");
+    if (!Settings.LoadFile(settingsPath, DefaultSecretCodec()))
+        CCommonLog::Format(LogLevel::Warning, "host: %s missing or unreadable, defaults used", settingsPath.GetString());
+    CreateDirectoryA(Settings.m_strDataDir, nullptr);
+    Profiles.SetBaseFolder(Settings.m_strInstallDir);
+
+    int argc = __argc;
+    char** argv = __argv;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "/probe") == 0) return RunProbe(argv[i + 1]);
+
+    int exitCode = 0;
+    if (!m_EngineHelper.CreateInstance()) {
+        CCommonLog::Format(LogLevel::Error, "host: the service engine did not load: %s", m_EngineHelper.m_szErrorText);
+        exitCode = 3;
+    } else {
+        // The login view and the hall are loaded here once their libraries exist; until then
+        // the host stops after a clean start.
+        bool exitAsked = line.Find("/exit") >= 0;
+        bool loginPresent = GetFileAttributesA(Settings.InstallPath("Tessamond.dll")) != INVALID_FILE_ATTRIBUTES;
+        if (!exitAsked && loginPresent)
+            CCommonLog::Write(LogLevel::Info, "host: the login view is not loaded by this host yet");
+    }
+
+    CCrallowen::Shutdown();
+    m_KorvalineHelper.CloseInstance();
+    m_EngineHelper.CloseInstance();
+    return exitCode;
+}

@@ -1,0 +1,367 @@
+// The host's service engine as the login view and the hall drive it: loaded by the component
+// loader, items made on demand, framed packets to and from a loopback peer, drops on bad
+// frames, and the HTTP CONNECT path through a loopback proxy double.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "LinkRecorder.h"
+#include "LoopbackServer.h"
+#include "dataengine/TCPSocketEngine.h"
+#include "host/HostEngine.h"
+#include "host/Settings.h"
+#include "netkernel/HttpRequest.h"
+#include "toolkit/TempldateHelper.h"
+
+namespace {
+
+std::string Frame(DWORD command, const std::string& body)
+{
+    tagPacketHeader header{};
+    header.wMagic = PACKET_HEADER_MAGIC;
+    header.wLength = static_cast<WORD>(body.size());
+    header.dwCommand = command;
+    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + body;
+}
+
+// The scripted peer of one test: what it does once a client connects.
+class CPeer {
+public:
+    std::mutex mutex;
+    std::string received;
+    std::atomic<bool> done{false};
+    std::atomic<bool> finished{false};  // the peer's script has run to its end
+};
+
+class HostEngineTest : public testing::Test {
+protected:
+    HostEngineTest() : helper(IID_IHostEngine, VER_IHostEngine, HOST_ENGINE_MODULE, HOST_ENGINE_CREATOR) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(helper.CreateInstance()) << helper.m_szErrorText;
+        engine = helper.GetInterface();
+        ASSERT_TRUE(engine->Start());
+        sockets = static_cast<ITCPSocketEngine*>(engine->QuerySocketEngine(IID_ITCPSocketEngine, INTERFACE_VERSION));
+        sockets2 = static_cast<ITCPSocketEngine2*>(engine->QuerySocketEngine(IID_ITCPSocketEngine2, INTERFACE_VERSION));
+        ASSERT_NE(sockets, nullptr);
+        ASSERT_NE(sockets2, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (engine) engine->Stop();
+        EXPECT_EQ(sockets2 ? sockets2->GetSocketCount() : 0, 0) << "the last stop ends every item";
+        helper.CloseInstance();
+    }
+
+    CPacket* Packet(DWORD command)
+    {
+        tagPacketHeader header{};
+        header.dwCommand = command;
+        CPacket* packet = nullptr;
+        EXPECT_TRUE(engine->CreatePacket(&packet, header));
+        return packet;
+    }
+
+    // Makes item 1 and connects it to the port directly.
+    CTCPClient* ConnectDirect(WORD port)
+    {
+        CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0, &sink);
+        EXPECT_NE(item, nullptr);
+        if (!item) return nullptr;
+        EXPECT_TRUE(item->ConnectTo("127.0.0.1", port, TRUE));
+        EXPECT_TRUE(sink.WaitFor([&] { return sink.connected == 1; }));
+        return item;
+    }
+
+    CTempldateHelper<IHostEngine> helper;
+    IHostEngine* engine = nullptr;
+    ITCPSocketEngine* sockets = nullptr;
+    ITCPSocketEngine2* sockets2 = nullptr;
+    CLinkRecorder sink;
+};
+
+TEST_F(HostEngineTest, SendsFramesAndReadsThemBackWhateverTheSegments)
+{
+    CPeer peer;
+    CLoopbackServer server([&](SOCKET s) {
+        std::string request = CLoopbackServer::ReceiveExactly(s, 12 + 86);
+        {
+            std::lock_guard<std::mutex> lock(peer.mutex);
+            peer.received = request;
+        }
+        // Two frames in one segment, then one a byte at a time.
+        CLoopbackServer::SendAll(s, Frame(0x80000001, std::string(28, 'r')) + Frame(5, std::string("\x01\x00\x07\x00\x00\x00", 6)));
+        std::string slow = Frame(0x80000064, std::string("\x03\x00" "abc", 5));
+        for (char c : slow) {
+            send(s, &c, 1, 0);
+            Sleep(2);
+        }
+        while (!peer.done) Sleep(5);
+    });
+    CTCPClient* item = ConnectDirect(server.Port());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(sockets->GetSocketItem(1, FALSE, 0), item);
+    EXPECT_EQ(sockets2->GetSocketItem(1, TRUE, 0, &sink), item) << "an open item is reused";
+
+    CPacket* request = Packet(1);
+    BYTE body[86];
+    for (int i = 0; i < 86; ++i) body[i] = static_cast<BYTE>(i);
+    ASSERT_TRUE(request->WriteValue(body, sizeof body));
+    ASSERT_TRUE(sockets->SendPacket(1, request, FALSE));
+
+    ASSERT_TRUE(sink.WaitFor([&] { return sink.packets.size() == 3; })) << sink.packets.size();
+    peer.done = true;
+    {
+        std::lock_guard<std::mutex> lock(peer.mutex);
+        EXPECT_EQ(peer.received, Frame(1, std::string(reinterpret_cast<char*>(body), sizeof body)));
+    }
+    EXPECT_EQ(sink.packets[0].command, 0x80000001u);
+    EXPECT_EQ(sink.packets[0].body, std::string(28, 'r'));
+    EXPECT_EQ(sink.packets[1].command, 5u);
+    EXPECT_EQ(sink.packets[1].body, std::string("\x01\x00\x07\x00\x00\x00", 6));
+    EXPECT_EQ(sink.packets[2].command, 0x80000064u);
+    EXPECT_EQ(sink.packets[2].body, std::string("\x03\x00" "abc", 5));
+    EXPECT_EQ(sink.dropped, 0);
+
+    ASSERT_TRUE(sockets->CloseSocket(1));
+    ASSERT_TRUE(sink.WaitFor([&] { return sink.dropped == 1; }));
+    ASSERT_TRUE(sink.WaitFor([&] { return true; }, 50));
+    EXPECT_EQ(sockets->GetSocketItem(1, FALSE, 0), nullptr);
+    EXPECT_FALSE(sockets->CloseSocket(1));
+}
+
+TEST_F(HostEngineTest, DropsAPeerThatDoesNotFrame)
+{
+    struct Row {
+        const char* label;
+        std::string bytes;
+        int packetsBeforeDrop;
+    } rows[] = {
+        {"wrong letters", std::string("XQ\x04\x00\x00\x00\x01\x00\x00\x00\x00\x00", 12), 0},
+        {"body announced past 16 KiB", std::string("KQ\x01\x40", 4), 0},
+        {"good frame of 16 KiB, then garbage", Frame(7, std::string(16384, 'x')) + "garbage", 1},
+    };
+    for (const Row& row : rows) {
+        CLinkRecorder local;
+        std::atomic<bool> release{false};
+        CLoopbackServer server([&](SOCKET s) {
+            CLoopbackServer::SendAll(s, row.bytes);
+            while (!release) Sleep(5);
+        });
+        CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0, &local);
+        ASSERT_NE(item, nullptr) << row.label;
+        ASSERT_TRUE(item->ConnectTo("127.0.0.1", server.Port(), TRUE)) << row.label;
+        EXPECT_TRUE(local.WaitFor([&] { return local.dropped == 1; })) << row.label;
+        EXPECT_EQ(local.packets.size(), static_cast<size_t>(row.packetsBeforeDrop)) << row.label;
+        release = true;
+        ASSERT_TRUE(local.WaitFor([&] { return sockets2->GetSocketCount() == 0; }, 5000)) << row.label;
+        EXPECT_EQ(local.dropped, 1) << row.label;
+    }
+}
+
+// The proxy double answers the CONNECT request and then speaks the link's frames itself.
+TEST_F(HostEngineTest, TunnelsThroughAnHttpConnectProxy)
+{
+    CPeer proxy;
+    CLoopbackServer server([&](SOCKET s) {
+        std::string head = CLoopbackServer::ReceiveHead(s);
+        {
+            std::lock_guard<std::mutex> lock(proxy.mutex);
+            proxy.received = head;
+        }
+        CLoopbackServer::SendAll(s, "HTTP/1.1 200 Connection established\r\n\r\n" + Frame(0x80000001, "ok"));
+        std::string frame = CLoopbackServer::ReceiveExactly(s, 12 + 4);
+        {
+            std::lock_guard<std::mutex> lock(proxy.mutex);
+            proxy.received += frame;
+        }
+        proxy.finished = true;
+        while (!proxy.done) Sleep(5);
+    });
+
+    CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0x1000, &sink);
+    CHttpRequest* request = dynamic_cast<CHttpRequest*>(item);
+    ASSERT_NE(request, nullptr) << "the HTTP CONNECT item is an HTTP request object";
+    std::string proxyAddress = "http://127.0.0.1:" + std::to_string(server.Port());
+    ASSERT_TRUE(request->CreateRequest(proxyAddress.c_str()));
+    ASSERT_TRUE(request->OpenURL("proxy://127.0.0.1:7001", "CONNECT", [](CHttpRequest* r) {
+        r->AddHeader("Proxy-Authorization", "Basic dXNlcjpwYXNz");
+        return HTTP_CALLBACK_CONTINUE;
+    }));
+    ASSERT_TRUE(request->Execute(0));
+    ASSERT_TRUE(sink.WaitFor([&] { return sink.connected == 1; }));
+
+    CPacket* userId = Packet(0);
+    DWORD id = 77;
+    ASSERT_TRUE(userId->WriteValue(&id, 4));
+    ASSERT_TRUE(sockets->SendPacket(1, userId, FALSE));
+    ASSERT_TRUE(sink.WaitFor([&] { return sink.packets.size() == 1; }));
+    EXPECT_EQ(sink.packets[0].command, 0x80000001u);
+    EXPECT_EQ(sink.packets[0].body, "ok");
+    for (int i = 0; i < 500 && !proxy.finished; ++i) Sleep(10);
+    proxy.done = true;
+    std::lock_guard<std::mutex> lock(proxy.mutex);
+    EXPECT_EQ(proxy.received.rfind("CONNECT 127.0.0.1:7001 HTTP/1.1\r\n", 0), 0u) << proxy.received;
+    EXPECT_NE(proxy.received.find("\r\nProxy-Authorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos);
+    EXPECT_EQ(proxy.received.substr(proxy.received.size() - 16), Frame(0, std::string("\x4d\x00\x00\x00", 4)));
+}
+
+// A packet that cannot encode itself: counts its releases.
+class CUnencodable : public CPacket {
+public:
+    explicit CUnencodable(int* releases) : m_releases(releases) {}
+    void Release() override { ++*m_releases; }
+    BYTE* GetBuffer() const override { return nullptr; }
+    DWORD GetSize() const override { return 0; }
+    BOOL LoadPacket(BYTE*, DWORD) override { return FALSE; }
+    BOOL EncodeBody(CBuffer*) override { return FALSE; }
+    BOOL ReadValue(void*, UINT) override { return FALSE; }
+    BOOL WriteValue(void*, UINT) override { return FALSE; }
+    BOOL ReadString(CString&) override { return FALSE; }
+    BOOL WriteString(const char*) override { return FALSE; }
+
+private:
+    int* m_releases;
+};
+
+TEST_F(HostEngineTest, StartsAndStopsInPairsAndRefusesWhatItCannotDo)
+{
+    EXPECT_EQ(engine->QuerySocketEngine(IID_ITCPSocketEngine, 0x08020100), nullptr) << "newer major version";
+    EXPECT_EQ(engine->QuerySocketEngine(IID_IHostEngine, INTERFACE_VERSION), nullptr);
+    EXPECT_EQ(sockets2->GetSocketItem(2, TRUE, 0x3000, &sink), nullptr) << "no such proxy kind";
+    EXPECT_EQ(sockets2->GetSocketItem(2, TRUE, 0, nullptr), nullptr) << "an item needs a sink";
+    EXPECT_EQ(sockets2->GetSocketItem(2, FALSE, 0, &sink), nullptr) << "a lookup creates nothing";
+
+    int releases = 0;
+    CUnencodable broken(&releases);
+    EXPECT_FALSE(sockets->SendPacket(1, &broken, FALSE)) << "nothing is sent for a packet that does not encode";
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(sockets->SendPacket(1, &broken, TRUE));
+    EXPECT_EQ(releases, 1) << "a kept packet stays the caller's";
+
+    ASSERT_TRUE(engine->Start());  // two starts
+    engine->Stop();                // one stop: still running
+    EXPECT_TRUE(sockets->SendData(9, "x", 1));
+    engine->Stop();  // the matching stop
+    EXPECT_FALSE(sockets->SendData(9, "x", 1));
+    EXPECT_EQ(sockets2->GetSocketItem(1, TRUE, 0, &sink), nullptr) << "no items while stopped";
+    engine->Stop();  // unmatched: nothing happens
+    ASSERT_TRUE(engine->Start());
+    EXPECT_TRUE(sockets->SendData(9, "x", 1)) << "an unmatched stop does not spoil the next start";
+}
+
+}  // namespace
+
+namespace {
+
+// Points the program's settings (which the engine reads through the program's route export)
+// at a proxy for one test.
+class CProxySettings {
+public:
+    CProxySettings(BYTE type, WORD port, const char* user, const char* password, WORD serverPort)
+    {
+        Settings.m_cbProxyType = type;
+        Settings.m_strProxyHost = "127.0.0.1";
+        Settings.m_wProxyPort = port;
+        Settings.m_strProxyUser = user;
+        Settings.m_strProxyPassword = password;
+        Settings.m_strServerHost = "127.0.0.1";
+        Settings.m_wServerPort = serverPort;
+    }
+    ~CProxySettings() { Settings.Reset(); }
+};
+
+TEST_F(HostEngineTest, HallConnectsThroughTheHttpProxyOfTheSettings)
+{
+    CPeer proxy;
+    CLoopbackServer server([&](SOCKET s) {
+        std::string head = CLoopbackServer::ReceiveHead(s);
+        {
+            std::lock_guard<std::mutex> lock(proxy.mutex);
+            proxy.received = head;
+        }
+        CLoopbackServer::SendAll(s, "HTTP/1.1 200 OK\r\n\r\n" + Frame(5, std::string(2, '\0')));
+        while (!proxy.done) Sleep(5);
+    });
+    CProxySettings settings(1, server.Port(), "u", "p", 7002);
+    CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0x1000, &sink);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->ConnectTo("127.0.0.1", 7002, TRUE)) << "the hall connects the item to the server";
+    ASSERT_TRUE(sink.WaitFor([&] { return sink.connected == 1 && sink.packets.size() == 1; }));
+    proxy.done = true;
+    std::lock_guard<std::mutex> lock(proxy.mutex);
+    EXPECT_EQ(proxy.received.rfind("CONNECT 127.0.0.1:7002 HTTP/1.1\r\n", 0), 0u) << proxy.received;
+    EXPECT_NE(proxy.received.find("\r\nProxy-Authorization: Basic dTpw\r\n"), std::string::npos) << proxy.received;
+}
+
+// The SOCKS5 double: method choice, optional RFC 1929 login, the CONNECT request, then frames.
+TEST_F(HostEngineTest, ConnectsThroughSocks5AsLoginAndAsHall)
+{
+    struct Row {
+        const char* label;
+        const char* user;
+        bool connectToProxy;  // the login's way; else the hall's
+        std::string expectedGreeting;
+    } rows[] = {
+        {"login, no user", "", true, std::string("\x05\x01\x00", 3)},
+        {"hall, with user", "alice", false, std::string("\x05\x02\x00\x02", 4)},
+    };
+    for (const Row& row : rows) {
+        CLinkRecorder local;
+        CPeer proxy;
+        CLoopbackServer server([&](SOCKET s) {
+            std::string seen = CLoopbackServer::ReceiveExactly(s, row.expectedGreeting.size());
+            if (row.user[0]) {
+                CLoopbackServer::SendAll(s, std::string("\x05\x02", 2));
+                seen += CLoopbackServer::ReceiveExactly(s, 2 + 5 + 1 + 6);
+                CLoopbackServer::SendAll(s, std::string("\x01\x00", 2));
+            } else {
+                CLoopbackServer::SendAll(s, std::string("\x05\x00", 2));
+            }
+            seen += CLoopbackServer::ReceiveExactly(s, 10);
+            // Reply with a domain-name address, and the first frame in the same segment.
+            CLoopbackServer::SendAll(s, std::string("\x05\x00\x00\x03\x04host\x1f\x90", 11) + Frame(0x80000001, "hi"));
+            seen += CLoopbackServer::ReceiveExactly(s, 12 + 4);
+            {
+                std::lock_guard<std::mutex> lock(proxy.mutex);
+                proxy.received = seen;
+            }
+            while (!proxy.done) Sleep(5);
+        });
+        CProxySettings settings(2, server.Port(), row.user, "secret", 7003);
+        CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0x2000, &local);
+        ASSERT_NE(item, nullptr) << row.label;
+        if (row.connectToProxy) {
+            ASSERT_TRUE(item->ConnectTo("127.0.0.1", server.Port(), FALSE)) << row.label;
+            EXPECT_TRUE(item->SendPacket(row.expectedGreeting.data(), 3)) << "the login's own greeting";
+        } else {
+            ASSERT_TRUE(item->ConnectTo("127.0.0.1", 7003, TRUE)) << row.label;
+        }
+        ASSERT_TRUE(local.WaitFor([&] { return local.connected == 1 && local.packets.size() == 1; })) << row.label;
+        EXPECT_EQ(local.packets[0].body, "hi") << row.label;
+        CPacket* userId = Packet(0);
+        DWORD id = 5;
+        userId->WriteValue(&id, 4);
+        ASSERT_TRUE(sockets->SendPacket(1, userId, FALSE));
+        for (int i = 0; i < 500; ++i) {
+            std::lock_guard<std::mutex> lock(proxy.mutex);
+            if (!proxy.received.empty()) break;
+            Sleep(10);
+        }
+        proxy.done = true;
+        std::string expected = row.expectedGreeting;
+        if (row.user[0]) expected += std::string("\x01\x05" "alice" "\x06" "secret", 14);
+        expected += std::string("\x05\x01\x00\x01\x7f\x00\x00\x01\x1b\x5b", 10);  // 127.0.0.1:7003
+        expected += Frame(0, std::string("\x05\x00\x00\x00", 4));
+        std::lock_guard<std::mutex> lock(proxy.mutex);
+        EXPECT_EQ(proxy.received, expected) << row.label;
+        sockets->CloseSocket(1);
+        EXPECT_TRUE(local.WaitFor([&] { return sockets2->GetSocketCount() == 0; })) << row.label;
+    }
+}
+
+}  // namespace
