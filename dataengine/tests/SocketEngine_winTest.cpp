@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Buffer.h"
@@ -211,6 +212,33 @@ TEST(SocketEngine, StartAndStopSequence)
         EXPECT_EQ(step.running, engine.SendData(12345, &byte, 1) != FALSE) << "sends go only while started";
         EXPECT_EQ(step.running, CTransferManager::IsRunning() != FALSE);
     }
+}
+
+TEST(SocketEngine, SendsRacingTheLastStop)
+{
+    // Senders on other threads while the engine starts and stops: a stop must never delete
+    // the queue under a sender.
+    CTCPSocketEngine engine;
+    std::atomic<bool> done{false};
+    std::atomic<int> accepted{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 4; ++t) {
+        senders.emplace_back([&] {
+            const char bytes[64] = {};
+            while (!done) {
+                if (engine.SendData(4242, bytes, sizeof bytes)) ++accepted;
+            }
+        });
+    }
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        ASSERT_TRUE(engine.StartService());
+        Sleep(2);
+        ASSERT_TRUE(engine.StopService());
+    }
+    done = true;
+    for (auto& sender : senders) sender.join();
+    EXPECT_GT(accepted.load(), 0);
+    EXPECT_EQ(0, engine.GetStartCount());
 }
 
 TEST(SocketEngine, SendPacketReleasesUnlessKept)

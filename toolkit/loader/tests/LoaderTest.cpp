@@ -109,6 +109,8 @@ TEST(Loader, FailureTexts)
         // The creator's own refusals (unknown version) stay inside it: just a null.
         {"LoaderTestGood.dll", "CreateTestComponent", 0x08020100,
          "调用函数“CreateTestComponent”生成对象失败", true},
+        {"LoaderTestGood.dll", "CreateTestComponent", INTERFACE_VERSION_DOWNLOAD,
+         "调用函数“CreateTestComponent”生成对象失败", true},
         // Names that would reach outside the program's folder are never loaded.
         {"..\\LoaderTestGood.dll", "CreateTestComponent", INTERFACE_VERSION,
          "“..\\LoaderTestGood.dll”模块加载失败", false},
@@ -129,6 +131,20 @@ TEST(Loader, FailureTexts)
         EXPECT_EQ(nullptr, helper.m_hDllInstance);
         EXPECT_STREQ("", helper.m_szErrorText);
     }
+}
+
+TEST(Loader, CreatorRefusesUnknownIds)
+{
+    HMODULE module = LoadLibraryW((ProgramFolder() + L"LoaderTestGood.dll").c_str());
+    ASSERT_NE(nullptr, module);
+    auto create = reinterpret_cast<void* (*)(const GUID&, DWORD)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "CreateTestComponent")));
+    ASSERT_NE(nullptr, create);
+    const GUID unknown = {0xdeadbeef, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+    EXPECT_EQ(nullptr, create(unknown, INTERFACE_VERSION));
+    EXPECT_NE(nullptr, create(IID_ITestComponent, INTERFACE_VERSION));
+    EXPECT_EQ(create(IID_ITestComponent, INTERFACE_VERSION), create(IID_IUnknownEx, 0x08010000));
+    FreeLibrary(module);
 }
 
 TEST(Loader, LongNamesAreCut)
