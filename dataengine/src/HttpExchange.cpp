@@ -7,6 +7,7 @@
 
 #include "common/Buffer.h"
 #include "common/Packet.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
@@ -39,6 +40,18 @@ CPacket* MakeRequestPacket(IHttpMessageFactory* factory, const char* name, BYTE*
     }
     if (packet != nullptr) packet->Release();
     return nullptr;
+}
+
+BOOL EncodePacketBody(CPacket* packet, CBuffer* out)
+{
+    if (packet == nullptr || out == nullptr) return FALSE;
+    try {
+        return packet->EncodeBody(out) ? TRUE : FALSE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return FALSE;
 }
 
 CHttpExchange::CHttpExchange()

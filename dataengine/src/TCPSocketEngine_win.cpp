@@ -5,6 +5,7 @@
 
 #include "common/Buffer.h"
 #include "common/Packet.h"
+#include "dataengine/HttpExchange.h"
 #include "dataengine/TCPSocketItem.h"
 #include "netkernel/Connection.h"
 #include "netkernel/EventService.h"
@@ -101,9 +102,9 @@ BOOL CTCPSocketEngine::SendPacket(DWORD id, CPacket* packet, BOOL keep)
         CBuffer encoded;
         // A packet that cannot be encoded sends nothing: an empty message would read as an
         // answer to the peer.
-        if (packet->EncodeBody(&encoded)) result = SendData(id, encoded.m_pData, encoded.m_dwLength);
+        if (EncodePacketBody(packet, &encoded)) result = SendData(id, encoded.m_pData, encoded.m_dwLength);
     } catch (CException* e) {
-        e->Delete();
+        e->Delete();  // the buffer could not grow
     } catch (...) {
     }
     if (!keep) packet->Release();

@@ -101,9 +101,9 @@ BOOL CTCPSocketItem::SendPacket(CPacket* packet, BOOL keep)
     BOOL result = FALSE;
     try {
         CBuffer encoded;
-        if (packet->EncodeBody(&encoded)) result = SendPacket(encoded.m_pData, encoded.m_dwLength);
+        if (EncodePacketBody(packet, &encoded)) result = SendPacket(encoded.m_pData, encoded.m_dwLength);
     } catch (CException* e) {
-        e->Delete();
+        e->Delete();  // the buffer could not grow
     } catch (...) {
     }
     if (!keep) packet->Release();

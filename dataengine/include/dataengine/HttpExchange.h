@@ -36,6 +36,9 @@ QUILLAREST_API IHttpMessageFactory* GetHttpMessageFactory();
 QUILLAREST_API CPacket* MakeRequestPacket(IHttpMessageFactory* factory, const char* name,
                                           BYTE* body, DWORD length);
 
+// The packet's EncodeBody into out, with nothing thrown: FALSE when it fails or throws.
+QUILLAREST_API BOOL EncodePacketBody(CPacket* packet, CBuffer* out);
+
 class QUILLAREST_API CHttpExchange {
 public:
     // Parser states.
