@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/LoopbackServer.h"
 #include "common/Packet.h"
 #include "dataengine/TCPSocketEngine.h"
 #include "host/HostEngine.h"
@@ -30,38 +31,15 @@ constexpr DWORD kBodySize = kPacketSize - 12;
 // Counts the bytes arriving on every connection it accepts.
 class CCountingServer {
 public:
-    explicit CCountingServer(int connections)
+    CCountingServer()
+        : m_server([this](SOCKET s) {
+              std::vector<char> block(256 * 1024);
+              int got;
+              while ((got = recv(s, block.data(), static_cast<int>(block.size()), 0)) > 0) m_bytes += got;
+          })
     {
-        m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listener, 128);
-        int length = sizeof address;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_acceptor = std::thread([this, connections] {
-            for (int i = 0; i < connections; ++i) {
-                SOCKET client = accept(m_listener, nullptr, nullptr);
-                if (client == INVALID_SOCKET) return;
-                m_readers.emplace_back([this, client] {
-                    std::vector<char> block(256 * 1024);
-                    int got;
-                    while ((got = recv(client, block.data(), static_cast<int>(block.size()), 0)) > 0) m_bytes += got;
-                    closesocket(client);
-                });
-            }
-        });
     }
-    ~CCountingServer()
-    {
-        closesocket(m_listener);
-        m_acceptor.join();
-        for (auto& reader : m_readers) reader.join();
-    }
-    WORD Port() const { return m_port; }
-    long long Bytes() const { return m_bytes; }
+    WORD Port() const { return m_server.Port(); }
     bool WaitForBytes(long long total, int seconds)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -73,11 +51,8 @@ public:
     }
 
 private:
-    SOCKET m_listener;
-    WORD m_port = 0;
-    std::thread m_acceptor;
-    std::vector<std::thread> m_readers;
     std::atomic<long long> m_bytes{0};
+    CLoopbackServer m_server;  // last: its threads stop before the counter goes
 };
 
 class CQuietSink : public ITCPSocketSink {
@@ -139,7 +114,7 @@ EngineRun RunEngine(IHostEngine* engine, int connections, long long packets)
     auto* sockets2 = static_cast<ITCPSocketEngine2*>(engine->QuerySocketEngine(IID_ITCPSocketEngine2, INTERFACE_VERSION));
     if (!sockets || !sockets2 || !engine->Start()) return run;
     {
-        CCountingServer server(connections);
+        CCountingServer server;
         CQuietSink sink;
         bool ok = true;
         for (int c = 0; c < connections && ok; ++c) {
@@ -162,7 +137,7 @@ EngineRun RunEngine(IHostEngine* engine, int connections, long long packets)
 // The same volume through blocking sockets, one send per packet.
 double RunBaseline(int connections, long long packets)
 {
-    CCountingServer server(connections);
+    CCountingServer server;
     std::vector<SOCKET> senders;
     for (int c = 0; c < connections; ++c) {
         SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
