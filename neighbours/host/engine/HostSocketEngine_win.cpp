@@ -24,7 +24,7 @@ bool ReadHostRoute(tagHostRoute& route)
 
 }  // namespace
 
-CHostSocketEngine::CHostSocketEngine() : m_pQueue(nullptr), m_nStarts(0) {}
+CHostSocketEngine::CHostSocketEngine() : m_nStarts(0), m_pQueue(nullptr), m_dwPendingBytes(0) {}
 
 CHostSocketEngine::~CHostSocketEngine()
 {
@@ -62,6 +62,7 @@ BOOL CHostSocketEngine::StartService()
         CTransferManager::StopService();
         return FALSE;
     }
+    CSingleLock pending(&m_pendingLock, TRUE);
     m_pQueue = queue;
     m_nStarts = 1;
     return TRUE;
@@ -74,12 +75,18 @@ BOOL CHostSocketEngine::StopService()
         CSingleLock lock(&m_lock, TRUE);
         if (m_nStarts == 0) return TRUE;
         if (--m_nStarts > 0) return TRUE;
+        CSingleLock pending(&m_pendingLock, TRUE);
         queue = m_pQueue;
         m_pQueue = nullptr;  // no new sends from here on
     }
     // Outside the lock, which the queue thread's deliveries take: what was queued goes out first.
     queue->StopThread(INFINITE);
     delete queue;
+    {
+        CSingleLock pending(&m_pendingLock, TRUE);
+        m_pending.clear();
+        m_dwPendingBytes = 0;
+    }
     {
         // Under the lock no item can be freed; an item whose drop runs inside Destroy leaves
         // the table then, which is why the loop walks a copy.
@@ -95,8 +102,22 @@ BOOL CHostSocketEngine::StopService()
 
 BOOL CHostSocketEngine::SendData(DWORD id, const void* data, DWORD length)
 {
-    CSingleLock lock(&m_lock, TRUE);
-    return m_pQueue && m_pQueue->AddToQueue(id, data, length);
+    if (length && !data) return FALSE;
+    CSingleLock lock(&m_pendingLock, TRUE);
+    if (!m_pQueue || length > kMaxPendingBytes - m_dwPendingBytes) return FALSE;
+    std::string& waiting = m_pending[id];
+    // Only the first bytes of a batch queue a token; the queue thread takes the whole batch.
+    if (waiting.empty() && !m_pQueue->AddToQueue(id, nullptr, 0)) {
+        m_pending.erase(id);
+        return FALSE;
+    }
+    try {
+        waiting.append(static_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return FALSE;  // the token finds what was there before
+    }
+    m_dwPendingBytes += length;
+    return TRUE;
 }
 
 BOOL CHostSocketEngine::SendPacket(DWORD id, CPacket* packet, BOOL keep)
@@ -183,12 +204,21 @@ int CHostSocketEngine::GetSocketCount()
     return static_cast<int>(m_items.size());
 }
 
-BOOL CHostSocketEngine::OnQueueData(DWORD id, const void* data, DWORD length)
+BOOL CHostSocketEngine::OnQueueData(DWORD id, const void*, DWORD)
 {
     // The lock keeps the item alive during the send: its drop path waits for it.
     CSingleLock lock(&m_lock, TRUE);
+    std::string batch;
+    {
+        CSingleLock pending(&m_pendingLock, TRUE);
+        auto waiting = m_pending.find(id);
+        if (waiting == m_pending.end()) return TRUE;
+        batch.swap(waiting->second);
+        m_pending.erase(waiting);
+        m_dwPendingBytes -= static_cast<DWORD>(batch.size());
+    }
     auto it = m_items.find(id);
-    if (it != m_items.end()) it->second->SendPacket(data, length);
+    if (it != m_items.end() && !batch.empty()) it->second->SendPacket(batch.data(), static_cast<DWORD>(batch.size()));
     return TRUE;
 }
 

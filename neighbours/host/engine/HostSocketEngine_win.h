@@ -3,6 +3,7 @@
 // them through a queue thread, so callers never write to a socket from their own thread.
 #pragma once
 
+#include <string>
 #include <unordered_map>
 
 #include "HostSocketItem_win.h"
@@ -52,8 +53,8 @@ public:
     BOOL RemoveSocketItem(CTCPClient* connection) override;
     int GetSocketCount() override;
 
-    // IQueueServiceSink: on the queue thread, the bytes go to the item's raw send; bytes for an
-    // id without an item are dropped.
+    // IQueueServiceSink: on the queue thread, the bytes waiting for id go to the item's raw
+    // send in one piece; bytes for an id without an item are dropped.
     BOOL OnQueueData(DWORD id, const void* data, DWORD length) override;
 
     // CHostItemOwner.
@@ -66,8 +67,18 @@ private:
     // Erases id only while it still names item.
     BOOL EraseLocked(DWORD id, CTCPClient* item);
 
-    CCriticalSection m_lock;  // the table, the start count and the queue service
+    // Bytes waiting for the queue thread may not pass this.
+    static constexpr DWORD kMaxPendingBytes = 64u * 1024 * 1024;
+
+    CCriticalSection m_lock;  // the table and the start count; held while an item sends
     std::unordered_map<DWORD, CTCPClient*> m_items;
-    CQueueService* m_pQueue;
     int m_nStarts;
+    // Sends are gathered per id: the bytes wait in m_pending and the queue carries one empty
+    // entry (a token) per id that has bytes waiting. The queue thread takes all that waits
+    // for the id at once, so a connection that falls behind gets its bytes in few large sends
+    // rather than one send per packet, in the order they were given.
+    CCriticalSection m_pendingLock;  // m_pending, m_dwPendingBytes and m_pQueue
+    CQueueService* m_pQueue;
+    std::unordered_map<DWORD, std::string> m_pending;
+    DWORD m_dwPendingBytes;
 };

@@ -365,3 +365,34 @@ TEST_F(HostEngineTest, ConnectsThroughSocks5AsLoginAndAsHall)
 }
 
 }  // namespace
+
+namespace {
+
+// Sends are gathered per connection on their way to the queue thread: order must hold.
+TEST_F(HostEngineTest, ManySendsArriveInOrderAndSendsToUnknownIdsAreDropped)
+{
+    constexpr int kCount = 1000;
+    CPeer peer;
+    CLoopbackServer server([&](SOCKET s) {
+        std::string bytes = CLoopbackServer::ReceiveExactly(s, kCount * (12 + 4));
+        std::lock_guard<std::mutex> lock(peer.mutex);
+        peer.received = bytes;
+        peer.finished = true;
+    });
+    ASSERT_NE(ConnectDirect(server.Port()), nullptr);
+    for (DWORD i = 0; i < kCount; ++i) {
+        CPacket* packet = Packet(3);
+        packet->WriteValue(&i, 4);
+        ASSERT_TRUE(sockets->SendPacket(1, packet, FALSE));
+        EXPECT_TRUE(sockets->SendData(0xBAD, "lost", 4)) << "queued, then dropped on the queue thread";
+    }
+    for (int i = 0; i < 1000 && !peer.finished; ++i) Sleep(10);
+    std::lock_guard<std::mutex> lock(peer.mutex);
+    ASSERT_EQ(peer.received.size(), static_cast<size_t>(kCount * 16));
+    for (DWORD i = 0; i < kCount; ++i) {
+        std::string expected = Frame(3, std::string(reinterpret_cast<const char*>(&i), 4));
+        ASSERT_EQ(peer.received.substr(i * 16, 16), expected) << "packet " << i;
+    }
+}
+
+}  // namespace
