@@ -396,3 +396,36 @@ TEST_F(HostEngineTest, ManySendsArriveInOrderAndSendsToUnknownIdsAreDropped)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostEngineTest, Socks5RefusalDropsTheItemWithoutConnecting)
+{
+    struct Row {
+        const char* label;
+        std::string reply;  // to the greeting
+    } rows[] = {
+        {"no acceptable method", std::string("\x05\xFF", 2)},
+        {"not SOCKS5", std::string("\x04\x00", 2)},
+        {"connect refused", std::string("\x05\x00\x05\x05\x00\x01\x00\x00\x00\x00\x00\x00", 12)},
+    };
+    for (const Row& row : rows) {
+        CLinkRecorder local;
+        std::atomic<bool> release{false};
+        CLoopbackServer server([&](SOCKET s) {
+            CLoopbackServer::ReceiveExactly(s, 3);
+            CLoopbackServer::SendAll(s, row.reply);
+            while (!release) Sleep(5);
+        });
+        CProxySettings settings(2, server.Port(), "", "", 7004);
+        CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0x2000, &local);
+        ASSERT_NE(item, nullptr) << row.label;
+        ASSERT_TRUE(item->ConnectTo("127.0.0.1", 7004, TRUE)) << row.label;
+        EXPECT_TRUE(local.WaitFor([&] { return local.dropped == 1; })) << row.label;
+        EXPECT_EQ(local.connected, 0) << row.label;
+        release = true;
+        EXPECT_TRUE(local.WaitFor([&] { return sockets2->GetSocketCount() == 0; })) << row.label;
+    }
+}
+
+}  // namespace
