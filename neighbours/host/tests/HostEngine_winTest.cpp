@@ -429,3 +429,30 @@ TEST_F(HostEngineTest, Socks5RefusalDropsTheItemWithoutConnecting)
 }
 
 }  // namespace
+
+namespace {
+
+// The login view gives up an item whose connect failed with Release; the table follows.
+TEST_F(HostEngineTest, ItemsGivenUpOrRemovedLeaveTheTable)
+{
+    CTCPClient* item = sockets2->GetSocketItem(4, TRUE, 0, &sink);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(sockets2->GetSocketCount(), 1);
+    item->Release();
+    EXPECT_TRUE(sink.WaitFor([&] { return sockets2->GetSocketCount() == 0; }));
+
+    CTCPClient* removed = sockets2->GetSocketItem(5, TRUE, 0, &sink);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_TRUE(sockets2->RemoveSocketItem(removed));
+    EXPECT_FALSE(sockets2->RemoveSocketItem(removed));
+    EXPECT_EQ(sockets->GetSocketItem(5, FALSE, 0), nullptr);
+    CTCPClient* fresh = sockets2->GetSocketItem(5, TRUE, 0, &sink);
+    EXPECT_NE(fresh, nullptr);
+    removed->Release();  // its drop must not take the new item's entry
+    Sleep(50);
+    EXPECT_EQ(sockets->GetSocketItem(5, FALSE, 0), fresh);
+    fresh->Release();
+    EXPECT_TRUE(sink.WaitFor([&] { return sockets2->GetSocketCount() == 0; }));
+}
+
+}  // namespace
