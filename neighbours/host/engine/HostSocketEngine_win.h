@@ -48,7 +48,8 @@ public:
 
     // ITCPSocketEngine2: the item under id; with create, a new one when there is none (or the
     // one there has ended), for the option's proxy kind and reporting to sink. Null while the
-    // engine is stopped, for an unknown kind, or without a sink.
+    // engine is stopped, for an unknown kind, without a sink, and for SOCKS5 when the program
+    // names no proxy (tagHostRoute).
     CTCPClient* GetSocketItem(DWORD id, BOOL create, DWORD option, ITCPSocketSink* sink) override;
     BOOL RemoveSocketItem(CTCPClient* connection) override;
     int GetSocketCount() override;

@@ -18,7 +18,8 @@ constexpr DWORD VER_IHostEngine = INTERFACE_VERSION;
 
 // The way to the service's servers as the program's settings give it. The engine asks the
 // program for it (the program's export HOST_ROUTE_EXPORT, a HOST_ROUTE_FUNCTION) whenever it
-// makes a proxied socket item; without the export, proxied items cannot be made.
+// makes a proxied socket item. Without the export no SOCKS5 item can be made, and an HTTP
+// CONNECT item carries only a request its caller builds itself.
 struct tagHostRoute {
     BYTE cbProxyType;            // 0 none, 1 HTTP CONNECT, 2 SOCKS5
     char szProxyHost[256];
