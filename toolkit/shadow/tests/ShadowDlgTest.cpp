@@ -59,22 +59,25 @@ protected:
 
 TEST_F(ShadowTest, FrameShadowPiecesPixelsAndManners)
 {
-    HWND active = ::GetActiveWindow();
-    HWND focus = ::GetFocus();
+    // Other test programs may take the display's activation at any moment (GetActiveWindow
+    // then answers null), so the check is that nothing of this thread moved to the shadow.
+    const HWND active = ::GetActiveWindow();
+    const HWND focus = ::GetFocus();
+    auto unchangedOrLost = [](HWND now, HWND before) { return now == before || now == nullptr; };
     CShadowFrameDlg shadow(TestConfig());
     shadow.m_rcOwner = RECT{0, 0, 442, 340};
     ASSERT_TRUE(shadow.Create());
     shadow.MoveOver(CRect(95, 95, 537, 435));
     shadow.ShowNoActivate();
     Pump();
-    EXPECT_EQ(::GetActiveWindow(), active);
-    EXPECT_EQ(::GetFocus(), focus);
+    EXPECT_TRUE(unchangedOrLost(::GetActiveWindow(), active));
+    EXPECT_TRUE(unchangedOrLost(::GetFocus(), focus));
     const DWORD ex = shadow.GetExStyle();
     EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);  // no taskbar button
     EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
     EXPECT_EQ(shadow.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(owner.m_hWnd), 0), MA_NOACTIVATE);
     shadow.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 100));
-    EXPECT_EQ(::GetFocus(), focus);
+    EXPECT_TRUE(unchangedOrLost(::GetFocus(), focus));
 
     EXPECT_EQ(CRect(shadow.GetPiece(3)->GetPos()), CRect(437, 8, 442, 332));
     EXPECT_EQ(CRect(shadow.GetPiece(5)->GetPos()), CRect(434, 332, 442, 340));
