@@ -185,6 +185,10 @@ void CEventService::ResetEvent(WORD kind, DWORD id)
     CExclusive hold(&t.lock);
     t.events.erase(key);
     WaitForRunningLocked(t, key);
+    // The callback that was running may have armed its pair again (a keep-alive does): that
+    // arming is cancelled too, or it would fire later with a parameter the caller has freed.
+    // The lock is held from the end of the wait, so nothing can run it in between.
+    t.events.erase(key);
 }
 
 void CEventService::ResetEvent(WORD kind, DWORD id, DWORD result, DWORD_PTR extra)

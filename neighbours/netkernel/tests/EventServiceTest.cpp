@@ -212,6 +212,33 @@ TEST_F(EventService, CancellingFromAnotherThreadWaitsForARunningCallback)
     EXPECT_TRUE(g_slowFinished.load());
 }
 
+// A keep-alive whose removal comes while its callback runs: the callback arms the pair again
+// just before it returns, after the cancel has begun waiting for it.
+HANDLE g_rearmStarted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+HANDLE g_rearmRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+std::atomic<int> g_rearms{0};
+void RearmsWhenReleased(WORD kind, DWORD id, DWORD, DWORD_PTR, DWORD_PTR param)
+{
+    ++g_rearms;
+    SetEvent(g_rearmStarted);
+    WaitForSingleObject(g_rearmRelease, 10000);
+    CEventService::CreateEventA(kind, id, RearmsWhenReleased, 30000, param);
+}
+
+TEST_F(EventService, ACancelWaitingForARunningCallbackAlsoCancelsWhatItArmed)
+{
+    ASSERT_TRUE(CEventService::CreateEventA(EVENT_KEEP_ALIVE, 81, RearmsWhenReleased, 0, 0));
+    ASSERT_EQ(WaitForSingleObject(g_rearmStarted, 10000), WAIT_OBJECT_0);
+    std::thread canceller([] { CEventService::ResetEvent(EVENT_KEEP_ALIVE, 81); });
+    Sleep(200);  // the cancel is now waiting for the callback
+    SetEvent(g_rearmRelease);
+    canceller.join();
+    EXPECT_FALSE(CEventService::IsEventArmed(EVENT_KEEP_ALIVE, 81));
+    Advance(60000);
+    EXPECT_EQ(g_rearms.load(), 1) << "no callback of the pair runs after its cancel returned";
+    CEventService::ResetEvent(EVENT_KEEP_ALIVE, 81);
+}
+
 TEST_F(EventService, CancelRacingTheTimeOutCallsBackAtMostOnce)
 {
     // Many pairs, each raced by a thread that moves the clock past its deadline while this

@@ -46,8 +46,9 @@ public:
     static BOOL CreateEventA(WORD kind, DWORD id, EVENT_CALLBACK callback, DWORD ms, DWORD_PTR param);
 
     // Cancels the event (kind, id): its callback will not run. Called from any other thread
-    // than the event thread, it also waits for a callback of (kind, id) that is running, so
-    // when it returns none runs; from inside a callback it does not wait.
+    // than the event thread, it also waits for a callback of (kind, id) that is running and
+    // cancels what that callback armed again, so when it returns none runs and none is armed;
+    // from inside a callback it does not wait.
     static void ResetEvent(WORD kind, DWORD id);
 
     // Completes the armed event (kind, id) early: its timer stops and its callback runs once,
