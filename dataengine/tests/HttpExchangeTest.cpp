@@ -145,6 +145,11 @@ TEST(HttpParse, Bounds)
         // A line of kMaxLine bytes before its line feed is read; one more byte is refused.
         {"request line at the bound", "GET /" + std::string(line - 16, 'a') + " HTTP/1.1\r\n\r\n",
          CHttpExchange::parseMessage, 0},
+        // Exactly kMaxLine bytes before the line feed (the carriage return counted), then one more.
+        {"request line of exactly the bound", "GET /" + std::string(line - 15, 'a') + " HTTP/1.1\r\n\r\n",
+         CHttpExchange::parseMessage, 0},
+        {"request line one byte past the bound", "GET /" + std::string(line - 14, 'a') + " HTTP/1.1\r\n\r\n",
+         CHttpExchange::parseRefused, 414},
         {"request line past the bound", "GET /" + std::string(line, 'a'), CHttpExchange::parseRefused, 414},
         {"header line past the bound", "GET / HTTP/1.1\r\nx: " + std::string(line, 'a'),
          CHttpExchange::parseRefused, 431},
