@@ -62,7 +62,9 @@ void CXMLElement::UnlinkChild(CXMLElement* pChild)
 
 bool CXMLElement::IsSelfOrAncestor(const CXMLElement* pElement) const
 {
-    for (const CXMLElement* e = this; e; e = e->m_pParent) {
+    // Only filed links are climbed: an element taken out with RemoveElement keeps a parent
+    // pointer that may outlive the parent, and no loop can pass through it.
+    for (const CXMLElement* e = this; e; e = e->m_bFiled ? e->m_pParent : nullptr) {
         if (e == pElement) return true;
     }
     return false;

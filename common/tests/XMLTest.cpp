@@ -437,6 +437,19 @@ TEST(XMLModel, UnlinkingAndAdopting)
     EXPECT_EQ(root.GetFirstElement(), nullptr);
 }
 
+// RemoveElement keeps the parent pointer; once that parent is gone the pointer dangles, and the
+// loop check of an adoption must not follow it (this read freed memory).
+TEST(XMLModel, AnElementOutlivingItsFormerParentStillAdopts)
+{
+    auto parent = std::make_unique<CXMLElement>(nullptr, "parent");
+    Tree kept(parent->AddElement("kept"));
+    parent->RemoveElement(kept.get());
+    parent.reset();
+    CXMLElement* adopted = new CXMLElement(nullptr, "adopted");
+    EXPECT_EQ(kept->AddElement(adopted), adopted);
+    EXPECT_EQ(kept->GetFirstElement(), adopted);
+}
+
 TEST(XMLModel, Attributes)
 {
     CXMLElement e(nullptr, "e");
