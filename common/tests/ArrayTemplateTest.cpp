@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,6 +135,29 @@ TEST(ArrayTemplate, BadIndexesThrowAndChangeNothing)
     }
     CArrayTemplate<int> empty;
     EXPECT_TRUE(ThrowsInvalidArg([&] { empty.ElementAt(0); }));
+}
+
+bool ThrowsMemory(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (CMemoryException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
+// Indexes no int count can reach are refused before any arithmetic on them (SetAtGrow of the
+// largest int overflowed its count + 1).
+TEST(ArrayTemplate, IndexesPastTheLargestCountAreRefused)
+{
+    CArrayTemplate<int> a;
+    for (int v : {1, 2, 3}) a.Add(v);
+    EXPECT_TRUE(ThrowsMemory([&] { a.SetAtGrow(INT_MAX, 5); }));
+    EXPECT_TRUE(ThrowsMemory([&] { a.InsertAt(INT_MAX, 5, 1); }));
+    EXPECT_TRUE(ThrowsMemory([&] { a.InsertAt(1, 5, INT_MAX); }));
+    EXPECT_EQ(Elements<int>(a), (std::vector<int>{1, 2, 3}));
 }
 
 // A record with a member that owns memory: the native build's leak and address checks catch

@@ -61,6 +61,8 @@ public:
     void SetAtGrow(int index, ARG_TYPE element)
     {
         if (index < 0) AfxThrowInvalidArgException();
+        // index + 1 must still be a count.
+        if (index >= kMaxCount) AfxThrowMemoryException();
         // Copied first: element may be one of this array's own, which growing would move.
         TYPE value(element);
         if (index >= m_nElementCount) SetSize(index + 1);
