@@ -135,8 +135,9 @@ CArchive& CArchive::operator>>(CString& text)
 {
     bool wide = false;
     const DWORD length = ReadStringLength(wide);
+    // Compared before multiplying, so a wide length cannot wrap on a 32-bit build.
+    if (length > (wide ? Remaining() / 2 : Remaining())) AfxThrowArchiveException(CArchiveException::endOfFile);
     const size_t bytes = wide ? static_cast<size_t>(length) * 2 : length;
-    if (bytes > Remaining()) AfxThrowArchiveException(CArchiveException::endOfFile);
     if (!wide) {
         text = CString(reinterpret_cast<const char*>(m_in + m_pos), static_cast<int>(length));
         m_pos += bytes;
