@@ -42,22 +42,35 @@ bool IsProxyAddress(const tagHostRoute& route, const sockaddr_in* peer)
 // --- HTTP CONNECT ------------------------------------------------------------------------------
 
 CHostHttpItem::CHostHttpItem(ITCPSocketSink* sink, CHostItemOwner* owner, const tagHostRoute& route)
-    : CHostFramedItem<CHttpRequest>(sink, owner), m_route(route)
+    : CHostFramedItem<CHttpRequest>(sink, owner), m_route(route), m_bOpeningOwnRequest(false)
 {
 }
 
 BOOL CHostHttpItem::ConnectTo(const sockaddr_in* peer, BOOL blocking)
 {
-    // No proxy in the settings, or the request the caller built reaching its proxy.
-    if (!m_route.szProxyHost[0] || IsProxyAddress(m_route, peer) || !peer)
+    // No proxy in the settings, the request the caller built reaching its proxy, or the
+    // item's own request below reaching it.
+    if (m_bOpeningOwnRequest || !m_route.szProxyHost[0] || !peer || IsProxyAddress(m_route, peer))
         return CHostFramedItem<CHttpRequest>::ConnectTo(peer, blocking);
-    char proxy[300];
-    std::snprintf(proxy, sizeof proxy, "http://%s:%u", m_route.szProxyHost, static_cast<unsigned>(m_route.wProxyPort));
+    // The proxy is resolved once and named by its address in the request. Execute's connect
+    // comes back here; the flag sends it on to the proxy, so a name that resolves differently
+    // each time, or not at all as typed, cannot turn it into another tunnel's end.
+    in_addr proxyAddress;
+    proxyAddress.s_addr = CConnection::TranslateAddr(m_route.szProxyHost);
+    if (proxyAddress.s_addr == INADDR_NONE) {
+        WSASetLastError(WSAHOST_NOT_FOUND);
+        return FALSE;
+    }
+    char proxy[64];
+    std::snprintf(proxy, sizeof proxy, "http://%s:%u", inet_ntoa(proxyAddress), static_cast<unsigned>(m_route.wProxyPort));
     char target[64];
     std::snprintf(target, sizeof target, "proxy://%s:%u", inet_ntoa(peer->sin_addr),
                   static_cast<unsigned>(ntohs(peer->sin_port)));
     if (!CreateRequest(proxy) || !OpenURL(target, "CONNECT", &CHostHttpItem::AddCredentials)) return FALSE;
-    return Execute(0);
+    m_bOpeningOwnRequest = true;
+    const BOOL started = Execute(0);
+    m_bOpeningOwnRequest = false;
+    return started;
 }
 
 int CHostHttpItem::AddCredentials(CHttpRequest* request)

@@ -30,6 +30,7 @@ private:
     static int AddCredentials(CHttpRequest* request);
 
     tagHostRoute m_route;
+    bool m_bOpeningOwnRequest;  // set while Execute runs the request the item built itself
 };
 
 // SOCKS5 (RFC 1928) with no authentication or with user name and password (RFC 1929), to an

@@ -298,6 +298,22 @@ TEST_F(HostEngineTest, HallConnectsThroughTheHttpProxyOfTheSettings)
     EXPECT_NE(proxy.received.find("\r\nProxy-Authorization: Basic dTpw\r\n"), std::string::npos) << proxy.received;
 }
 
+// A proxy name that the resolver refuses while the request's address form takes a host from
+// it ("127.0.0.1/" reads as host 127.0.0.1, port 80) sent the hall's connect back into the
+// item without end, until the stack ran out.
+TEST_F(HostEngineTest, HallHttpItemRefusesAProxyNameThatDoesNotResolve)
+{
+    CProxySettings settings(1, 3128, "", "", 7005);
+    Settings.m_strProxyHost = "127.0.0.1/";
+    CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0x1000, &sink);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->ConnectTo("127.0.0.1", 7005, TRUE));
+    EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);
+    item->Release();
+    EXPECT_TRUE(sink.WaitFor([&] { return sockets2->GetSocketCount() == 0; }));
+    EXPECT_EQ(sink.connected, 0);
+}
+
 // The SOCKS5 double: method choice, optional RFC 1929 login, the CONNECT request, then frames.
 TEST_F(HostEngineTest, ConnectsThroughSocks5AsLoginAndAsHall)
 {
