@@ -148,20 +148,23 @@ BOOL CHostSocketEngine::CloseSocket(DWORD id)
 CTCPClient* CHostSocketEngine::GetSocketItem(DWORD id, BOOL, int)
 {
     CSingleLock lock(&m_lock, TRUE);
+    return FindOpenLocked(id);
+}
+
+CTCPClient* CHostSocketEngine::FindOpenLocked(DWORD id)
+{
+    // An item whose link has ended is only waiting for its drop: callers take a found item
+    // for an open link and would send into the ended one instead of connecting anew.
     auto it = m_items.find(id);
-    return it == m_items.end() ? nullptr : it->second;
+    return it == m_items.end() || it->second->GetLinkState() == LINK_CLOSED ? nullptr : it->second;
 }
 
 CTCPClient* CHostSocketEngine::GetSocketItem(DWORD id, BOOL create, DWORD option, ITCPSocketSink* sink)
 {
     CSingleLock lock(&m_lock, TRUE);
-    auto it = m_items.find(id);
-    if (it != m_items.end()) {
-        // An item whose link has ended is only waiting for its drop: a new attempt gets a new item.
-        if (!create || it->second->GetLinkState() != LINK_CLOSED) return it->second;
-        m_items.erase(it);
-    }
+    if (CTCPClient* open = FindOpenLocked(id)) return open;
     if (!create || !sink || !m_pQueue) return nullptr;
+    m_items.erase(id);  // an ended item under id: its drop spares the entry of the new one
 
     CTCPClient* item = nullptr;
     tagHostRoute route{};

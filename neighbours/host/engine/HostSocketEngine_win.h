@@ -39,15 +39,15 @@ public:
     BOOL SendPacket(DWORD id, CPacket* packet, BOOL keep) override;
     // Ends the link of the item under id; TRUE when there was one.
     BOOL CloseSocket(DWORD id) override;
-    // A lookup only.
+    // A lookup only. An item whose link has ended (closed, its drop still to come) is not found.
     CTCPClient* GetSocketItem(DWORD id, BOOL create, int kind) override;
     // Counted: the first start starts the kernel's transfer manager and the queue thread, the
     // matching last stop ends every item and stops both. A stop without a start does nothing.
     BOOL StartService() override;
     BOOL StopService() override;
 
-    // ITCPSocketEngine2: the item under id; with create, a new one when there is none (or the
-    // one there has ended), for the option's proxy kind and reporting to sink. Null while the
+    // ITCPSocketEngine2: the item under id whose link has not ended; with create, a new one
+    // when there is none, for the option's proxy kind and reporting to sink. Null while the
     // engine is stopped, for an unknown kind, without a sink, and for SOCKS5 when the program
     // names no proxy (tagHostRoute).
     CTCPClient* GetSocketItem(DWORD id, BOOL create, DWORD option, ITCPSocketSink* sink) override;
@@ -65,6 +65,8 @@ public:
     BOOL IsRunning();
 
 private:
+    // The item under id unless its link has ended; null otherwise. Called under m_lock.
+    CTCPClient* FindOpenLocked(DWORD id);
     // Erases id only while it still names item.
     BOOL EraseLocked(DWORD id, CTCPClient* item);
 

@@ -472,3 +472,56 @@ TEST_F(HostEngineTest, ItemsGivenUpOrRemovedLeaveTheTable)
 }
 
 }  // namespace
+
+namespace {
+
+// A sink that holds the completion thread inside OnPacket (as the login view's does while the
+// dialog reads the reply), so an item closed meanwhile stays in the table until it drops.
+class CBlockingRecorder : public CLinkRecorder {
+public:
+    CBlockingRecorder() : entered(CreateEventA(nullptr, TRUE, FALSE, nullptr)), release(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~CBlockingRecorder()
+    {
+        CloseHandle(entered);
+        CloseHandle(release);
+    }
+    BOOL OnPacket(CTCPClient* connection, CPacket* packet) override
+    {
+        SetEvent(entered);
+        WaitForSingleObject(release, 10000);
+        return CLinkRecorder::OnPacket(connection, packet);
+    }
+    HANDLE entered;
+    HANDLE release;
+};
+
+// The hall takes a found item 1 for an open link and sends on it instead of connecting anew.
+TEST_F(HostEngineTest, ItemWhoseLinkEndedIsNotFoundWhileItsDropWaits)
+{
+    std::atomic<bool> release{false};
+    CLoopbackServer server([&](SOCKET s) {
+        CLoopbackServer::SendAll(s, Frame(5, "x"));
+        while (!release) Sleep(5);
+    });
+    CBlockingRecorder blocking;
+    CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0, &blocking);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->ConnectTo("127.0.0.1", server.Port(), TRUE));
+    ASSERT_EQ(WaitForSingleObject(blocking.entered, 10000), WAIT_OBJECT_0);
+
+    EXPECT_TRUE(sockets->CloseSocket(1));
+    EXPECT_EQ(sockets->GetSocketItem(1, FALSE, 0), nullptr) << "a closed link is not an open item 1";
+    EXPECT_EQ(sockets2->GetSocketItem(1, FALSE, 0, &sink), nullptr);
+    CTCPClient* fresh = sockets2->GetSocketItem(1, TRUE, 0, &sink);
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, item);
+
+    SetEvent(blocking.release);
+    EXPECT_TRUE(blocking.WaitFor([&] { return blocking.dropped == 1; }));
+    EXPECT_EQ(sockets->GetSocketItem(1, FALSE, 0), fresh) << "the old item's drop spares the new one";
+    release = true;
+    fresh->Release();
+    EXPECT_TRUE(sink.WaitFor([&] { return sockets2->GetSocketCount() == 0; }));
+}
+
+}  // namespace
