@@ -224,8 +224,10 @@ void CHostManagerUI::OnDoubleClick(POINT point, WPARAM wParam, LPARAM lParam)
     m_ptLastMousePos = point;
     CControlUI* control = FindControl(point);
     if (!control || !IsOwn(control)) return;
-    SendEvent(control, UIEVENT_DBLCLICK, nullptr, point, LOWORD(wParam), wParam, lParam);
+    // Pressed before its event: a handler that ends the control (a tab closed by a double
+    // click on its close button) then leaves no dead pressed control behind.
     m_pEventClick = control;
+    SendEvent(control, UIEVENT_DBLCLICK, nullptr, point, LOWORD(wParam), wParam, lParam);
 }
 
 void CHostManagerUI::OnMouseWheel(WPARAM wParam, LPARAM lParam)

@@ -284,6 +284,39 @@ TEST_F(ManagerTest, ControlRemovedByALeaveHandlerGetsNoEnter)
     EXPECT_EQ(manager.GetHover(), root);
 }
 
+// A control that removes itself from its container on one kind of event, as a tab closed by
+// its own close button.
+class SelfRemover : public Probe {
+public:
+    SelfRemover(Log& log, CContainerUI* parent, int onEvent) : Probe(log, "self", RECT{0, 0, 60, 60}),
+        m_parent(parent), m_onEvent(onEvent) {}
+    void Event(TUIEvent& event) override
+    {
+        if (event.Type == m_onEvent) {
+            m_parent->Remove(this);
+            return;
+        }
+        Probe::Event(event);
+    }
+
+private:
+    CContainerUI* m_parent;
+    int m_onEvent;
+};
+
+TEST_F(ManagerTest, ControlEndedByItsOwnDoubleClickIsNotLeftPressed)
+{
+    root->Remove(a);
+    root->Add(new SelfRemover(log, root, UIEVENT_DBLCLICK));
+    manager.OnDoubleClick(POINT{10, 10}, 1, 0);
+    EXPECT_EQ(manager.GetPressed(), nullptr);
+    log.clear();
+    // Both would reach the dead control (and the sanitizers) if it were still the pressed one.
+    manager.OnMouseMove(POINT{10, 10});
+    manager.OnButtonUp(POINT{10, 10}, 0, 0);
+    EXPECT_EQ(log, (Log{"root:enter", "root:move"}));
+}
+
 TEST_F(ManagerTest, SecondRootIsDeletedOnlyAfterTheReapMessage)
 {
     Log other;
