@@ -283,6 +283,9 @@ void CHostManagerUI::OnWindowClose()
     if (m_pEventClick) {
         CControlUI* pressed = m_pEventClick;
         SendEvent(pressed, UIEVENT_BUTTONUP, pressed, m_ptLastMousePos, 0);
+        // The press ends here: a later release must not end it a second time (an image
+        // control would click twice).
+        if (m_pEventClick == pressed) m_pEventClick = nullptr;
     }
     SetFocus(nullptr);
 }

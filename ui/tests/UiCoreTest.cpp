@@ -317,6 +317,16 @@ TEST_F(ManagerTest, ControlEndedByItsOwnDoubleClickIsNotLeftPressed)
     EXPECT_EQ(log, (Log{"root:enter", "root:move"}));
 }
 
+TEST_F(ManagerTest, CloseEndsThePress)
+{
+    manager.OnButtonDown(POINT{10, 10}, 1, 0);
+    log.clear();
+    manager.OnWindowClose();
+    manager.OnButtonUp(POINT{10, 10}, 0, 0);  // the release after a close the host refused
+    EXPECT_EQ(log, (Log{"a:up", "a:killfocus-event", "a:notify killfocus", "host:killfocus from a"}));
+    EXPECT_EQ(manager.GetPressed(), nullptr);
+}
+
 TEST_F(ManagerTest, SecondRootIsDeletedOnlyAfterTheReapMessage)
 {
     Log other;
