@@ -85,6 +85,9 @@ CHostManagerUI* CControlUI::GetManager() const { return m_pManager; }
 
 void CControlUI::SetManager(CHostManagerUI* manager, CControlUI* parent)
 {
+    // A control leaving its manager (a kept control that its container detaches) becomes the
+    // host's, which may delete it: the manager keeps no reference to it and no timer of it.
+    if (m_pManager && m_pManager != manager) m_pManager->ForgetControl(this);
     const bool first = m_pManager == nullptr;
     m_pManager = manager;
     m_pParent = parent;

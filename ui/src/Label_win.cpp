@@ -95,6 +95,13 @@ void CLabelUI::SetText(const char* text)
     Invalidate();
 }
 
+void CLabelUI::SetManager(CHostManagerUI* manager, CControlUI* parent)
+{
+    // The resolved font lives in the manager that made it (and dies with it).
+    if (manager != m_pManager) m_pFont = nullptr;
+    CControlUI::SetManager(manager, parent);
+}
+
 bool CLabelUI::Activate()
 {
     if (!CControlUI::Activate()) return false;

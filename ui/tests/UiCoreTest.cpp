@@ -317,6 +317,35 @@ TEST_F(ManagerTest, ControlEndedByItsOwnDoubleClickIsNotLeftPressed)
     EXPECT_EQ(log, (Log{"root:enter", "root:move"}));
 }
 
+// Detaching a kept control hands it to the host, which may delete it: the manager must hold
+// nothing of it from then on, as for a deleted control.
+TEST_F(ManagerTest, DetachedKeptControlsAreForgottenToo)
+{
+    a->m_bKeepOnRemove = true;
+    manager.OnMouseMove(POINT{10, 10});
+    manager.OnButtonDown(POINT{10, 10}, 1, 0);
+    manager.OnKeyDown('A', 0);
+#if !defined(_WIN32)
+    ASSERT_TRUE(manager.SetTimer(a, 5, 100));
+#endif
+    ASSERT_EQ(manager.GetPressed(), a);
+    log.clear();
+    root->Remove(a);
+    EXPECT_TRUE(log.empty());  // detached, not deleted, and sent nothing
+    EXPECT_EQ(a->GetManager(), nullptr);
+    EXPECT_EQ(manager.GetFocus(), nullptr);
+    EXPECT_EQ(manager.GetHover(), nullptr);
+    EXPECT_EQ(manager.GetPressed(), nullptr);
+    EXPECT_EQ(manager.GetKeyControl(), nullptr);
+    delete a;
+    log.clear();
+    manager.OnMouseMove(POINT{120, 10});
+    manager.OnButtonUp(POINT{120, 10}, 0, 0);
+    manager.OnKeyUp('A', 0);
+    manager.OnTimerMessage(0x1000);
+    EXPECT_EQ(log, (Log{"c:enter", "c:move"}));
+}
+
 TEST_F(ManagerTest, CloseEndsThePress)
 {
     manager.OnButtonDown(POINT{10, 10}, 1, 0);

@@ -406,6 +406,26 @@ TEST_F(UiWindowTest, FontLookups)
     EXPECT_FALSE(changed->bBold);
 }
 
+TEST_F(UiWindowTest, DetachedLabelDropsTheFontOfItsOldManager)
+{
+    auto* label = new CLabelUI;
+    label->m_bKeepOnRemove = true;
+    label->SetFont("宋体", 14);
+    host.root->Add(label);
+    label->SetText("kept");  // resolves the font through this manager
+    ASSERT_NE(label->EnsureFont(), nullptr);
+    host.root->Remove(label);
+    label->SetText("detached");  // measured with the old manager's font: a null manager then
+    EXPECT_EQ(label->EnsureFont(), nullptr);
+
+    CTestHost other;
+    ASSERT_TRUE(other.Open(400, 300, 100, 40));
+    other.root->Add(label);  // owned by the other root from here on
+    TUIFontInfo* font = label->EnsureFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font, other.manager.FindFont("宋体", 14, false, false, false));
+}
+
 TEST_F(UiWindowTest, ControlTimersReachTheControlWithItsOwnId)
 {
     auto* probe = new Probe("ticker");

@@ -113,7 +113,8 @@ public:
     virtual void SetMouseEnabled(bool enable = true);
     virtual CControlUI* FindControl(FINDCONTROLPROC proc, LPVOID data, UINT flags);
     virtual CHostManagerUI* GetManager() const;
-    // Stores both; calls Init the first time the control gets a manager.
+    // Stores both; calls Init the first time the control gets a manager. The manager it
+    // leaves forgets it, as when it is destroyed.
     virtual void SetManager(CHostManagerUI* manager, CControlUI* parent);
     virtual RECT GetPos() const;
     // Rectangle = x, y, x + cx, y + cy; invalidates.

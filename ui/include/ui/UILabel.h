@@ -29,6 +29,8 @@ public:
 
     // The shortcut is the character after the first "&"; the text is drawn as it is.
     void SetText(const char* text) override;
+    // A label that changes managers drops the font the old one made.
+    void SetManager(CHostManagerUI* manager, CControlUI* parent) override;
     bool Activate() override;
     UINT GetControlFlags() const override;
     void SetAttribute(const char* name, const char* value) override;
