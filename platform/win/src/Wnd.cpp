@@ -10,6 +10,16 @@ const char kDefaultClass[] = "HallWnd";
 thread_local CWnd* t_creating = nullptr;
 thread_local HHOOK t_hook = nullptr;
 
+// The message being handled on this thread, for Default(). It lives here, not in the object,
+// because a handler may end with the object deleted (PostNcDestroy after a DestroyWindow of
+// its own), and nothing may touch the object after its handler returns.
+struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+thread_local CurrentMessage t_current{0, 0, 0};
+
 }  // namespace
 
 CWnd::~CWnd()
@@ -164,10 +174,10 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
 // PostNcDestroy, which may delete it.
 LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const CurrentMessage saved = m_current;
-    m_current = {message, wParam, lParam};
+    const CurrentMessage saved = t_current;
+    t_current = {message, wParam, lParam};
     const LRESULT result = WindowProc(message, wParam, lParam);
-    m_current = saved;
+    t_current = saved;
     if (message == WM_NCDESTROY) {
         Unbind();
         PostNcDestroy();
@@ -205,7 +215,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::Default()
 {
-    return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam);
+    return DefWindowProc(t_current.message, t_current.wParam, t_current.lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

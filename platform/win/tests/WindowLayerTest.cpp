@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,38 @@ TEST(WindowTest, DeletingTheObjectDestroysItsWindow)
     HWND hWnd = wnd->m_hWnd;
     delete wnd;
     EXPECT_FALSE(::IsWindow(hWnd));
+}
+
+// A window that deletes itself once destroyed, and closes itself from its own handler. Its
+// memory is kept, filled with a pattern, so a write after the delete shows.
+class SelfDeletingWnd : public CWnd {
+public:
+    static unsigned char* s_grave;
+    static size_t s_size;
+    static void operator delete(void* p, size_t size)
+    {
+        std::memset(p, 0xDD, size);
+        s_grave = static_cast<unsigned char*>(p);
+        s_size = size;
+    }
+    void OnClose() override { DestroyWindow(); }
+    void PostNcDestroy() override { delete this; }
+};
+unsigned char* SelfDeletingWnd::s_grave = nullptr;
+size_t SelfDeletingWnd::s_size = 0;
+
+TEST(WindowTest, ObjectDeletedByItsOwnHandlerIsNotTouchedAfterwards)
+{
+    auto* wnd = new SelfDeletingWnd;
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, "self", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    HWND hWnd = wnd->m_hWnd;
+    ::SendMessageA(hWnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(hWnd));
+    ASSERT_NE(SelfDeletingWnd::s_grave, nullptr);
+    size_t touched = 0;
+    for (size_t i = 0; i < SelfDeletingWnd::s_size; ++i) touched += SelfDeletingWnd::s_grave[i] != 0xDD;
+    EXPECT_EQ(touched, 0u);
+    ::operator delete(SelfDeletingWnd::s_grave);
 }
 
 class TestDialog : public CDialog {

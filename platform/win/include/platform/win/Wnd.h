@@ -117,11 +117,5 @@ private:
     void Unbind();
     static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
 
-    struct CurrentMessage {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    CurrentMessage m_current{0, 0, 0};
     bool m_subclassed = false;
 };
