@@ -54,6 +54,12 @@ INT_PTR CDialog::DoModal()
         if (!m_modalDone) ShowWindow(SW_SHOWNORMAL);
         MSG msg;
         while (!m_modalDone) {
+            if (!m_hWnd) {
+                // Destroyed without EndDialog (DestroyWindow, or its owner went): nothing is
+                // left to end the loop, so it ends here.
+                m_modalResult = IDABORT;
+                break;
+            }
             const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
             if (got <= 0) {
                 // WM_QUIT belongs to the outer loop: end this one and post it again.

@@ -123,6 +123,7 @@ public:
     INT_PTR endWith = IDOK;
     bool ownerWasDisabled = false;
     bool closeInstead = false;
+    bool destroyInstead = false;
     int inits = 0;
 
     BOOL OnInitDialog() override
@@ -138,6 +139,8 @@ public:
         ownerWasDisabled = owner && !::IsWindowEnabled(owner);
         if (closeInstead) {
             PostMessage(WM_CLOSE);
+        } else if (destroyInstead) {
+            DestroyWindow();
         } else {
             EndDialog(endWith);
         }
@@ -163,6 +166,24 @@ TEST(DialogTest, CloseEndsAModalDialogWithCancel)
     TestDialog dialog;
     dialog.closeInstead = true;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(DialogTest, DestroyingAModalDialogEndsItsLoop)
+{
+    // A loop that never ends would only stop at the watchdog's WM_QUIT.
+    static bool watchdogFired;
+    watchdogFired = false;
+    const UINT_PTR watchdog = ::SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) {
+        watchdogFired = true;
+        ::PostQuitMessage(0);
+    });
+    TestDialog dialog;
+    dialog.destroyInstead = true;
+    EXPECT_EQ(dialog.DoModal(), IDABORT);
+    ::KillTimer(nullptr, watchdog);
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    Pump();  // a WM_QUIT the watchdog may have left
 }
 
 TEST(DialogTest, MissingTemplateGivesMinusOne)
