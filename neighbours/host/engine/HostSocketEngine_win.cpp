@@ -173,7 +173,13 @@ CTCPClient* CHostSocketEngine::GetSocketItem(DWORD id, BOOL create, DWORD option
         item = new (std::nothrow) CHostSocketItem(sink, this);
         break;
     case HOST_ITEM_HTTP_PROXY:
-        ReadHostRoute(route);  // without one, only requests the caller builds itself go out
+        // Without the program's route, only requests the caller builds itself go out. Settings
+        // that name no proxy would send the item straight to the server, which would get an
+        // HTTP CONNECT request instead of frames.
+        if (ReadHostRoute(route) && !route.szProxyHost[0]) {
+            CCommonLog::Write(LogLevel::Error, "host engine: no HTTP proxy in the program's settings");
+            return nullptr;
+        }
         item = new (std::nothrow) CHostHttpItem(sink, this, route);
         break;
     case HOST_ITEM_SOCKS5:

@@ -48,8 +48,8 @@ public:
 
     // ITCPSocketEngine2: the item under id whose link has not ended; with create, a new one
     // when there is none, for the option's proxy kind and reporting to sink. Null while the
-    // engine is stopped, for an unknown kind, without a sink, and for SOCKS5 when the program
-    // names no proxy (tagHostRoute).
+    // engine is stopped, for an unknown kind, without a sink, and for a proxied kind when the
+    // program's settings name no proxy (tagHostRoute).
     CTCPClient* GetSocketItem(DWORD id, BOOL create, DWORD option, ITCPSocketSink* sink) override;
     BOOL RemoveSocketItem(CTCPClient* connection) override;
     int GetSocketCount() override;

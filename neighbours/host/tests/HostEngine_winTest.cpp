@@ -35,6 +35,23 @@ public:
     std::atomic<bool> finished{false};  // the peer's script has run to its end
 };
 
+// Points the program's settings (which the engine reads through the program's route export)
+// at a proxy for one test.
+class CProxySettings {
+public:
+    CProxySettings(BYTE type, WORD port, const char* user, const char* password, WORD serverPort)
+    {
+        Settings.m_cbProxyType = type;
+        Settings.m_strProxyHost = "127.0.0.1";
+        Settings.m_wProxyPort = port;
+        Settings.m_strProxyUser = user;
+        Settings.m_strProxyPassword = password;
+        Settings.m_strServerHost = "127.0.0.1";
+        Settings.m_wServerPort = serverPort;
+    }
+    ~CProxySettings() { Settings.Reset(); }
+};
+
 class HostEngineTest : public testing::Test {
 protected:
     HostEngineTest() : helper(IID_IHostEngine, VER_IHostEngine, HOST_ENGINE_MODULE, HOST_ENGINE_CREATOR) {}
@@ -183,6 +200,7 @@ TEST_F(HostEngineTest, TunnelsThroughAnHttpConnectProxy)
         while (!proxy.done) Sleep(5);
     });
 
+    CProxySettings settings(1, server.Port(), "", "", 7001);  // where the login view's request comes from
     CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0x1000, &sink);
     CHttpRequest* request = dynamic_cast<CHttpRequest*>(item);
     ASSERT_NE(request, nullptr) << "the HTTP CONNECT item is an HTTP request object";
@@ -257,23 +275,6 @@ TEST_F(HostEngineTest, StartsAndStopsInPairsAndRefusesWhatItCannotDo)
 }  // namespace
 
 namespace {
-
-// Points the program's settings (which the engine reads through the program's route export)
-// at a proxy for one test.
-class CProxySettings {
-public:
-    CProxySettings(BYTE type, WORD port, const char* user, const char* password, WORD serverPort)
-    {
-        Settings.m_cbProxyType = type;
-        Settings.m_strProxyHost = "127.0.0.1";
-        Settings.m_wProxyPort = port;
-        Settings.m_strProxyUser = user;
-        Settings.m_strProxyPassword = password;
-        Settings.m_strServerHost = "127.0.0.1";
-        Settings.m_wServerPort = serverPort;
-    }
-    ~CProxySettings() { Settings.Reset(); }
-};
 
 TEST_F(HostEngineTest, HallConnectsThroughTheHttpProxyOfTheSettings)
 {
@@ -522,6 +523,32 @@ TEST_F(HostEngineTest, ItemWhoseLinkEndedIsNotFoundWhileItsDropWaits)
     release = true;
     fresh->Release();
     EXPECT_TRUE(sink.WaitFor([&] { return sockets2->GetSocketCount() == 0; }));
+}
+
+}  // namespace
+
+namespace {
+
+// Settings that name HTTP CONNECT but no proxy: the item went straight to the logon server
+// and sent it an HTTP CONNECT request with no target instead of frames.
+TEST_F(HostEngineTest, HttpItemNeedsAProxyInTheSettings)
+{
+    CPeer server;
+    CLoopbackServer logon([&](SOCKET s) {
+        std::string head = CLoopbackServer::ReceiveHead(s);
+        std::lock_guard<std::mutex> lock(server.mutex);
+        server.received = head;
+        server.finished = true;
+    });
+    CProxySettings settings(1, 0, "", "", logon.Port());
+    Settings.m_strProxyHost.Empty();
+    CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0x1000, &sink);
+    if (item && item->ConnectTo("127.0.0.1", logon.Port(), TRUE)) {
+        for (int i = 0; i < 200 && !server.finished; ++i) Sleep(10);
+        sockets->CloseSocket(1);
+    }
+    std::lock_guard<std::mutex> lock(server.mutex);
+    EXPECT_EQ(item, nullptr) << "the server got: " << server.received;
 }
 
 }  // namespace
