@@ -306,16 +306,20 @@ bool CHostManagerUI::OnPaintMessage(WPARAM wParam)
         }
     }
     CBitmapDC& back = m_win32->backBuffer;
+    bool freshBuffer = false;
     if (m_bOffscreenPaint && !back.GetSafeHdc() && !client.IsRectEmpty()) {
         HDC reference = GetPaintDC();
         if (!reference && wParam) reference = reinterpret_cast<HDC>(wParam);
-        back.Create(client.Width(), client.Height(), reference);
+        freshBuffer = back.Create(client.Width(), client.Height(), reference);
     }
 
     CPaintDC paint(m_hWndPaint);
     // A layered window is drawn through UpdateLayeredWindow, not through the paint DC, whose
     // paint rectangle may be clipped to nothing: its own update rectangle says what to redo.
-    const RECT painted = m_bLayered ? update : paint.PaintRect();
+    // A back buffer just made holds nothing yet and goes to the window whole (a window that
+    // grew was invalidated only where it had been), so all of it is painted.
+    RECT painted = m_bLayered ? update : paint.PaintRect();
+    if (m_bLayered && freshBuffer) painted = client;
     if (m_bOffscreenPaint && back.GetSafeHdc()) {
         const int saved = ::SaveDC(back);
         m_pRoot->DoPaint(back, painted);

@@ -606,4 +606,19 @@ TEST_F(UiWindowTest, ToolTipTokensAndLayeredPainting)
     EXPECT_EQ(CRect(counter->lastPaint), CRect(40, 20, 50, 30));
 }
 
+TEST(UiLayeredTest, AWindowThatGrowsIsRepaintedWhole)
+{
+    // The back buffer is made anew after the layout and handed over whole: any part of it left
+    // unpainted would show as a hole where the child covers the grown area.
+    CTestHost layered;
+    ASSERT_TRUE(layered.Open(400, 50, 100, 60, true));
+    auto* counter = new PaintCounter;
+    counter->SetPos(0, 0, 300, 200);
+    layered.root->Add(counter);
+    layered.Settle();
+    layered.MoveWindow(400, 50, 200, 120);
+    layered.Settle();
+    EXPECT_EQ(CRect(counter->lastPaint), CRect(0, 0, 200, 120));
+}
+
 }  // namespace
