@@ -42,12 +42,6 @@ void* CHostSocketEngine::QueryInterface(const GUID& riid, DWORD version)
     return QueryComponentInterface<ITCPSocketEngine>(this, riid, version, IID_IUnknownEx, VER_ITCPSocketEngine);
 }
 
-BOOL CHostSocketEngine::IsRunning()
-{
-    CSingleLock lock(&m_lock, TRUE);
-    return m_pQueue != nullptr;
-}
-
 BOOL CHostSocketEngine::StartService()
 {
     CSingleLock lock(&m_lock, TRUE);

@@ -61,9 +61,6 @@ public:
     // CHostItemOwner.
     void OnItemDropped(CTCPClient* item) override;
 
-    // TRUE while started.
-    BOOL IsRunning();
-
 private:
     // The item under id unless its link has ended; null otherwise. Called under m_lock.
     CTCPClient* FindOpenLocked(DWORD id);
