@@ -44,6 +44,20 @@ void ReadNumber(const CXMLElement* root, const char* element, const char* name, 
     field = static_cast<T>(number);
 }
 
+// A printf format that takes at most one text and nothing else: "%%" and one "%s" are the
+// only conversions.
+bool IsFormatOfOneText(const char* format)
+{
+    int texts = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        if (*p != 's' || ++texts > 1) return false;
+    }
+    return true;
+}
+
 bool IsAbsolutePath(const CString& path)
 {
     if (path.GetLength() >= 2 && path[1] == ':') return true;
@@ -109,7 +123,15 @@ BOOL CSettings::FromXML(const CXMLElement* root, const SecretCodec& codec)
     if (!root || !root->IsNamed("Settings")) return FALSE;
 
     ReadInto(root, "Hall", "Title", m_strTitle);
-    ReadInto(root, "Hall", "Site", m_strSiteUrl);
+    CString site;
+    if (ReadText(root, "Hall", "Site", site)) {
+        // The hall formats it with the web ticket: anything but that one text would be read
+        // from arguments that are not there.
+        if (IsFormatOfOneText(site))
+            m_strSiteUrl = site;
+        else
+            CCommonLog::Write(LogLevel::Error, "settings: the site address is not a format of one %s; the default is kept");
+    }
     CString dataDir;
     if (ReadText(root, "Hall", "DataDir", dataDir) && !dataDir.IsEmpty())
         m_strDataDir = WithoutFinalSeparator(IsAbsolutePath(dataDir) ? dataDir : Joined(m_strInstallDir, dataDir));

@@ -133,6 +133,34 @@ TEST(Settings, MissingAndUnreadableValuesKeepDefaults)
     EXPECT_EQ(read.m_strServerHost, defaults.m_strServerHost) << "a failed load leaves the defaults";
 }
 
+// The hall formats the site address with the web ticket as its one argument: any other
+// conversion in it (a percent-escape of the address, a second %s) would read past that argument.
+TEST(Settings, SiteAddressIsTakenOnlyAsAFormatOfOneText)
+{
+    struct Row {
+        const char* site;
+        bool taken;
+    } rows[] = {
+        {"http://site.test/enter?t=%s", true},
+        {"http://site.test/enter?t=%s&rate=100%%", true},
+        {"http://site.test/home", true},  // no ticket: harmless
+        {"http://site.test/a%20b/enter?t=%s", false},
+        {"http://site.test/%s/%s", false},
+        {"http://site.test/%d", false},
+        {"http://site.test/%n%s", false},
+        {"http://site.test/%s%", false},
+        {"http://site.test/%-20s", false},
+    };
+    for (const Row& row : rows) {
+        CString text = CString("<Settings><Hall Site=\"") + row.site + "\"/></Settings>";
+        std::unique_ptr<CXMLElement> root(CXMLElement::FromString(text));
+        ASSERT_TRUE(root) << row.site;
+        CSettings read;
+        ASSERT_TRUE(read.FromXML(root.get(), kFakeCodec)) << row.site;
+        EXPECT_EQ(read.m_strSiteUrl, row.taken ? CString(row.site) : CSettings().m_strSiteUrl) << row.site;
+    }
+}
+
 TEST(Settings, PasswordThatDoesNotOpenIsDroppedAndOneThatCannotBeSealedIsNeverWritten)
 {
     std::unique_ptr<CXMLElement> root(CXMLElement::FromString(

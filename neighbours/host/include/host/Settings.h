@@ -31,7 +31,8 @@ struct SecretCodec {
 //   </Settings>
 //
 // A missing file, element or attribute keeps the default; a number that does not read, or
-// that is out of its range, keeps the default too. DataDir is taken relative to the install
+// that is out of its range, keeps the default too, and so does a site address that is not a
+// format of at most one %s (a literal percent sign is written %%). DataDir is taken relative to the install
 // folder unless it is absolute; the install folder is the program's own and is not read.
 class OSTRAVINE_API CSettings {
 public:
