@@ -119,13 +119,8 @@ BOOL CConnection::AcceptFrom(SOCKET listener)
     return FALSE;
 }
 
-BOOL CConnection::AttachTo(SOCKET socket, const sockaddr_in* peer)
+void CConnection::AdoptSocket(SOCKET s, const sockaddr_in* peer)
 {
-    const SOCKET s = socket == INVALID_SOCKET ? m_hSocket : socket;
-    if (s == INVALID_SOCKET || (m_hSocket != INVALID_SOCKET && m_hSocket != s)) {
-        WSASetLastError(WSAENOTSOCK);
-        return FALSE;
-    }
     m_hSocket = s;
     if (peer) {
         m_addrPeer = *peer;
@@ -133,6 +128,16 @@ BOOL CConnection::AttachTo(SOCKET socket, const sockaddr_in* peer)
         int length = sizeof m_addrPeer;
         getpeername(s, reinterpret_cast<sockaddr*>(&m_addrPeer), &length);
     }
+}
+
+BOOL CConnection::AttachTo(SOCKET socket, const sockaddr_in* peer)
+{
+    const SOCKET s = socket == INVALID_SOCKET ? m_hSocket : socket;
+    if (s == INVALID_SOCKET || (m_hSocket != INVALID_SOCKET && m_hSocket != s)) {
+        WSASetLastError(WSAENOTSOCK);
+        return FALSE;
+    }
+    AdoptSocket(s, peer);
     m_lLinkState = LINK_CONNECTED;
     return TRUE;
 }

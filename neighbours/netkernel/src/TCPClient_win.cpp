@@ -190,13 +190,7 @@ BOOL CTCPClient::AttachTo(SOCKET socket, const sockaddr_in* peer)
         return FALSE;
     }
     m_bAttached = TRUE;
-    m_hSocket = s;
-    if (peer) {
-        m_addrPeer = *peer;
-    } else {
-        int length = sizeof m_addrPeer;
-        getpeername(s, reinterpret_cast<sockaddr*>(&m_addrPeer), &length);
-    }
+    AdoptSocket(s, peer);
     SetNoDelay(s);
     m_lLinkState = LINK_CONNECTED;
     // The link's own reference keeps the object while the link starts: a Destroy from another

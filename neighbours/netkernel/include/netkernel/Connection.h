@@ -60,6 +60,9 @@ public:
     const sockaddr_in* GetPeerAddr() const { return &m_addrPeer; }
 
 protected:
+    // Takes s as the link's socket and peer as its address, or asks the socket when null.
+    void AdoptSocket(SOCKET s, const sockaddr_in* peer);
+
     SOCKET m_hSocket;
     sockaddr_in m_addrPeer;
     volatile LONG m_lLinkState;
