@@ -79,7 +79,8 @@ BOOL CXMLNode::ParseIdentifier(const char*& pszCursor, CString& strName)
     while (xmlimpl::IsNameByte(static_cast<unsigned char>(*p))) ++p;
     if (p == start) return FALSE;
     const int length = static_cast<int>(p - start);
-    std::memcpy(strName.GetBufferSetLength(length), start, static_cast<size_t>(length));
+    strName.Empty();
+    strName.Append(start, length);
     pszCursor = p;
     return TRUE;
 }

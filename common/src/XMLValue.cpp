@@ -116,17 +116,22 @@ namespace xmlimpl {
 
 const char* ReadValue(const char* p, const char* end, CString& out)
 {
+    // Leading white space leaves nothing, so text between child elements costs no writing.
+    while (p < end && IsValueSpace(static_cast<unsigned char>(*p))) ++p;
     // Mostly a value is one run of ordinary bytes: it is taken as it stands.
     const char* run = p;
     while (p < end && IsOrdinary(static_cast<unsigned char>(*p))) ++p;
-    out.Append(run, static_cast<int>(p - run));
-    if (p == end) return p;
-    // Nothing in a value reads longer than it is written, so the range's length is room enough.
+    if (p == end) {
+        out.Append(run, static_cast<int>(p - run));
+        return p;
+    }
+    // Nothing in a value reads longer than it is written, so the range's length is room enough;
+    // the room is taken once, before the run is copied, so the text is not moved again.
     const int base = out.GetLength();
-    const int valueStart = base - static_cast<int>(p - run);
-    char* const buffer = out.GetBuffer(base + static_cast<int>(end - p));
-    char* const first = buffer + valueStart;
-    char* w = buffer + base;
+    char* const buffer = out.GetBuffer(base + static_cast<int>(end - run));
+    char* const first = buffer + base;
+    std::memcpy(first, run, static_cast<size_t>(p - run));
+    char* w = first + (p - run);
     while (p < end) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (IsValueSpace(c)) {
