@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/XML.h"
@@ -448,6 +451,55 @@ TEST(XMLModel, AnElementOutlivingItsFormerParentStillAdopts)
     CXMLElement* adopted = new CXMLElement(nullptr, "adopted");
     EXPECT_EQ(kept->AddElement(adopted), adopted);
     EXPECT_EQ(kept->GetFirstElement(), adopted);
+}
+
+// Nodes come from per-thread block caches. A tree read on one thread is often deleted on
+// another, threads end with blocks cached, and classes derived from the model are larger than
+// the nodes: in the native build the sanitizers report a block that is too small for its node,
+// one used after its delete, or one that a thread's ending leaves behind.
+TEST(XMLModel, NodesCrossThreadsAndOutliveThem)
+{
+    struct Wide : CXMLElement {
+        char extra[24];
+    };
+    struct Large : CXMLElement {
+        char extra[400];
+    };
+    std::string text = "<r>";
+    for (int i = 0; i < 300; ++i) text += "<e k='" + std::to_string(i) + "' v='value&amp;" + std::to_string(i) + "'/>";
+    text += "</r>";
+    std::mutex lock;
+    std::vector<CXMLElement*> handed;
+    auto work = [&](int seed) {
+        for (int round = 0; round < 20; ++round) {
+            CXMLElement* tree = CXMLElement::FromString(text.c_str());
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(tree->GetElementCount(), 300);
+            CXMLElement* other = nullptr;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                handed.push_back(tree);
+                if ((round + seed) % 2 && !handed.empty()) {
+                    other = handed.front();
+                    handed.erase(handed.begin());
+                }
+            }
+            delete other;
+            std::unique_ptr<Wide> wide(new Wide);
+            std::memset(wide->extra, round, sizeof wide->extra);
+            std::unique_ptr<Large> large(new Large);
+            std::memset(large->extra, round, sizeof large->extra);
+            large->AddElement("child")->AddAttribute("k", "v");
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int seed = 0; seed < 4; ++seed) threads.emplace_back(work, seed);
+    for (std::thread& t : threads) t.join();
+    for (CXMLElement* tree : handed) {
+        EXPECT_EQ(tree->GetAttributeCount(), 0);
+        EXPECT_EQ(tree->GetFirstElement()->GetAttributeValue("v"), "value&0");
+        delete tree;
+    }
 }
 
 TEST(XMLModel, Attributes)

@@ -13,6 +13,7 @@
 #include "platform/CString.h"
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ public:
     virtual ~CXMLNode();
     CXMLNode(const CXMLNode&) = delete;
     CXMLNode& operator=(const CXMLNode&) = delete;
+    // Nodes come from per-thread caches of blocks (documents are read and freed a tree at a
+    // time). The deleting destructors live in this library, so a node deleted anywhere comes
+    // back through this operator delete, on whatever thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     int GetType() const { return m_nNodeType; }
     CXMLNode* AsNode() const { return const_cast<CXMLNode*>(this); }
