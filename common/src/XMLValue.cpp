@@ -110,42 +110,48 @@ constexpr OrdinaryBytes kOrdinary;
 
 inline bool IsOrdinary(unsigned char c) { return kOrdinary.table[c]; }
 
-}  // namespace
-
-namespace xmlimpl {
-
-const char* ReadValue(const char* p, const char* end, CString& out)
+// The end of the run of ordinary bytes at p in [p, end). Whole words are passed over while
+// none of their bytes is "&" or below 0x21 (a superset of white space), then bytes one by one.
+inline const char* SkipOrdinary(const char* p, const char* end)
 {
-    // Leading white space leaves nothing, so text between child elements costs no writing.
-    while (p < end && IsValueSpace(static_cast<unsigned char>(*p))) ++p;
-    // Mostly a value is one run of ordinary bytes: it is taken as it stands.
-    const char* run = p;
-    while (p < end && IsOrdinary(static_cast<unsigned char>(*p))) ++p;
-    if (p == end) {
-        out.Append(run, static_cast<int>(p - run));
-        return p;
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t low = (word - kOnes * 0x21) & ~word & kHighs;
+        const uint64_t notAmp = word ^ (kOnes * '&');
+        const uint64_t amp = (notAmp - kOnes) & ~notAmp & kHighs;
+        if (low | amp) break;
+        p += 8;
     }
-    // Nothing in a value reads longer than it is written, so the range's length is room enough;
-    // the room is taken once, before the run is copied, so the text is not moved again.
-    const int base = out.GetLength();
-    char* const buffer = out.GetBuffer(base + static_cast<int>(end - run));
-    char* const first = buffer + base;
-    std::memcpy(first, run, static_cast<size_t>(p - run));
-    char* w = first + (p - run);
+    while (p < end && IsOrdinary(static_cast<unsigned char>(*p))) ++p;
+    return p;
+}
+
+// Writes the value text of [p, end) at w, which has room for end - p bytes (nothing in a value
+// reads longer than it is written); first is where this value's text starts. Returns the end
+// of the text written and leaves p where the reading stopped: end, or earlier at a reference
+// it cannot read.
+char* WriteValue(const char*& p, const char* end, char* const first, char* w)
+{
     while (p < end) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (IsValueSpace(c)) {
+        if (xmlimpl::IsValueSpace(c)) {
             // Leading white space leaves nothing; any other run leaves one blank.
             if (w > first) *w++ = ' ';
             do {
                 ++p;
-            } while (p < end && IsValueSpace(static_cast<unsigned char>(*p)));
+            } while (p < end && xmlimpl::IsValueSpace(static_cast<unsigned char>(*p)));
         } else if (c == '&') {
             const char* amp = p++;
             if (p == end) break;  // a final "&" is dropped
             const NamedEntity* named = nullptr;
             for (const NamedEntity& entity : kNamedEntities) {
-                if (MatchesNoCase(p, end, entity)) named = &entity;
+                if (MatchesNoCase(p, end, entity)) {
+                    named = &entity;
+                    break;
+                }
             }
             if (named) {
                 *w++ = named->ch;
@@ -162,14 +168,47 @@ const char* ReadValue(const char* p, const char* end, CString& out)
             }
         } else {
             const char* ordinary = p;
-            do {
-                ++p;
-            } while (p < end && IsOrdinary(static_cast<unsigned char>(*p)));
+            p = SkipOrdinary(p + 1, end);
             std::memcpy(w, ordinary, static_cast<size_t>(p - ordinary));
             w += p - ordinary;
         }
     }
-    out.ReleaseBuffer(static_cast<int>(w - buffer));
+    return w;
+}
+
+// Values up to this long are put together on the stack and then copied once into their string.
+constexpr size_t kStackValue = 256;
+
+}  // namespace
+
+namespace xmlimpl {
+
+const char* ReadValue(const char* p, const char* end, CString& out)
+{
+    // Leading white space leaves nothing, so text between child elements costs no writing.
+    while (p < end && IsValueSpace(static_cast<unsigned char>(*p))) ++p;
+    // Mostly a value is one run of ordinary bytes: it is taken as it stands.
+    const char* run = p;
+    p = SkipOrdinary(p, end);
+    if (p == end) {
+        out.Append(run, static_cast<int>(p - run));
+        return p;
+    }
+    const size_t room = static_cast<size_t>(end - run);
+    if (room <= kStackValue) {
+        char local[kStackValue];
+        std::memcpy(local, run, static_cast<size_t>(p - run));
+        const char* const written = WriteValue(p, end, local, local + (p - run));
+        out.Append(local, static_cast<int>(written - local));
+        return p;
+    }
+    // The room is taken once, before the run is copied, so the text is not moved again.
+    const int base = out.GetLength();
+    char* const buffer = out.GetBuffer(base + static_cast<int>(room));
+    char* const first = buffer + base;
+    std::memcpy(first, run, static_cast<size_t>(p - run));
+    char* const written = WriteValue(p, end, first, first + (p - run));
+    out.ReleaseBuffer(static_cast<int>(written - buffer));
     return p;
 }
 
