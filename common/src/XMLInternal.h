@@ -58,6 +58,19 @@ constexpr NameBytes kNameBytes;
 
 inline bool IsNameByte(unsigned char c) { return kNameBytes.table[c]; }
 
+// Bytes that an attribute value takes as they stand without a second look: ASCII other than
+// white space, control bytes, "&" and the two quotes.
+struct PlainValueBytes {
+    bool table[256];
+    constexpr PlainValueBytes() : table()
+    {
+        for (int c = 0x21; c < 0x80; ++c) table[c] = c != '&' && c != '"' && c != '\'';
+    }
+};
+constexpr PlainValueBytes kPlainValueBytes;
+
+inline bool IsPlainValueByte(unsigned char c) { return kPlainValueBytes.table[c]; }
+
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether a byte of [p, end) is 0x80 or above; eight bytes at a time.

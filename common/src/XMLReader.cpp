@@ -95,9 +95,19 @@ BOOL CXMLAttribute::ParseString(const char*& pszCursor)
         quote = '\'';
         if (!xmlimpl::MatchChar(pszCursor, '\'')) return FALSE;
     }
-    const char* close = xmlimpl::FindChar(pszCursor, quote);
-    if (!close) return FALSE;
     m_sValue.Empty();
+    // Mostly a value is plain ASCII up to its closing quote: it is taken as it stands in one
+    // pass. Anything else is read from the start by the general rules.
+    const char* plain = pszCursor;
+    while (xmlimpl::IsPlainValueByte(static_cast<unsigned char>(*plain))) ++plain;
+    if (*plain == quote) {
+        m_sValue.Append(pszCursor, static_cast<int>(plain - pszCursor));
+        pszCursor = plain + 1;
+        return TRUE;
+    }
+    // What was passed over is ASCII, so the search by characters may start where it stopped.
+    const char* close = xmlimpl::FindChar(plain, quote);
+    if (!close) return FALSE;
     pszCursor = xmlimpl::ReadValue(pszCursor, close, m_sValue);
     return xmlimpl::MatchChar(pszCursor, quote);
 }
