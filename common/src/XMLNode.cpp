@@ -4,9 +4,10 @@
 #include "common/XML.h"
 #include "platform/CodePage.h"
 
-CXMLNode::CXMLNode(CXMLElement* pParent, const char* pszName)
-    : m_nNodeType(xmlNode), m_pParent(pParent), m_sName(pszName)
+CXMLNode::CXMLNode(CXMLElement* pParent, const char* pszName) : m_nNodeType(xmlNode), m_pParent(pParent)
 {
+    // The reader makes its nodes without a name and reads it in afterwards.
+    if (pszName) m_sName = pszName;
 }
 
 CXMLNode::~CXMLNode() = default;
