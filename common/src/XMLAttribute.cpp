@@ -38,4 +38,15 @@ BOOL CXMLAttribute::Equals(CXMLAttribute* pOther) const
     return m_sName == pOther->m_sName && m_sValue == pOther->m_sValue;
 }
 
-void CXMLAttribute::Serialize(CArchive& ar) { CXMLNode::Serialize(ar); }
+void CXMLAttribute::KeepKey()
+{
+    if (!m_bKeyIsName) return;
+    m_sKey = m_sName;
+    m_bKeyIsName = false;
+}
+
+void CXMLAttribute::Serialize(CArchive& ar)
+{
+    if (!ar.IsStoring()) KeepKey();
+    CXMLNode::Serialize(ar);
+}

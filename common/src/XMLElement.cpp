@@ -166,16 +166,22 @@ CXMLAttribute* CXMLElement::FindKey(const std::string& key) const
     }
     for (CXMLNode* node = m_pFirstAttribute; node; node = node->m_pNextSibling) {
         CXMLAttribute* a = static_cast<CXMLAttribute*>(node);
-        if (a->m_sKey.str() == key) return a;
+        if (a->Key() == key) return a;
     }
     return nullptr;
 }
 
 void CXMLElement::FileAttribute(CXMLAttribute* pAttribute)
 {
-    pAttribute->m_sKey = pAttribute->m_sName;
-    xmlimpl::MakeKey(pAttribute->m_sKey);
-    const std::string& key = pAttribute->m_sKey.str();
+    if (xmlimpl::HasCapital(pAttribute->m_sName.str())) {
+        pAttribute->m_sKey = pAttribute->m_sName;
+        xmlimpl::MakeKey(pAttribute->m_sKey);
+        pAttribute->m_bKeyIsName = false;
+    } else {
+        pAttribute->m_sKey.Empty();
+        pAttribute->m_bKeyIsName = true;
+    }
+    const std::string& key = pAttribute->Key();
     if (CXMLAttribute* old = FindKey(key)) delete old;
     CXMLNodeList::Append(m_pFirstAttribute, m_pLastAttribute, pAttribute);
     ++m_nAttributeCount;
@@ -185,7 +191,7 @@ void CXMLElement::FileAttribute(CXMLAttribute* pAttribute)
         m_pIndex.reset(new CXMLAttributeIndex);
         for (CXMLNode* node = m_pFirstAttribute; node; node = node->m_pNextSibling) {
             CXMLAttribute* a = static_cast<CXMLAttribute*>(node);
-            m_pIndex->byKey.emplace(a->m_sKey.str(), a);
+            m_pIndex->byKey.emplace(a->Key(), a);
         }
     }
 }
@@ -195,7 +201,7 @@ void CXMLElement::UnfileAttribute(CXMLAttribute* pAttribute)
     CXMLNodeList::Remove(m_pFirstAttribute, m_pLastAttribute, pAttribute);
     --m_nAttributeCount;
     if (m_pIndex) {
-        const auto it = m_pIndex->byKey.find(pAttribute->m_sKey.str());
+        const auto it = m_pIndex->byKey.find(pAttribute->Key());
         if (it != m_pIndex->byKey.end() && it->second == pAttribute) m_pIndex->byKey.erase(it);
     }
 }

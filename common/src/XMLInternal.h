@@ -103,6 +103,19 @@ inline const char* FindChar(const char* p, char ch)
     }
 }
 
+// Whether a name holds an ASCII capital outside double-byte characters, which its key would
+// have in lower case.
+inline bool HasCapital(const std::string& name)
+{
+    const size_t length = name.size();
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 'A' && c <= 'Z') return true;
+        if (platform::IsLeadByte(c) && i + 1 < length) ++i;
+    }
+    return false;
+}
+
 // The key an attribute is filed under: its name with the ASCII letters outside double-byte
 // characters lower-cased, as CString::MakeLower does.
 inline void MakeKey(CString& key)

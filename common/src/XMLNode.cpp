@@ -12,6 +12,12 @@ CXMLNode::CXMLNode(CXMLElement* pParent, const char* pszName) : m_nNodeType(xmlN
 
 CXMLNode::~CXMLNode() = default;
 
+void CXMLNode::SetName(const char* pszName)
+{
+    if (CXMLAttribute* attribute = AsAttribute()) attribute->KeepKey();
+    m_sName = pszName;
+}
+
 CXMLElement* CXMLNode::AsElement() const
 {
     return m_nNodeType == xmlElement ? static_cast<CXMLElement*>(AsNode()) : nullptr;

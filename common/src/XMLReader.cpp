@@ -89,6 +89,7 @@ BOOL CXMLNode::ParseIdentifier(const char*& pszCursor, CString& strName)
 
 BOOL CXMLAttribute::ParseString(const char*& pszCursor)
 {
+    KeepKey();
     if (!ParseIdentifier(pszCursor, m_sName) || !xmlimpl::MatchChar(pszCursor, '=')) return FALSE;
     char quote = '"';
     if (!xmlimpl::MatchChar(pszCursor, '"')) {

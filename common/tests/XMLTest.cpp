@@ -543,6 +543,50 @@ TEST(XMLModel, Attributes)
     EXPECT_EQ(pos, nullptr);
 }
 
+// An attribute renamed while filed stays under the key it was filed under, whether the element
+// looks keys up in its list or, when crowded, in its hash; deleting it then leaves no entry.
+TEST(XMLModel, RenamedAttributeKeepsItsKey)
+{
+    for (int count : {3, 20}) {
+        CXMLElement e(nullptr, "e");
+        for (int i = 0; i < count; ++i) e.AddAttribute(("k" + std::to_string(i)).c_str(), "v");
+        CXMLAttribute* lower = e.GetAttribute("k1");
+        CXMLAttribute* upper = e.AddAttribute("Upper", "u");
+        lower->SetName("Other");
+        upper->SetName("other2");
+        EXPECT_EQ(e.GetAttribute("K1"), lower) << count;
+        EXPECT_EQ(e.GetAttribute("upper"), upper) << count;
+        EXPECT_EQ(e.GetAttribute("other"), nullptr) << count;
+        EXPECT_EQ(e.GetAttribute("other2"), nullptr) << count;
+        EXPECT_EQ(lower->GetName(), "Other");
+
+        // Read or loaded in place, the same.
+        const char* text = "Fresh='x'";
+        EXPECT_TRUE(lower->ParseString(text));
+        std::string bytes;
+        {
+            CXMLAttribute source(nullptr, "loaded");
+            CArchive out(bytes);
+            source.Serialize(out);
+        }
+        CArchive in(bytes.data(), bytes.size());
+        upper->Serialize(in);
+        EXPECT_EQ(e.GetAttribute("k1"), lower) << count;
+        EXPECT_EQ(e.GetAttribute("upper"), upper) << count;
+        EXPECT_EQ(e.GetAttribute("fresh"), nullptr) << count;
+        EXPECT_EQ(e.GetAttribute("loaded"), nullptr) << count;
+
+        e.DeleteAttribute("k1");
+        e.DeleteAttribute("UPPER");
+        EXPECT_EQ(e.GetAttribute("k1"), nullptr) << count;
+        EXPECT_EQ(e.GetAttributeCount(), count - 1) << count;
+        // A new attribute of the old name is filed anew, once.
+        CXMLAttribute* again = e.AddAttribute("K1", "new");
+        EXPECT_EQ(e.GetAttribute("k1"), again) << count;
+        EXPECT_EQ(e.GetAttributeCount(), count) << count;
+    }
+}
+
 TEST(XMLModel, NodeKinds)
 {
     CXMLElement e(nullptr, "Elem");

@@ -42,7 +42,7 @@ public:
     CXMLAttribute* AsAttribute() const;
     CXMLElement* GetParent() const { return m_pParent; }
     CString GetName() const { return m_sName; }
-    void SetName(const char* pszName) { m_sName = pszName; }
+    void SetName(const char* pszName);
     CString GetValue() const { return m_sValue; }
     void SetValue(const char* pszValue) { m_sValue = pszValue; }
 
@@ -104,7 +104,16 @@ public:
 
 private:
     friend class CXMLElement;
-    CString m_sKey;  // the lower-cased name it is filed under
+    friend class CXMLNode;
+
+    // The key it is filed under: the name lower-cased. Most names are in lower case already,
+    // and then the name itself serves until it changes.
+    const std::string& Key() const { return m_bKeyIsName ? m_sName.str() : m_sKey.str(); }
+    // Called before the name changes: the attribute stays filed under the key it has.
+    void KeepKey();
+
+    CString m_sKey;
+    bool m_bKeyIsName = false;
 };
 
 class PELLUCINOR_API CXMLElement : public CXMLNode {
