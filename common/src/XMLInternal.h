@@ -58,18 +58,6 @@ constexpr NameBytes kNameBytes;
 
 inline bool IsNameByte(unsigned char c) { return kNameBytes.table[c]; }
 
-// Bytes that an attribute value takes as they stand without a second look: ASCII other than
-// white space, control bytes, "&" and the two quotes.
-struct PlainValueBytes {
-    bool table[256];
-    constexpr PlainValueBytes() : table()
-    {
-        for (int c = 0x21; c < 0x80; ++c) table[c] = c != '&' && c != '"' && c != '\'';
-    }
-};
-constexpr PlainValueBytes kPlainValueBytes;
-
-inline bool IsPlainValueByte(unsigned char c) { return kPlainValueBytes.table[c]; }
 
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -84,6 +72,36 @@ inline bool HasHighByte(const char* p, const char* end)
     }
     for (; p < end; ++p) bits |= static_cast<unsigned char>(*p);
     return (bits & 0x8080808080808080ull) != 0;
+}
+
+// What the bytes of [p, end) are, looked at eight at a time: whether one is 0x80 or above, and
+// whether one is a byte that a value does not take as it stands ("&", white space, control
+// bytes).
+struct ValueBytes {
+    bool high;
+    bool special;
+};
+
+inline ValueBytes ScanValueBytes(const char* p, const char* end)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    uint64_t high = 0;
+    uint64_t special = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+        const uint64_t notAmp = word ^ (kOnes * '&');
+        special |= ((word - kOnes * 0x21) & ~word) | ((notAmp - kOnes) & ~notAmp);
+    }
+    bool tailSpecial = false;
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        high |= c;
+        tailSpecial |= c < 0x21 || c == '&';
+    }
+    return {(high & kHighs) != 0, (special & kHighs) != 0 || tailSpecial};
 }
 
 // The first ch (an ASCII byte) at or after p, stepping over double-byte characters whole (their

@@ -1,4 +1,5 @@
 // The reader: markup primitives, elements and attributes, whole documents from text and bytes.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -23,24 +24,37 @@ bool MatchClosingTag(const char*& cursor, const CString& name)
     return true;
 }
 
+// The offset of the first byte of [p, p + count) that is 0x80 or above; count when none is.
+size_t FirstHighByte(const char* p, size_t count)
+{
+    size_t i = 0;
+    for (; count - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < count && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
+}
+
 // UTF-8 to the ANSI code page. ASCII bytes stand for themselves in both and never belong to a
 // longer sequence, so only the runs between them go through the converter.
 std::string Utf8ToAnsi(const unsigned char* bytes, size_t count)
 {
     const char* const chars = reinterpret_cast<const char*>(bytes);
-    if (!xmlimpl::HasHighByte(chars, chars + count)) return std::string(chars, count);
+    size_t high = FirstHighByte(chars, count);
+    if (high == count) return std::string(chars, count);
     std::string text;
     text.reserve(count);
     size_t i = 0;
-    while (i < count) {
-        size_t j = i;
-        while (count - j >= 8 && !xmlimpl::HasHighByte(chars + j, chars + j + 8)) j += 8;
-        while (j < count && bytes[j] < 0x80) ++j;
-        text.append(reinterpret_cast<const char*>(bytes + i), j - i);
-        size_t k = j;
+    for (;;) {
+        text.append(chars + i, high - i);
+        if (high == count) break;
+        size_t k = high;
         while (k < count && bytes[k] >= 0x80) ++k;
-        if (k > j) text += platform::ConvertCodePage(reinterpret_cast<const char*>(bytes + j), k - j, CP_UTF8, CP_ACP);
+        text += platform::ConvertCodePage(chars + high, k - high, CP_UTF8, CP_ACP);
         i = k;
+        high = i + FirstHighByte(chars + i, count - i);
     }
     return text;
 }
@@ -96,19 +110,22 @@ BOOL CXMLAttribute::ParseString(const char*& pszCursor)
         quote = '\'';
         if (!xmlimpl::MatchChar(pszCursor, '\'')) return FALSE;
     }
+    const char* close = std::strchr(pszCursor, quote);
+    if (!close) return FALSE;
+    const xmlimpl::ValueBytes bytes = xmlimpl::ScanValueBytes(pszCursor, close);
+    if (bytes.high) {
+        // A double-byte character before it may hold that byte: the quote is searched for by
+        // characters.
+        close = xmlimpl::FindChar(pszCursor, quote);
+        if (!close) return FALSE;
+    }
     m_sValue.Empty();
-    // Mostly a value is plain ASCII up to its closing quote: it is taken as it stands in one
-    // pass. Anything else is read from the start by the general rules.
-    const char* plain = pszCursor;
-    while (xmlimpl::IsPlainValueByte(static_cast<unsigned char>(*plain))) ++plain;
-    if (*plain == quote) {
-        m_sValue.Append(pszCursor, static_cast<int>(plain - pszCursor));
-        pszCursor = plain + 1;
+    if (!bytes.high && !bytes.special) {
+        // Mostly a value is plain ASCII: it is taken as it stands.
+        m_sValue.Append(pszCursor, static_cast<int>(close - pszCursor));
+        pszCursor = close + 1;
         return TRUE;
     }
-    // What was passed over is ASCII, so the search by characters may start where it stopped.
-    const char* close = xmlimpl::FindChar(plain, quote);
-    if (!close) return FALSE;
     pszCursor = xmlimpl::ReadValue(pszCursor, close, m_sValue);
     return xmlimpl::MatchChar(pszCursor, quote);
 }
