@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HostLog.h"
 #include "KorvalineMinimal.h"
 #include "common/Log.h"
 #include "host/Crallowen.h"
@@ -45,6 +46,24 @@ int RunProbe(const char* name)
     return result;
 }
 
+// The data folder of the settings exists afterwards, or the install folder stands in for it
+// and the log says why.
+void PrepareDataFolder()
+{
+    const CString folder = Settings.m_strDataDir;
+    DWORD error = CreateDirectoryA(folder, nullptr) ? ERROR_SUCCESS : GetLastError();
+    if (error == ERROR_SUCCESS || error == ERROR_ALREADY_EXISTS) {
+        const DWORD attributes = GetFileAttributesA(folder);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        error = ERROR_DIRECTORY;
+    }
+    Settings.m_strDataDir = Settings.m_strInstallDir;
+    CCommonLog::Format(LogLevel::Warning,
+                       "host: the data folder %s cannot be created (system error %lu); "
+                       "the install folder %s is used instead",
+                       folder.GetString(), static_cast<unsigned long>(error), Settings.m_strDataDir.GetString());
+}
+
 }  // namespace
 
 CKorvalineHelper::CKorvalineHelper()
@@ -62,16 +81,21 @@ int COstravineApp::Run(HINSTANCE instance, const char* commandLine)
     CString line = commandLine ? commandLine : "";
 
     Settings.m_strInstallDir = ProgramFolder();
-    CString settingsPath = Settings.InstallPath("Settings.xml");
-    if (!Settings.LoadFile(settingsPath, DefaultSecretCodec()))
-        CCommonLog::Format(LogLevel::Warning, "host: %s missing or unreadable, defaults used", settingsPath.GetString());
-    CreateDirectoryA(Settings.m_strDataDir, nullptr);
+    host::StartLog(Settings.InstallPath("Ostravine.log"));
+    // What is wrong with the file is logged by the reading itself.
+    Settings.LoadFile(Settings.InstallPath("Settings.xml"), DefaultSecretCodec());
+    PrepareDataFolder();
     Profiles.SetBaseFolder(Settings.m_strInstallDir);
 
     int argc = __argc;
     char** argv = __argv;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "/probe") == 0) return RunProbe(argv[i + 1]);
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "/probe") == 0) {
+            const int result = RunProbe(argv[i + 1]);
+            host::StopLog();
+            return result;
+        }
+    }
 
     int exitCode = 0;
     if (!m_EngineHelper.CreateInstance()) {
@@ -89,5 +113,6 @@ int COstravineApp::Run(HINSTANCE instance, const char* commandLine)
     CCrallowen::Shutdown();
     m_KorvalineHelper.CloseInstance();
     m_EngineHelper.CloseInstance();
+    host::StopLog();
     return exitCode;
 }

@@ -1,7 +1,7 @@
 // The host's profile store.
 #include "host/Profiles.h"
 
-#include "ReplaceFile.h"
+#include "HostFiles.h"
 
 CProfiles Profiles;
 

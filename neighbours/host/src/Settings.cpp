@@ -1,47 +1,129 @@
-// The settings record and its XML file.
+// The settings record and its XML file. Every field is one row of kFields: the reader and
+// the writer both walk that table, so the file's two directions cannot drift apart.
 #include "host/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
-#include "ReplaceFile.h"
-#include "common/Log.h"
+#include "HostFiles.h"
+#include "SettingsReport.h"
 #include "common/XML.h"
 
 CSettings Settings;
 
 namespace {
 
-// The attribute of the named child of root, when both exist.
-bool ReadText(const CXMLElement* root, const char* element, const char* name, CString& value)
+// How a field's text is read, checked and written.
+enum class Kind {
+    Text,      // taken as it stands
+    Site,      // a printf format of at most one %s
+    Folder,    // a folder, relative to the install folder unless absolute; empty keeps the default
+    Flag,      // 0 or 1
+    Number,    // a decimal number in [low, high]
+    Secret,    // protected by the codec in the file, clear in memory; empty means none
+};
+
+// One of the three update-address parts.
+struct UpdatePart {
+    int index;
+};
+
+// Where a field lives in the record.
+using Member = std::variant<CString CSettings::*, UpdatePart, BOOL CSettings::*, WORD CSettings::*, BYTE CSettings::*>;
+
+struct Field {
+    const char* element;
+    const char* attribute;
+    Kind kind;
+    Member member;
+    unsigned long low = 0;       // Number: the accepted range and how to say it
+    unsigned long high = 0;
+    const char* meaning = nullptr;
+};
+
+// In the order the file is written: elements appear in their first row's place.
+const Field kFields[] = {
+    {"Hall", "Title", Kind::Text, &CSettings::m_strTitle},
+    {"Hall", "Site", Kind::Site, &CSettings::m_strSiteUrl},
+    {"Hall", "DataDir", Kind::Folder, &CSettings::m_strDataDir},
+    {"Hall", "SkipUpdates", Kind::Flag, &CSettings::m_bSkipUpdates},
+    {"Server", "Host", Kind::Text, &CSettings::m_strServerHost},
+    {"Server", "Port", Kind::Number, &CSettings::m_wServerPort, 1, 0xFFFF, "not a port number (1 to 65535)"},
+    {"Proxy", "Type", Kind::Number, &CSettings::m_cbProxyType, 0, 2,
+     "not a proxy kind (0 none, 1 HTTP CONNECT, 2 SOCKS5)"},
+    {"Proxy", "Host", Kind::Text, &CSettings::m_strProxyHost},
+    {"Proxy", "Port", Kind::Number, &CSettings::m_wProxyPort, 0, 0xFFFF, "not a port number (0 to 65535)"},
+    {"Proxy", "User", Kind::Text, &CSettings::m_strProxyUser},
+    {"Proxy", "Password", Kind::Secret, &CSettings::m_strProxyPassword},
+    {"LoginImage1", "Name", Kind::Text, &CSettings::m_strImage1Name},
+    {"LoginImage1", "Url", Kind::Text, &CSettings::m_strImage1Url},
+    {"LoginImage2", "Name", Kind::Text, &CSettings::m_strImage2Name},
+    {"LoginImage2", "Url", Kind::Text, &CSettings::m_strImage2Url},
+    {"Pages", "Register", Kind::Text, &CSettings::m_strRegisterUrl},
+    {"Pages", "Icon", Kind::Text, &CSettings::m_strIconUrl},
+    {"Pages", "Recharge", Kind::Text, &CSettings::m_strRechargeUrl},
+    {"Pages", "Vip", Kind::Text, &CSettings::m_strVipUrl},
+    {"Pages", "DepositBox", Kind::Text, &CSettings::m_strDepositBoxUrl},
+    {"Update", "Part1", Kind::Text, UpdatePart{0}},
+    {"Update", "Part2", Kind::Text, UpdatePart{1}},
+    {"Update", "Part3", Kind::Text, UpdatePart{2}},
+};
+
+CString& TextOf(CSettings& settings, const Member& member)
 {
-    const CXMLElement* child = root->GetElementByName(element);
-    const CXMLAttribute* attribute = child ? child->GetAttribute(name) : nullptr;
-    if (!attribute) return false;
-    value = attribute->GetValue();
-    return true;
+    if (const UpdatePart* part = std::get_if<UpdatePart>(&member)) return settings.m_strUpdateParts[part->index];
+    return settings.*std::get<CString CSettings::*>(member);
 }
 
-void ReadInto(const CXMLElement* root, const char* element, const char* name, CString& field)
+const CString& TextOf(const CSettings& settings, const Member& member)
 {
-    CString value;
-    if (ReadText(root, element, name, value)) field = value;
+    return TextOf(const_cast<CSettings&>(settings), member);
 }
 
-// Reads a decimal number up to limit into field; anything else keeps the field.
-template <typename T>
-void ReadNumber(const CXMLElement* root, const char* element, const char* name, unsigned long limit, T& field)
+unsigned long NumberOf(const CSettings& settings, const Member& member)
 {
-    CString value;
-    if (!ReadText(root, element, name, value) || value.IsEmpty()) return;
-    const char* text = value;
-    if (*text < '0' || *text > '9') return;
+    return std::visit(
+        [&](auto pointer) -> unsigned long {
+            using T = decltype(pointer);
+            if constexpr (std::is_same_v<T, BOOL CSettings::*> || std::is_same_v<T, WORD CSettings::*> ||
+                          std::is_same_v<T, BYTE CSettings::*>)
+                return static_cast<unsigned long>(settings.*pointer);
+            else
+                return 0;
+        },
+        member);
+}
+
+void SetNumber(CSettings& settings, const Member& member, unsigned long value)
+{
+    std::visit(
+        [&](auto pointer) {
+            using T = decltype(pointer);
+            if constexpr (std::is_same_v<T, BOOL CSettings::*>)
+                settings.*pointer = static_cast<BOOL>(value);
+            else if constexpr (std::is_same_v<T, WORD CSettings::*>)
+                settings.*pointer = static_cast<WORD>(value);
+            else if constexpr (std::is_same_v<T, BYTE CSettings::*>)
+                settings.*pointer = static_cast<BYTE>(value);
+        },
+        member);
+}
+
+// A plain decimal number (digits only) no greater than high.
+bool ParseDecimal(const char* text, unsigned long high, unsigned long& number)
+{
+    if (*text < '0' || *text > '9') return false;
     char* end = nullptr;
     errno = 0;
-    unsigned long number = std::strtoul(text, &end, 10);
-    if (errno != 0 || *end != '\0' || number > limit) return;
-    field = static_cast<T>(number);
+    number = std::strtoul(text, &end, 10);
+    return errno == 0 && *end == '\0' && number <= high;
 }
 
 // A printf format that takes at most one text and nothing else: "%%" and one "%s" are the
@@ -77,6 +159,129 @@ CString WithoutFinalSeparator(CString path)
     while (path.GetLength() > 1 && (path[path.GetLength() - 1] == '\\' || path[path.GetLength() - 1] == '/'))
         path = path.Left(path.GetLength() - 1);
     return path;
+}
+
+CString Quoted(const CString& text)
+{
+    return "\"" + CSettingsReport::Shown(text) + "\" is used";
+}
+
+// Reads one field's text into the record, or says why it is not taken.
+void ReadField(CSettings& settings, const Field& field, const CString& value, const SecretCodec& codec,
+               CSettingsReport& report)
+{
+    switch (field.kind) {
+    case Kind::Text:
+        TextOf(settings, field.member) = value;
+        break;
+    case Kind::Site:
+        // The hall formats it with the web ticket: anything but that one text would be read
+        // from arguments that are not there.
+        if (IsFormatOfOneText(value))
+            TextOf(settings, field.member) = value;
+        else
+            report.ValueProblem(field.element, field.attribute, value,
+                                "not an address with at most one %s (a percent sign is written %%)",
+                                Quoted(TextOf(settings, field.member)));
+        break;
+    case Kind::Folder:
+        if (!value.IsEmpty())
+            TextOf(settings, field.member) =
+                WithoutFinalSeparator(IsAbsolutePath(value) ? value : Joined(settings.m_strInstallDir, value));
+        break;
+    case Kind::Flag:
+    case Kind::Number: {
+        const unsigned long high = field.kind == Kind::Flag ? 1 : field.high;
+        unsigned long number = 0;
+        if (ParseDecimal(value, high, number) && number >= field.low) {
+            SetNumber(settings, field.member, number);
+        } else {
+            CString instead;
+            instead.Format("%lu is used", NumberOf(settings, field.member));
+            report.ValueProblem(field.element, field.attribute, value, field.meaning ? field.meaning : "not 0 or 1",
+                                instead);
+        }
+        break;
+    }
+    case Kind::Secret: {
+        if (value.IsEmpty()) break;
+        CString& secret = TextOf(settings, field.member);
+        CString clear;
+        if (codec.Unprotect && codec.Unprotect(value, clear)) {
+            secret = clear;
+        } else {
+            // The stored form is not shown: it is the secret, only sealed.
+            secret.Empty();
+            CString where;
+            where.Format("<%s %s>", field.element, field.attribute);
+            report.Problem(where, "the protected password cannot be opened by this user; it is left empty");
+        }
+        break;
+    }
+    }
+}
+
+// The table's name for an element of the document (the first row's), or null.
+const char* FieldElementName(const CXMLElement* element)
+{
+    for (const Field& field : kFields)
+        if (element->IsNamed(field.element)) return field.element;
+    return nullptr;
+}
+
+bool IsFieldAttribute(const char* element, const CXMLAttribute* attribute)
+{
+    for (const Field& field : kFields)
+        if (std::strcmp(field.element, element) == 0 && attribute->IsNamed(field.attribute)) return true;
+    return false;
+}
+
+// Says what in the document no field reads: unknown elements and attributes, elements inside
+// the settings' elements, and a second element of a name (only the first is read).
+void ReportUnread(const CXMLElement* root, CSettingsReport& report)
+{
+    std::vector<const char*> seen;
+    POSITION pos = root->GetElementIterator();
+    while (pos) {
+        const CXMLElement* element = root->GetNextElement(pos);
+        const CString where = "<" + CSettingsReport::Shown(element->GetName()) + ">";
+        const char* name = FieldElementName(element);
+        if (!name) {
+            report.Problem(where, "not a settings element; ignored");
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            report.Problem(where, "the element appears again; only the first is read");
+            continue;
+        }
+        seen.push_back(name);
+        POSITION attributes = element->GetAttributeIterator();
+        while (attributes) {
+            const CXMLAttribute* attribute = element->GetNextAttribute(attributes);
+            if (!IsFieldAttribute(name, attribute))
+                report.Problem("<" + CSettingsReport::Shown(element->GetName()) + " " +
+                                   CSettingsReport::Shown(attribute->GetName()) + ">",
+                               "not a setting; ignored");
+        }
+        if (element->GetElementCount() > 0) report.Problem(where, "holds elements, which no setting reads; ignored");
+    }
+}
+
+// Reads every field the document holds, then says what it holds besides.
+BOOL ReadDocument(CSettings& settings, const CXMLElement* root, const SecretCodec& codec, CSettingsReport& report)
+{
+    if (!root) return FALSE;
+    if (!root->IsNamed("Settings")) {
+        report.FileProblem("the root element is <" + CSettingsReport::Shown(root->GetName()) + ">, not <Settings>");
+        return FALSE;
+    }
+    for (const Field& field : kFields) {
+        const CXMLElement* element = root->GetElementByName(field.element);
+        const CXMLAttribute* attribute = element ? element->GetAttribute(field.attribute) : nullptr;
+        if (attribute) ReadField(settings, field, attribute->GetValue(), codec, report);
+    }
+    ReportUnread(root, report);
+    return TRUE;
 }
 
 }  // namespace
@@ -120,112 +325,73 @@ CString CSettings::GetUpdateAddress() const
 
 BOOL CSettings::FromXML(const CXMLElement* root, const SecretCodec& codec)
 {
-    if (!root || !root->IsNamed("Settings")) return FALSE;
-
-    ReadInto(root, "Hall", "Title", m_strTitle);
-    CString site;
-    if (ReadText(root, "Hall", "Site", site)) {
-        // The hall formats it with the web ticket: anything but that one text would be read
-        // from arguments that are not there.
-        if (IsFormatOfOneText(site))
-            m_strSiteUrl = site;
-        else
-            CCommonLog::Write(LogLevel::Error, "settings: the site address is not a format of one %s; the default is kept");
-    }
-    CString dataDir;
-    if (ReadText(root, "Hall", "DataDir", dataDir) && !dataDir.IsEmpty())
-        m_strDataDir = WithoutFinalSeparator(IsAbsolutePath(dataDir) ? dataDir : Joined(m_strInstallDir, dataDir));
-    ReadNumber(root, "Hall", "SkipUpdates", 1, m_bSkipUpdates);
-
-    ReadInto(root, "Server", "Host", m_strServerHost);
-    ReadNumber(root, "Server", "Port", 0xFFFF, m_wServerPort);
-
-    ReadNumber(root, "Proxy", "Type", 0xFF, m_cbProxyType);
-    ReadInto(root, "Proxy", "Host", m_strProxyHost);
-    ReadNumber(root, "Proxy", "Port", 0xFFFF, m_wProxyPort);
-    ReadInto(root, "Proxy", "User", m_strProxyUser);
-    CString stored;
-    if (ReadText(root, "Proxy", "Password", stored) && !stored.IsEmpty()) {
-        CString clear;
-        if (codec.Unprotect && codec.Unprotect(stored, clear)) {
-            m_strProxyPassword = clear;
-        } else {
-            m_strProxyPassword.Empty();
-            CCommonLog::Write(LogLevel::Error, "settings: the proxy password cannot be opened by this user; it is left empty");
-        }
-    }
-
-    ReadInto(root, "LoginImage1", "Name", m_strImage1Name);
-    ReadInto(root, "LoginImage1", "Url", m_strImage1Url);
-    ReadInto(root, "LoginImage2", "Name", m_strImage2Name);
-    ReadInto(root, "LoginImage2", "Url", m_strImage2Url);
-
-    ReadInto(root, "Pages", "Register", m_strRegisterUrl);
-    ReadInto(root, "Pages", "Icon", m_strIconUrl);
-    ReadInto(root, "Pages", "Recharge", m_strRechargeUrl);
-    ReadInto(root, "Pages", "Vip", m_strVipUrl);
-    ReadInto(root, "Pages", "DepositBox", m_strDepositBoxUrl);
-
-    ReadInto(root, "Update", "Part1", m_strUpdateParts[0]);
-    ReadInto(root, "Update", "Part2", m_strUpdateParts[1]);
-    ReadInto(root, "Update", "Part3", m_strUpdateParts[2]);
-    return TRUE;
+    CSettingsReport report("settings document");
+    return ReadDocument(*this, root, codec, report);
 }
 
 CXMLElement* CSettings::ToXML(const SecretCodec& codec) const
 {
-    CString storedPassword;
-    if (!m_strProxyPassword.IsEmpty() && (!codec.Protect || !codec.Protect(m_strProxyPassword, storedPassword)))
-        return nullptr;
-
     std::unique_ptr<CXMLElement> root(new CXMLElement(nullptr, "Settings"));
-    CString number;
-    CXMLElement* hall = root->AddElement("Hall");
-    hall->AddAttribute("Title", m_strTitle);
-    hall->AddAttribute("Site", m_strSiteUrl);
-    hall->AddAttribute("DataDir", m_strDataDir);
-    hall->AddAttribute("SkipUpdates", m_bSkipUpdates ? "1" : "0");
-
-    CXMLElement* server = root->AddElement("Server");
-    server->AddAttribute("Host", m_strServerHost);
-    number.Format("%u", static_cast<unsigned>(m_wServerPort));
-    server->AddAttribute("Port", number);
-
-    CXMLElement* proxy = root->AddElement("Proxy");
-    number.Format("%u", static_cast<unsigned>(m_cbProxyType));
-    proxy->AddAttribute("Type", number);
-    proxy->AddAttribute("Host", m_strProxyHost);
-    number.Format("%u", static_cast<unsigned>(m_wProxyPort));
-    proxy->AddAttribute("Port", number);
-    proxy->AddAttribute("User", m_strProxyUser);
-    proxy->AddAttribute("Password", storedPassword);
-
-    CXMLElement* image1 = root->AddElement("LoginImage1");
-    image1->AddAttribute("Name", m_strImage1Name);
-    image1->AddAttribute("Url", m_strImage1Url);
-    CXMLElement* image2 = root->AddElement("LoginImage2");
-    image2->AddAttribute("Name", m_strImage2Name);
-    image2->AddAttribute("Url", m_strImage2Url);
-
-    CXMLElement* pages = root->AddElement("Pages");
-    pages->AddAttribute("Register", m_strRegisterUrl);
-    pages->AddAttribute("Icon", m_strIconUrl);
-    pages->AddAttribute("Recharge", m_strRechargeUrl);
-    pages->AddAttribute("Vip", m_strVipUrl);
-    pages->AddAttribute("DepositBox", m_strDepositBoxUrl);
-
-    CXMLElement* update = root->AddElement("Update");
-    update->AddAttribute("Part1", m_strUpdateParts[0]);
-    update->AddAttribute("Part2", m_strUpdateParts[1]);
-    update->AddAttribute("Part3", m_strUpdateParts[2]);
+    for (const Field& field : kFields) {
+        CXMLElement* element = root->GetElementByName(field.element);
+        if (!element) element = root->AddElement(field.element);
+        CString text;
+        switch (field.kind) {
+        case Kind::Text:
+        case Kind::Site:
+        case Kind::Folder:
+            text = TextOf(*this, field.member);
+            break;
+        case Kind::Flag:
+            text = NumberOf(*this, field.member) ? "1" : "0";
+            break;
+        case Kind::Number:
+            text.Format("%lu", NumberOf(*this, field.member));
+            break;
+        case Kind::Secret: {
+            // A secret that cannot be sealed is never written in the clear: no document at all.
+            const CString& clear = TextOf(*this, field.member);
+            if (!clear.IsEmpty() && (!codec.Protect || !codec.Protect(clear, text))) return nullptr;
+            break;
+        }
+        }
+        element->AddAttribute(field.attribute, text);
+    }
     return root.release();
 }
 
 BOOL CSettings::LoadFile(const char* path, const SecretCodec& codec)
 {
     Reset();
-    std::unique_ptr<CXMLElement> root(CXMLElement::FromFile(path, FALSE));
-    return root && FromXML(root.get(), codec);
+    CSettingsReport report(path);
+    std::string bytes;
+    size_t size = 0;
+    unsigned long error = 0;
+    CString what;
+    switch (host::ReadWholeFile(path, static_cast<size_t>(CSettings::maxFileBytes), bytes, size, error)) {
+    case host::FileRead::Read:
+        break;
+    case host::FileRead::Missing:
+        report.FileProblem("there is no such file");
+        return FALSE;
+    case host::FileRead::TooLarge:
+        what.Format("the file holds %llu bytes, more than the %d a settings file may hold",
+                    static_cast<unsigned long long>(size), static_cast<int>(CSettings::maxFileBytes));
+        report.FileProblem(what);
+        return FALSE;
+    case host::FileRead::Unreadable:
+        what.Format("the file cannot be read (system error %lu)", error);
+        report.FileProblem(what);
+        return FALSE;
+    }
+    bytes.push_back('\0');
+    std::unique_ptr<CXMLElement> root(
+        CXMLElement::FromBytes(reinterpret_cast<BYTE*>(&bytes[0]), static_cast<DWORD>(size), FALSE));
+    if (!root) {
+        report.FileProblem("the file is not a well-formed XML document");
+        return FALSE;
+    }
+    return ReadDocument(*this, root.get(), codec, report);
 }
 
 BOOL CSettings::SaveFile(const char* path, const SecretCodec& codec) const

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
+#include "common/Log.h"
 #include "common/XML.h"
 #include "host/Settings.h"
 
@@ -178,6 +181,170 @@ TEST(Settings, PasswordThatDoesNotOpenIsDroppedAndOneThatCannotBeSealedIsNeverWr
     EXPECT_EQ(withPassword.ToXML(refusing), nullptr);
     EXPECT_FALSE(withPassword.SaveFile((folder / "Settings.xml").c_str(), refusing));
     EXPECT_EQ(ReadTextFile(folder / "Settings.xml"), "<Settings/>") << "the old file stays";
+}
+
+// Keeps the lines the settings log while a test runs (and off stderr).
+class SettingsReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { CCommonLog::SetSink(&SettingsReportTest::Record, this); }
+    void TearDown() override { CCommonLog::SetSink(nullptr, nullptr); }
+    static void Record(void* context, LogLevel, const char* text)
+    {
+        static_cast<SettingsReportTest*>(context)->lines.push_back(text);
+    }
+
+    // Reads a document and returns the record; the log lines are in lines.
+    CSettings Read(const std::string& document)
+    {
+        lines.clear();
+        std::unique_ptr<CXMLElement> root(CXMLElement::FromString(document.c_str()));
+        EXPECT_TRUE(root) << document;
+        CSettings read;
+        read.m_strInstallDir = "C:\\Hall";
+        read.Reset();
+        EXPECT_TRUE(read.FromXML(root.get(), kFakeCodec));
+        return read;
+    }
+
+    std::vector<std::string> lines;
+};
+
+// The file as written, byte for byte: element and attribute order, numbers, the flag and the
+// sealed password.
+TEST_F(SettingsReportTest, WrittenFileIsByteExact)
+{
+    CSettings written = Filled();
+    written.m_strTitle = "Hall";
+    std::unique_ptr<CXMLElement> root(written.ToXML(kFakeCodec));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(std::string(root->ToString(TRUE, TRUE).GetString()),
+              "<?xml version=\"1.0\"?>\r\n<Settings>\r\n"
+              "<Hall Title=\"Hall\" Site=\"http://site.test/enter?t=%s\" DataDir=\"D:\\HallData\" "
+              "SkipUpdates=\"1\"/>\r\n"
+              "<Server Host=\"logon.test\" Port=\"65535\"/>\r\n"
+              "<Proxy Type=\"2\" Host=\"proxy.test\" Port=\"1080\" User=\"alice\" "
+              "Password=\"sealed:&amp;dro&gt;w&lt;ss&quot;ap\"/>\r\n"
+              "<LoginImage1 Name=\"one.png\" Url=\"http://img.test/1.png\"/>\r\n"
+              "<LoginImage2 Name=\"two.png\" Url=\"https://img.test/2.png\"/>\r\n"
+              "<Pages Register=\"http://site.test/register\" Icon=\"http://site.test/icon\" "
+              "Recharge=\"http://site.test/pay\" Vip=\"http://site.test/vip\" DepositBox=\"http://site.test/box\"/>\r\n"
+              "<Update Part1=\"http://update.test\" Part2=\"/game\" Part3=\"/check.php\"/>\r\n"
+              "</Settings>\r\n");
+}
+
+// Each value the settings cannot mean keeps the default and gives one line naming the
+// element, the attribute, the value and what is used instead.
+TEST_F(SettingsReportTest, ValueThatCannotMeanItsSettingIsRefusedAndSaid)
+{
+    struct Row {
+        const char* document;
+        const char* line;
+    } rows[] = {
+        {"<Server Port=\"70000\"/>", "<Server Port=\"70000\">: not a port number (1 to 65535); 9100 is used"},
+        {"<Server Port=\"0\"/>", "<Server Port=\"0\">: not a port number (1 to 65535); 9100 is used"},
+        {"<Server Port=\"\"/>", "<Server Port=\"\">: not a port number (1 to 65535); 9100 is used"},
+        {"<Server Port=\"+80\"/>", "<Server Port=\"+80\">: not a port number (1 to 65535); 9100 is used"},
+        {"<Proxy Type=\"3\"/>",
+         "<Proxy Type=\"3\">: not a proxy kind (0 none, 1 HTTP CONNECT, 2 SOCKS5); 0 is used"},
+        {"<Proxy Port=\"65536\"/>", "<Proxy Port=\"65536\">: not a port number (0 to 65535); 0 is used"},
+        {"<Hall SkipUpdates=\"2\"/>", "<Hall SkipUpdates=\"2\">: not 0 or 1; 0 is used"},
+        {"<Hall Site=\"http://s/%d\"/>",
+         "<Hall Site=\"http://s/%d\">: not an address with at most one %s (a percent sign is written %%); "
+         "\"http://127.0.0.1:8080/%s\" is used"},
+        {"<Proxy Password=\"plain\"/>",
+         "<Proxy Password>: the protected password cannot be opened by this user; it is left empty"},
+        {"<Serer Port=\"1\"/>", "<Serer>: not a settings element; ignored"},
+        {"<Server Prot=\"1\"/>", "<Server Prot>: not a setting; ignored"},
+        {"<Server/><server Port=\"1\"/>", "<server>: the element appears again; only the first is read"},
+        {"<Pages><Vip/></Pages>", "<Pages>: holds elements, which no setting reads; ignored"},
+    };
+    const CSettings defaults = Read("<Settings/>");
+    EXPECT_TRUE(lines.empty());
+    for (const Row& row : rows) {
+        CSettings read = Read(std::string("<Settings>") + row.document + "</Settings>");
+        ASSERT_EQ(lines.size(), 1u) << row.document;
+        EXPECT_EQ(lines[0], std::string("settings: settings document: ") + row.line) << row.document;
+        ExpectSame(read, defaults);
+    }
+}
+
+TEST_F(SettingsReportTest, ValuesTakenAtTheirLimitsSayNothing)
+{
+    CSettings read = Read("<Settings><Server Port=\"1\"/><Proxy Type=\"2\" Port=\"0\"/><Hall SkipUpdates=\"1\"/>"
+                          "<SERVER/></Settings>");
+    EXPECT_EQ(read.m_wServerPort, 1);
+    EXPECT_EQ(read.m_cbProxyType, 2);
+    EXPECT_EQ(read.m_bSkipUpdates, TRUE);
+    ASSERT_EQ(lines.size(), 1u) << "only the second Server element";
+    read = Read("<Settings><Server Port=\"65535\"/><Proxy Port=\"65535\" Type=\"0\"/></Settings>");
+    EXPECT_EQ(read.m_wServerPort, 65535);
+    EXPECT_EQ(read.m_wProxyPort, 65535);
+    EXPECT_TRUE(lines.empty());
+}
+
+// A hostile file: a value is shown cut short and escaped, so it cannot forge log lines, and a
+// file full of problems gives a bounded number of lines.
+TEST_F(SettingsReportTest, HostileFileGivesBoundedEscapedLines)
+{
+    std::string longPort(100, '9');
+    Read("<Settings><Server Port=\"" + longPort + "\"/><Proxy Port=\"1&#10;warning: forged&quot;\\\"/></Settings>");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "settings: settings document: <Server Port=\"" + std::string(64, '9') +
+                            "...\">: not a port number (1 to 65535); 9100 is used");
+    EXPECT_EQ(lines[1], "settings: settings document: <Proxy Port=\"1\\x0Awarning: forged\\\"\\\\\">: "
+                        "not a port number (0 to 65535); 0 is used");
+
+    std::string many = "<Settings>";
+    for (int i = 0; i < 5000; ++i) many += "<X" + std::to_string(i) + "/>";
+    many += "<Server Port=\"77\"/></Settings>";
+    CSettings read = Read(many);
+    EXPECT_EQ(read.m_wServerPort, 77) << "what the file does say is still read";
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[20], "settings: settings document: 4980 more problems not listed");
+}
+
+TEST_F(SettingsReportTest, FileThatCannotBeReadSaysWhyAndKeepsTheDefaults)
+{
+    CTestFolder folder;
+    const std::string path = folder / "Settings.xml";
+    struct Row {
+        const char* label;
+        std::string content;
+        const char* why;
+    } rows[] = {
+        {"malformed", "<Settings><Server Port=\"1\"></Settings>", "the file is not a well-formed XML document"},
+        {"other root", "<configuration/>", "the root element is <configuration>, not <Settings>"},
+        {"too large", "<Settings>" + std::string(CSettings::maxFileBytes, ' ') + "</Settings>",
+         "the file holds 1048597 bytes, more than the 1048576 a settings file may hold"},
+    };
+    for (const Row& row : rows) {
+        WriteTextFile(path, row.content);
+        lines.clear();
+        CSettings read;
+        read.m_wServerPort = 1;
+        EXPECT_FALSE(read.LoadFile(path.c_str(), kFakeCodec)) << row.label;
+        EXPECT_EQ(read.m_wServerPort, CSettings().m_wServerPort) << row.label;
+        ASSERT_EQ(lines.size(), 1u) << row.label;
+        EXPECT_EQ(lines[0], "settings: " + path + ": " + row.why + "; the built-in settings are used") << row.label;
+    }
+
+    lines.clear();
+    CSettings read;
+    EXPECT_FALSE(read.LoadFile((folder / "Missing.xml").c_str(), kFakeCodec));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "settings: " + (folder / "Missing.xml") + ": there is no such file; the built-in settings are used");
+
+    lines.clear();
+    EXPECT_FALSE(read.LoadFile(folder.Path().c_str(), kFakeCodec));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(": the file cannot be read (system error "), std::string::npos) << lines[0];
+
+    WriteTextFile(path, "<Settings><Server Port=\"2\"/></Settings>");
+    lines.clear();
+    EXPECT_TRUE(read.LoadFile(path.c_str(), kFakeCodec));
+    EXPECT_EQ(read.m_wServerPort, 2);
+    EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

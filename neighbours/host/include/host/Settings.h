@@ -30,10 +30,13 @@ struct SecretCodec {
 //     <Update Part1="http://host" Part2="/update" Part3="/check.php"/>
 //   </Settings>
 //
-// A missing file, element or attribute keeps the default; a number that does not read, or
-// that is out of its range, keeps the default too, and so does a site address that is not a
-// format of at most one %s (a literal percent sign is written %%). DataDir is taken relative to the install
-// folder unless it is absolute; the install folder is the program's own and is not read.
+// A missing file, element or attribute keeps the default. A value that cannot mean its setting
+// keeps the default too: a number that does not read or is out of its range (ports 1 to 65535,
+// the proxy port 0 to 65535, proxy types 0 to 2, SkipUpdates 0 or 1), a site address that is not
+// a format of at most one %s (a literal percent sign is written %%). DataDir is taken relative to
+// the install folder unless it is absolute; the install folder is the program's own and is not
+// read. Every such problem, and every element or attribute that no setting reads, is logged
+// (common/Log.h) with the file, the element, the value and what is used instead.
 class OSTRAVINE_API CSettings {
 public:
     CSettings();
@@ -61,6 +64,9 @@ public:
     CString m_strDepositBoxUrl;
     CString m_strUpdateParts[3];  // update check address, joined in this order
 
+    // The largest settings file read; far more than a real one holds.
+    enum { maxFileBytes = 1 << 20 };
+
     // Back to the defaults; the install folder is kept.
     void Reset();
     // The three update-address parts joined.
@@ -68,14 +74,15 @@ public:
 
     // Reads the record from a settings document (its root element). Returns FALSE, leaving
     // the record as it was, for a root not named "Settings". A protected password that does
-    // not open leaves the password empty and is logged.
+    // not open leaves the password empty. Problems are logged as above.
     BOOL FromXML(const CXMLElement* root, const SecretCodec& codec);
     // A new settings document of the record (the caller deletes it); null when the password
     // cannot be protected, so a clear password is never written.
     CXMLElement* ToXML(const SecretCodec& codec) const;
 
-    // Reset, then FromXML of the file at path; FALSE (with the defaults) when the file is
-    // missing or not a settings document.
+    // Reset, then FromXML of the file at path; FALSE (with the defaults, and a log line saying
+    // which) when the file is missing, cannot be read, is larger than maxFileBytes, is not
+    // well-formed XML or is not a settings document.
     BOOL LoadFile(const char* path, const SecretCodec& codec);
     // Writes the file; FALSE when it cannot (the old file is then left as it was).
     BOOL SaveFile(const char* path, const SecretCodec& codec) const;
