@@ -1,8 +1,8 @@
 // OstravineEngine.dll: the host's service engine and its creator function.
 #include <new>
 
-#include "HostPacket.h"
-#include "HostSocketEngine_win.h"
+#include "hostengine/HostPacket.h"
+#include "hostengine/HostSocketEngine_win.h"
 #include "host/HostEngine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "HostFrame.h"
+#include "hostengine/HostFrame.h"
 
 #include "common/PacketHeader.h"
 

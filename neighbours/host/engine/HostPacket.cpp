@@ -1,9 +1,9 @@
-#include "HostPacket.h"
+#include "hostengine/HostPacket.h"
 
 #include <cstring>
 #include <new>
 
-#include "HostFrame.h"
+#include "hostengine/HostFrame.h"
 #include "common/Buffer.h"
 #include "platform/Exceptions.h"
 

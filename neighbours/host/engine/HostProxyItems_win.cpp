@@ -1,4 +1,4 @@
-#include "HostProxyItems_win.h"
+#include "hostengine/HostProxyItems_win.h"
 
 #include <cstdio>
 #include <cstring>

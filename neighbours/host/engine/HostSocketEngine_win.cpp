@@ -1,11 +1,11 @@
-#include "HostSocketEngine_win.h"
+#include "hostengine/HostSocketEngine_win.h"
 
 #include <windows.h>
 
 #include <new>
 #include <vector>
 
-#include "HostProxyItems_win.h"
+#include "hostengine/HostProxyItems_win.h"
 #include "common/Buffer.h"
 #include "common/Log.h"
 #include "common/Packet.h"

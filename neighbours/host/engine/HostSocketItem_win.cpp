@@ -1,9 +1,9 @@
-#include "HostSocketItem_win.h"
+#include "hostengine/HostSocketItem_win.h"
 
 #include <new>
 
-#include "HostFrame.h"
-#include "HostPacket.h"
+#include "hostengine/HostFrame.h"
+#include "hostengine/HostPacket.h"
 #include "common/Buffer.h"
 
 CPacket* ReadHostFrame(CBuffer* input, bool* bad)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "HostFrame.h"
-#include "HostPacket.h"
+#include "hostengine/HostFrame.h"
+#include "hostengine/HostPacket.h"
 #include "common/Buffer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "HostSocketItem_win.h"
+#include "hostengine/HostSocketItem_win.h"
 #include "dataengine/TCPSocketEngine.h"
 #include "netkernel/QueueService.h"
 #include "platform/CriticalSection.h"

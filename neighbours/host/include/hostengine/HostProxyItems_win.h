@@ -12,7 +12,7 @@
 #include <atomic>
 #include <string>
 
-#include "HostSocketItem_win.h"
+#include "hostengine/HostSocketItem_win.h"
 #include "host/HostEngine.h"
 
 // True when peer is the proxy of the route.
