@@ -1,0 +1,13 @@
+// How Brennomastic opens the web addresses found in message texts (the message box's link and
+// its hidden address). Only http:// and https:// addresses are ever opened; by default with the
+// shell's "open" verb.
+//   WebAddressOpener, SetWebAddressOpener
+#pragma once
+
+#include "sharedviews/SharedViewsApi.h"
+
+typedef void (*WebAddressOpener)(const char* url);
+
+// Replaces the opener (null goes back to the shell) and returns the previous one. Tests record
+// the addresses here instead of starting a browser. User-interface thread only.
+BRENNOMASTIC_API WebAddressOpener SetWebAddressOpener(WebAddressOpener opener);

@@ -1,0 +1,389 @@
+// The skinned message box as callers see it: a real modal window of Brennomastic.dll under
+// Wine, driven by messages from inside its own loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BoxDriver_win.h"
+#include "platform/win/ResourceHandle.h"
+#include "sharedviews/DynMessageBox.h"
+#include "sharedviews/WebAddressOpener.h"
+
+namespace {
+
+const char kTitle[] = "提示消息";
+
+// Records the addresses the library would open.
+std::vector<std::string> g_opened;
+void RecordOpen(const char* url) { g_opened.push_back(url); }
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_opened.clear();
+        m_previous = SetWebAddressOpener(&RecordOpen);
+    }
+    void TearDown() override { SetWebAddressOpener(m_previous); }
+
+    WebAddressOpener m_previous = nullptr;
+};
+
+struct BoxSize {
+    int width = 0;
+    int height = 0;
+};
+
+BoxSize SizeOf(HWND box)
+{
+    RECT rect;
+    ::GetWindowRect(box, &rect);
+    return BoxSize{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Left edge of button index of n in a box of width w, as the box lays them out.
+int ButtonX(int w, int n, int index) { return ((w + 1 - 98 * n - 10 * (n + 1)) / 2) + 9 + 108 * index; }
+
+// A step that clicks button index of n.
+CModalScript::Step ClickButton(int index, int n)
+{
+    return [=](HWND box) {
+        const BoxSize size = SizeOf(box);
+        ClickClient(box, ButtonX(size.width, n, index) + 49, size.height - 43 + 14);
+        return true;
+    };
+}
+
+CModalScript::Step Press(UINT key)
+{
+    return [=](HWND box) {
+        PressKey(box, key);
+        return true;
+    };
+}
+
+using Shower = int (*)(const char*, int, UINT);
+
+int RunBox(Shower show, const char* text, UINT type, std::vector<CModalScript::Step> steps, int seconds = 0)
+{
+    CModalScript script(kTitle, std::move(steps));
+    const int result = show(text, seconds, type);
+    EXPECT_TRUE(script.Finished()) << "steps done: " << script.StepsDone();
+    return result;
+}
+
+TEST_F(MessageBoxTest, EachButtonEndsTheBoxWithItsId)
+{
+    struct Case {
+        UINT type;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {MB_OK, {IDOK}},
+        {MB_OKCANCEL, {IDOK, IDCANCEL}},
+        {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
+        {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+        {MB_YESNO, {IDYES, IDNO}},
+        {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
+        {7, {IDOK}},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.ids.size());
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE("type " + std::to_string(c.type) + " button " + std::to_string(i));
+            EXPECT_EQ(RunBox(ShowMessage, "按钮", c.type, {ClickButton(i, n)}), c.ids[i]);
+        }
+    }
+}
+
+TEST_F(MessageBoxTest, CloseButtonCancelsWhateverTheButtons)
+{
+    for (UINT type : {MB_OK, MB_YESNO}) {
+        const int result = RunBox(ShowMessage, "关闭", type, {[](HWND box) {
+                                   ClickClient(box, SizeOf(box).width - 32 + 15, 15);
+                                   return true;
+                               }});
+        EXPECT_EQ(result, IDCANCEL);
+    }
+}
+
+// A step that checks the box is still there after what came before.
+CModalScript::Step StillOpenThenNothing()
+{
+    return [](HWND box) {
+        EXPECT_TRUE(::IsWindowVisible(box));
+        return true;
+    };
+}
+
+// A step that checks the box is still there after the keys before it, then ends it.
+CModalScript::Step StillOpenThenClick(int index, int n)
+{
+    return [=](HWND box) {
+        EXPECT_TRUE(::IsWindowVisible(box));
+        return ClickButton(index, n)(box);
+    };
+}
+
+TEST_F(MessageBoxTest, EnterPressesTheFocusedButtonAndEscapeTheCancelOrNoButton)
+{
+    struct Case {
+        const char* label;
+        UINT type;
+        int buttons;
+        UINT key;
+        int result;  // 0: the key does nothing; the box is then ended by its first button
+    };
+    const Case cases[] = {
+        {"Enter on OK", MB_OK, 1, VK_RETURN, IDOK},
+        {"Enter on the default no", MB_YESNO | MB_DEFBUTTON2, 2, VK_RETURN, IDNO},
+        {"Enter on yes: default out of range", MB_YESNO | MB_DEFBUTTON3, 2, VK_RETURN, IDYES},
+        {"Enter on the default cancel", MB_YESNOCANCEL | MB_DEFBUTTON3, 3, VK_RETURN, IDCANCEL},
+        {"Enter on retry", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, 3, VK_RETURN, IDRETRY},
+        {"Escape is cancel", MB_OKCANCEL, 2, VK_ESCAPE, IDCANCEL},
+        {"Escape prefers cancel to no", MB_YESNOCANCEL, 3, VK_ESCAPE, IDCANCEL},
+        {"Escape is no without cancel", MB_YESNO, 2, VK_ESCAPE, IDNO},
+        {"Escape does nothing on OK alone", MB_OK, 1, VK_ESCAPE, 0},
+        {"Escape does nothing on abort, retry, ignore", MB_ABORTRETRYIGNORE, 3, VK_ESCAPE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<CModalScript::Step> steps{Press(c.key)};
+        if (c.result == 0) steps.push_back(StillOpenThenClick(0, c.buttons));
+        const int result = RunBox(ShowMessage, "按键", c.type, std::move(steps));
+        EXPECT_EQ(result, c.result == 0 ? (c.type == MB_OK ? IDOK : IDABORT) : c.result);
+    }
+}
+
+TEST_F(MessageBoxTest, EnterFollowsTheFocusToAnotherButton)
+{
+    // A press on "否" that is dragged off it clicks nothing but moves the focus there.
+    const int result = RunBox(ShowMessage, "焦点", MB_YESNO,
+                           {[](HWND box) {
+                                const BoxSize size = SizeOf(box);
+                                const int y = size.height - 43 + 14;
+                                const int x = ButtonX(size.width, 2, 1) + 49;
+                                ::SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                                ::SendMessageA(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 45));
+                                ::SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(x, 45));
+                                return true;
+                            },
+                            StillOpenThenNothing(), Press(VK_RETURN)});
+    EXPECT_EQ(result, IDNO);
+}
+
+TEST_F(MessageBoxTest, TheExBoxIgnoresEnterAndEscape)
+{
+    const int result = RunBox(ShowMessageEx, "不可按键", MB_OKCANCEL,
+                           {Press(VK_RETURN), Press(VK_ESCAPE), StillOpenThenClick(1, 2)});
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+// The extent of a text in the box's text font, measured as the box does.
+SIZE Measure(HDC dc, const char* text)
+{
+    RECT extent{0, 0, 0, 0};
+    ::DrawTextA(dc, text, -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return SIZE{extent.right - extent.left, extent.bottom - extent.top};
+}
+
+struct Expected {
+    int width;
+    int height;
+};
+
+// The size a box must take for these lines (the shown address among them) and buttons.
+Expected ExpectedSize(const std::vector<const char*>& lines, int buttons)
+{
+    LOGFONTA lf{};
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    std::strcpy(lf.lfFaceName, "微软雅黑");
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfHeight = -15;
+    HFONT font = ::CreateFontIndirectA(&lf);
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    int width = 0, height = 0;
+    for (const char* line : lines) {
+        const SIZE size = Measure(dc, line);
+        width = std::max<int>(width, size.cx);
+        height += size.cy + 3;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(font);
+    return Expected{std::max({width + 134, 108 * buttons + 34, 230}), height + 121};
+}
+
+TEST_F(MessageBoxTest, SizeFollowsTheMeasuredText)
+{
+    struct Case {
+        const char* label;
+        const char* text;
+        UINT type;
+        std::vector<const char*> measured;
+        int buttons;
+    };
+    const Case cases[] = {
+        {"empty text", "", MB_OK, {}, 1},
+        {"short line", "短", MB_OK, {"短"}, 1},
+        {"wide line", "这是一行很长的提示文字，它比最小宽度宽得多，所以盒子随它变宽。", MB_OKCANCEL,
+         {"这是一行很长的提示文字，它比最小宽度宽得多，所以盒子随它变宽。"}, 2},
+        {"lines, a tab and a shown address", "第一行\r\n第二\t行 http://help.example/a?b=1 后面的字", MB_YESNOCANCEL,
+         {"第一行", "第二     行 ", "http://help.example/a?b=1"}, 3},
+        {"hidden address is not measured", "付款 #http://pay.example/x", MB_OK, {"付款 "}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Expected expected = ExpectedSize(c.measured, c.buttons);
+        BoxSize seen;
+        RunBox(ShowMessage, c.text, c.type, {[&](HWND box) {
+                seen = SizeOf(box);
+                ::PostMessageA(box, WM_CLOSE, 0, 0);
+                return true;
+            }});
+        EXPECT_EQ(seen.width, expected.width);
+        EXPECT_EQ(seen.height, expected.height);
+    }
+}
+
+TEST_F(MessageBoxTest, AHiddenAddressIsOpenedOnlyByOk)
+{
+    const char* text = "请完成付款 #http://pay.example/order?id=7&k=x";
+    EXPECT_EQ(RunBox(ShowMessage, text, MB_OKCANCEL, {ClickButton(1, 2)}), IDCANCEL);
+    EXPECT_EQ(RunBox(ShowMessage, text, MB_OK, {[](HWND box) {
+                      ClickClient(box, SizeOf(box).width - 32 + 15, 15);
+                      return true;
+                  }}),
+              IDCANCEL);
+    EXPECT_TRUE(g_opened.empty());
+    EXPECT_EQ(RunBox(ShowMessage, text, MB_OKCANCEL, {Press(VK_RETURN)}), IDOK);
+    EXPECT_EQ(RunBox(ShowMessage, text, MB_OK, {ClickButton(0, 1)}), IDOK);
+    const std::vector<std::string> expected(2, "http://pay.example/order?id=7&k=x");
+    EXPECT_EQ(g_opened, expected);
+}
+
+TEST_F(MessageBoxTest, AShownAddressIsALinkUnderTheText)
+{
+    // One line of text, then the link label on the next line at x = 93.
+    const char* text = "详情见 http://help.example/faq 谢谢";
+    const Expected size = ExpectedSize({"详情见 ", "http://help.example/faq"}, 1);
+    const int lineStep = (size.height - 121) / 2;
+    EXPECT_EQ(RunBox(ShowMessage, text, MB_OK,
+                  {[&](HWND box) {
+                       ClickClient(box, 100, 57 + lineStep + 5);
+                       return true;
+                   },
+                   ClickButton(0, 1)}),
+              IDOK);
+    // The click opened the link; OK opens nothing more.
+    EXPECT_EQ(g_opened, std::vector<std::string>{"http://help.example/faq"});
+}
+
+TEST_F(MessageBoxTest, DraggedByItsEmptyPlacesOnly)
+{
+    struct Probe {
+        const char* label;
+        int x, y;  // client point; negative x counts from the right, negative y from the bottom
+        LRESULT hit;
+    };
+    const Probe probes[] = {
+        {"empty body", 20, 50, HTCAPTION},
+        {"title bar", 150, 15, HTCAPTION},
+        {"a text line", 100, 62, HTCAPTION},
+        {"close button", -17, 15, HTCLIENT},
+        {"caption button", 0, -29, HTCLIENT},
+        {"link label", 100, 0, HTCLIENT},
+    };
+    const char* text = "拖动 http://drag.example";
+    RunBox(ShowMessage, text, MB_OK, {[&](HWND box) {
+            const BoxSize size = SizeOf(box);
+            for (const Probe& p : probes) {
+                SCOPED_TRACE(p.label);
+                POINT point{p.x < 0 ? size.width + p.x : p.x, p.y < 0 ? size.height + p.y : p.y};
+                if (std::string(p.label) == "caption button") point.x = ButtonX(size.width, 1, 0) + 49;
+                if (std::string(p.label) == "link label") point.y = 57 + (size.height - 121) / 2 + 5;
+                ::ClientToScreen(box, &point);
+                EXPECT_EQ(::SendMessageA(box, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)), p.hit);
+            }
+            ::PostMessageA(box, WM_CLOSE, 0, 0);
+            return true;
+        }});
+}
+
+TEST_F(MessageBoxTest, TheCountdownShowsInTheTitleAndCancels)
+{
+    // Started with 2: "2" for two seconds, then "1", then closed with IDCANCEL after 3 seconds.
+    CBitmapDC first, later;
+    DWORD start = ::GetTickCount();
+    auto capture = [&](CBitmapDC& shot, DWORD at) {
+        return [&shot, at, &start](HWND box) {
+            if (::GetTickCount() - start < at) return false;
+            CaptureClient(box, shot);
+            return true;
+        };
+    };
+    start = ::GetTickCount();
+    const int result = RunBox(ShowMessage, "倒计时", MB_OKCANCEL, {capture(first, 300), capture(later, 2400)}, 2);
+    const DWORD elapsed = ::GetTickCount() - start;
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_GE(elapsed, 2700u);
+    EXPECT_LE(elapsed, 5000u);
+    ASSERT_EQ(first.Width(), later.Width());
+    // The title area changed ("2秒" became "1秒"); the body did not.
+    int titleDiffs = 0, bodyDiffs = 0;
+    for (int y = 0; y < first.Height(); ++y)
+        for (int x = 0; x < first.Width(); ++x)
+            if (Rgb(first, x, y) != Rgb(later, x, y)) ++(y < 33 ? titleDiffs : bodyDiffs);
+    EXPECT_GT(titleDiffs, 0);
+    EXPECT_EQ(bodyDiffs, 0);
+}
+
+TEST_F(MessageBoxTest, TheCallersResourceModuleIsGivenBack)
+{
+    const HINSTANCE mine = ::GetModuleHandleA(nullptr);
+    CResourceSwitch caller(mine);
+    HINSTANCE during = nullptr;
+    RunBox(ShowMessage, "资源", MB_OK, {[&](HWND box) {
+            during = AfxGetResourceHandle();
+            ::PostMessageA(box, WM_CLOSE, 0, 0);
+            return true;
+        }});
+    EXPECT_EQ(during, ::GetModuleHandleA("Brennomastic.dll"));
+    EXPECT_EQ(AfxGetResourceHandle(), mine);
+}
+
+TEST_F(MessageBoxTest, DrawsItsOwnImagesAndIsWrittenToAScreenshot)
+{
+    CBitmapDC shot, plain;
+    const char* text = "您确定要退出游戏大厅吗？\r\n退出后将断开与服务器的连接。\r\n帮助: http://help.example/exit";
+    RunBox(ShowMessage, text, MB_YESNO | MB_ICONQUESTION, {[&](HWND box) {
+            // Hover the first button so the shot shows a hot state.
+            const BoxSize size = SizeOf(box);
+            ::SendMessageA(box, WM_MOUSEMOVE, 0, MAKELPARAM(ButtonX(size.width, 2, 0) + 20, size.height - 30));
+            CaptureClient(box, shot);
+            ::PostMessageA(box, WM_CLOSE, 0, 0);
+            return true;
+        }});
+    RunBox(ShowMessage, "操作已完成。", MB_OK | MB_ICONINFORMATION, {[&](HWND box) {
+            CaptureClient(box, plain);
+            ::PostMessageA(box, WM_CLOSE, 0, 0);
+            return true;
+        }});
+    ASSERT_GT(shot.Width(), 0);
+    EXPECT_TRUE(SaveScreenshot(shot, "message-box.png"));
+    EXPECT_TRUE(SaveScreenshot(plain, "message-box-info.png"));
+    // Title bar blue, body near white, the picture's blue disc where no system icon is asked for.
+    const unsigned title = Rgb(shot, shot.Width() - 60, 25);
+    EXPECT_GT(title & 0xFF, 150u);
+    EXPECT_LT(title >> 16, 100u);
+    EXPECT_EQ(Rgb(shot, 20, 60), 0xF8FBFFu);
+    const unsigned disc = Rgb(plain, 46 + 6, (plain.Height() - 121) / 2 + 37 + 24);
+    EXPECT_GT(disc & 0xFF, 150u);
+    EXPECT_LT(disc >> 16, 120u);
+}
+
+}  // namespace
