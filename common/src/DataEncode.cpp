@@ -67,6 +67,10 @@ const EVP_CIPHER* BodyCipher()
 
 enum Direction { kDecipher = 0, kEncipher = 1 };
 
+// Whether input that does not decipher (bad padding, a partial block) is logged. Bytes from a
+// peer are refused quietly, so a peer cannot fill the log.
+enum BadInput { kLogBadInput, kQuietBadInput };
+
 const char* DirectionName(Direction direction) { return direction == kEncipher ? "encipher" : "decipher"; }
 
 // Frees the chain however the run ends.
@@ -79,7 +83,7 @@ struct ChainHolder {
 // flush (which pads, or checks and strips the padding), then hand the memory BIO's bytes
 // to deliver(bytes, count). Returns the count, or kCipherFailed after logging why.
 template <typename Deliver>
-WORD RunCipher(Direction direction, const void* data, UINT length, Deliver deliver)
+WORD RunCipher(Direction direction, const void* data, UINT length, Deliver deliver, BadInput badInput = kLogBadInput)
 {
     const UINT resultBound = direction == kEncipher ? CDataEncode::CipherLength(length) : length;
     if (resultBound > CDataEncode::kMaxCipherLength) {
@@ -121,6 +125,10 @@ WORD RunCipher(Direction direction, const void* data, UINT length, Deliver deliv
     const long count = done ? BIO_get_mem_data(memory, &bytes) : -1;
     if (count < 0 || static_cast<unsigned long>(count) > CDataEncode::kMaxCipherLength ||
         !deliver(reinterpret_cast<const BYTE*>(bytes), static_cast<UINT>(count))) {
+        if (ready && !done && badInput == kQuietBadInput) {
+            ERR_clear_error();
+            return CDataEncode::kCipherFailed;
+        }
         char error[256];
         CCommonLog::Format(LogLevel::Error, "body cipher: cannot %s %u bytes: %s", DirectionName(direction), length,
                            TakeOpenSslError(error, sizeof error));
@@ -131,7 +139,8 @@ WORD RunCipher(Direction direction, const void* data, UINT length, Deliver deliv
 
 // The heap form: a block of exactly the result's length, at least one byte so that an empty
 // result still has a non-null block.
-WORD RunCipherToHeap(Direction direction, const void* data, BYTE** out, UINT length)
+WORD RunCipherToHeap(Direction direction, const void* data, BYTE** out, UINT length,
+                     BadInput badInput = kLogBadInput)
 {
     if (!out) {
         CCommonLog::Format(LogLevel::Error, "body cipher: no out pointer to %s into", DirectionName(direction));
@@ -144,7 +153,7 @@ WORD RunCipherToHeap(Direction direction, const void* data, BYTE** out, UINT len
         if (count > 0) std::memcpy(block, bytes, count);
         *out = block;
         return true;
-    });
+    }, badInput);
 }
 
 bool NeedsUrlEscape(unsigned char c)
@@ -190,6 +199,11 @@ WORD CDataEncode::EncryptBuffer(const void* data, BYTE** out, UINT length)
 WORD CDataEncode::DecryptBuffer(const void* data, BYTE** out, UINT length)
 {
     return RunCipherToHeap(kDecipher, data, out, length);
+}
+
+WORD CDataEncode::DecryptReceived(const void* data, BYTE** out, UINT length)
+{
+    return RunCipherToHeap(kDecipher, data, out, length, kQuietBadInput);
 }
 
 WORD CDataEncode::Base64Encode(const void* source, UINT length, char* destination, UINT capacity)

@@ -119,6 +119,21 @@ TEST_F(DataEncodeTest, DecipheringFailsOnBadPaddingAndPartialBlocks)
         std::free(before);
     }
     EXPECT_EQ(errors.size(), 5u);
+
+    // The form for bytes from a peer refuses the same input and logs nothing, and still
+    // deciphers good input.
+    for (const std::vector<BYTE>& cipher : cases) {
+        HeapBlock heap;
+        EXPECT_EQ(CDataEncode::DecryptReceived(cipher.data(), &heap.data, static_cast<UINT>(cipher.size())),
+                  CDataEncode::kCipherFailed);
+        EXPECT_EQ(heap.data, nullptr);
+    }
+    EXPECT_EQ(errors.size(), 5u);
+    const std::vector<BYTE> good = FromHex("adc7a4b97084c443162b6ee29025a10c");
+    HeapBlock heap;
+    const WORD length = CDataEncode::DecryptReceived(good.data(), &heap.data, static_cast<UINT>(good.size()));
+    ASSERT_NE(heap.data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(heap.data), length), "12345678");
 }
 
 TEST_F(DataEncodeTest, LengthsStopAtSixteenBits)

@@ -40,6 +40,9 @@ public:
     // is empty (a lone padding block): a null *out is what tells failure (bad padding, a
     // length not a whole number of blocks, a length over 65535).
     static WORD DecryptBuffer(const void* data, BYTE** out, UINT length);
+    // DecryptBuffer for bytes from a peer: input that does not decipher is refused the same
+    // way but without a log line (an unavailable cipher is still logged).
+    static WORD DecryptReceived(const void* data, BYTE** out, UINT length);
 
     // Base64 of the source with a line feed after every 64 characters and after the last
     // line, copied without terminator; returns its length, or kBase64NoRoom when it does not
