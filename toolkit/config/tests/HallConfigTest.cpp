@@ -1,0 +1,116 @@
+#include "toolkit/HallConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "ConfigFolder.h"
+
+namespace {
+
+const char kSite[] = "http://127.0.0.1:9180";
+
+struct ConfigFiles {
+    CConfigFolder install, data, program;
+    CHallConfig Config() const { return CHallConfig(install.Path().c_str(), data.Path().c_str(), program.Path().c_str()); }
+};
+
+const char kAppConfig[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<configuration icon=\"data.ico\">\n"
+    "  <provider>\n"
+    "    <MainFrameWeb Url=\"http://pages/main.htm\"/>\n"
+    "    <AddWeb Url=\"\"/>\n"
+    "    <HeCheng/>\n"
+    "    <BasicLiving Url=\"\"/>\n"
+    "    <MainFrameWeb Url=\"http://pages/second.htm\"/>\n"
+    "  </provider>\n"
+    "  <PlayerCenter>\n"
+    "    <SafeCenter Url=\"\"/>\n"
+    "    <GetPwdPage Url=\"http://pages/pwd.htm\"/>\n"
+    "    <GetMobileCheck Url=\"\"/>\n"
+    "  </PlayerCenter>\n"
+    "</configuration>\n";
+
+TEST(HallConfig, ProviderPagesTakeTheFirstElementAndGiveEmptyForAnythingMissing)
+{
+    ConfigFiles files;
+    files.data.Write("App.config", kAppConfig);
+    CHallConfig config = files.Config();
+    struct Row {
+        const char* name;
+        const char* url;
+    } rows[] = {
+        {"MainFrameWeb", "http://pages/main.htm"},  // first of two, element name in any case
+        {"mainframeweb", "http://pages/main.htm"},
+        {"AddWeb", ""},       // empty Url: the caller's default
+        {"HeCheng", ""},      // no Url
+        {"HeCheng_Ex", ""},   // no element
+    };
+    for (const Row& row : rows) EXPECT_STREQ(row.url, config.ReadProviderUrl(row.name).GetString()) << row.name;
+    EXPECT_STREQ("", config.ReadProviderUrl(nullptr).GetString());
+}
+
+TEST(HallConfig, AllowanceAndPlayerCentreTakeAnExistingElementEvenWhenItsUrlIsEmpty)
+{
+    ConfigFiles files;
+    CHallConfig config = files.Config();
+    // No file: the defaults.
+    EXPECT_STREQ("http://10.0.0.5:8080/volm/schemas/", config.ReadBasicLivingUrl("10.0.0.5").GetString());
+    EXPECT_STREQ("http://127.0.0.1:9180/v2/user.htm?url=user.security.htm",
+                 config.ReadPlayerCenterUrl("SafeCenter", kSite).GetString());
+    EXPECT_STREQ("http://127.0.0.1:9180/v2/user.htm?url=user.security.phone.htm",
+                 config.ReadPlayerCenterUrl("SecurityPage", kSite).GetString());
+    EXPECT_STREQ("", config.ReadPlayerCenterUrl("Other", kSite).GetString());
+
+    files.data.Write("App.config", kAppConfig);
+    EXPECT_STREQ("", config.ReadBasicLivingUrl("10.0.0.5").GetString());
+    EXPECT_STREQ("", config.ReadPlayerCenterUrl("SafeCenter", kSite).GetString());
+    EXPECT_STREQ("http://127.0.0.1:9180/v2/user.htm?url=user.security.phone.htm",
+                 config.ReadPlayerCenterUrl("SecurityPage", kSite).GetString());
+}
+
+TEST(HallConfig, LoginPagesFallBackToTheSiteForAMissingOrEmptyUrl)
+{
+    ConfigFiles files;
+    files.data.Write("App.config", kAppConfig);
+    CHallConfig config = files.Config();
+    EXPECT_STREQ("http://pages/pwd.htm", config.ReadLoginPageUrl("GetPwdPage", kSite, HALLPAGE_GET_PWD).GetString());
+    EXPECT_STREQ("http://127.0.0.1:9180/v2/user.login.warn.htm",
+                 config.ReadLoginPageUrl("GetMobileCheck", kSite, HALLPAGE_MOBILE_CHECK).GetString());
+    files.data.Write("App.config", "<configuration><PlayerCenter>");  // not well-formed
+    EXPECT_STREQ("http://127.0.0.1:9180/v2/user.forgot.pwd.htm",
+                 config.ReadLoginPageUrl("GetPwdPage", kSite, HALLPAGE_GET_PWD).GetString());
+}
+
+TEST(HallConfig, TheIconComesFromTheInstallFoldersCopyOnly)
+{
+    ConfigFiles files;
+    CHallConfig config = files.Config();
+    EXPECT_STREQ("", config.ReadIconFile("App.config").GetString());
+    files.data.Write("App.config", kAppConfig);
+    EXPECT_STREQ("", config.ReadIconFile("App.config").GetString());
+    files.install.Write("App.config", "<configuration icon=\"hall.ico\"/>");  // no XML declaration
+    EXPECT_STREQ("", config.ReadIconFile("App.config").GetString());
+    files.install.Write("App.config", "<?xml version=\"1.0\"?><configuration icon=\"hall.ico\"/>");
+    EXPECT_STREQ("hall.ico", config.ReadIconFile("App.config").GetString());
+    files.install.Write("App.config", "<?xml version=\"1.0\"?><settings icon=\"hall.ico\"/>");
+    EXPECT_STREQ("", config.ReadIconFile("App.config").GetString());
+}
+
+TEST(HallConfig, SkinButtonsAreShownForANonZeroDecimalVisibleOnly)
+{
+    ConfigFiles files;
+    CHallConfig config = files.Config();
+    EXPECT_FALSE(config.IsSkinButtonVisible("Recharge"));  // no file
+    files.program.Write("Skin.xml",
+                        "<Skin><DepositBox visible=\"1\"/><Recharge visible=\"2\"/><BasicLiving visible=\"true\"/>"
+                        "<Message visible=\"0\"/><Websit/><newyear visible=\"7\"/></Skin>");
+    struct Row {
+        const char* name;
+        bool visible;
+    } rows[] = {{"DepositBox", true}, {"Recharge", true},  {"BasicLiving", false}, {"Message", false},
+                {"Websit", false},    {"NewYear", true},   {"HeCheng", false}};
+    for (const Row& row : rows) EXPECT_EQ(row.visible, config.IsSkinButtonVisible(row.name)) << row.name;
+    EXPECT_FALSE(config.IsSkinButtonVisible(nullptr));
+}
+
+}  // namespace
