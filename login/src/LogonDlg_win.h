@@ -1,0 +1,136 @@
+// CLogonDlg: the login dialog, the single object behind ITessamond. Its logon attempt lives in
+// LogonFlow_win.cpp, the link in ApplyService_win.cpp, the pages in LoginPage_win.h.
+//   CLogonDlg, GetLogonDlg, FindLogonDlg
+#pragma once
+
+#include <windows.h>
+
+#include "KeySubstitution.h"
+#include "login/Tessamond.h"
+#include "platform/win/Dialog.h"
+#include "ui/UIManager.h"
+
+class CLoginPage;
+class CServicePage;
+class CTwoDimensionPage;
+class CShadowFrameDlg;
+class CXMLElement;
+
+// Private messages of the dialog.
+constexpr UINT WM_LOGON_EVENT = 0x402;      // wParam: event kind, lParam: nonzero result
+constexpr UINT WM_LOGON_REPLY = 0x406;      // wParam: socket item id, lParam: heap copy of the reply body (freed here)
+constexpr UINT WM_LOGON_SUCCEEDED = 0x408;
+constexpr UINT WM_REGISTER_INFO = 0x464;    // wParam: CString* account
+constexpr UINT WM_WEB_LOGON = 0x465;        // wParam: CString* account, lParam: CString* password
+constexpr UINT IDC_SEND_LOGON = 11;
+constexpr UINT_PTR TIMER_LOGIN_IMAGES = 6;
+
+// Control ids of the template.
+constexpr int IDC_ACCOUNT_EDIT = 10015;
+constexpr int IDC_PASSWORD_EDIT = 10014;
+
+class CLogonDlg : public CDialog, public ITessamond, public INotifyUI {
+public:
+    CLogonDlg();
+    ~CLogonDlg() override;
+
+    // ITessamond.
+    void Release() override;
+    void* QueryInterface(const GUID& riid, DWORD version) override;
+    INT_PTR RunModal() override;
+    HWND GetWindowHandle() override { return m_hWnd; }
+
+    // INotifyUI: "click" of the page's controls.
+    void Notify(TUINotify& msg) override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The logon attempt (LogonFlow_win.cpp).
+    void StartLogon(bool web, const char* account, const char* password);
+    BOOL ValidateLogonInput();
+    BOOL ConnectLogonServer();
+    void SendLogonRequest();
+    // The reply body (at least 28 bytes) on the user-interface thread.
+    void OnLogonReply(const BYTE* body, size_t size);
+    void OnLogonEvent(WORD kind, DWORD result);
+    void OnLogonSucceeded();
+    // Cancels a running attempt; FALSE when none runs.
+    BOOL CancelAttempt();
+    bool IsAttemptRunning() const { return m_bAttemptRunning; }
+    void EnableLoginPage(BOOL enable);
+
+    // Saved accounts.
+    void SaveAccount(const char* attribute);
+    void LoadAccountList();
+    // Puts the entry's password into the dialog (null: forget the chosen account).
+    void SelectAccount(CXMLElement* entry);
+    void SetPageAccount(const char* name, CXMLElement* entry);
+
+    // The keyboard hook's view of the password edit.
+    HWND PasswordEdit() const;
+    HWND AccountEdit() const;
+    CPasswordShadow& PasswordShadow() { return m_passwordShadow; }
+    CLoginPage* LoginPage() const { return m_pLoginPage; }
+
+    BOOL m_bPasswordEdited = FALSE;
+    char m_szPassword[32] = {};
+    char m_szAccount[32] = {};
+    int m_nLogonMode = 0;
+    BYTE m_bLoggedOn = 0;
+    BYTE m_bKeyboardShown = 0;
+    BYTE m_bAccountListShown = 0;
+    HICON m_hIcon = nullptr;
+    CHostManagerUI m_PaintManager;
+    CLoginPage* m_pLoginPage = nullptr;
+    CServicePage* m_pServicePage = nullptr;
+    CTwoDimensionPage* m_pTwoDimensionPage = nullptr;
+    CShadowFrameDlg* m_pShadowFrame = nullptr;
+    BYTE m_bInitialised = 0;
+
+private:
+    void BuildPages();
+    void StartLoginImages();
+    void CheckLoginImages();
+    void CreateShadow();
+    void CloseShadow();
+    void ShowPage(int page);
+    void OnEditChange(int id);
+    bool HandleLogonMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnShadowMessages(UINT message, WPARAM wParam);
+
+    CPasswordShadow m_passwordShadow;
+    // The mobile verification of result 99 (WebDialogs_win.cpp): the attempt stays open while
+    // it runs; any close of the verification cancels it.
+    void RunMobileCheck();
+
+    bool m_bAttemptRunning = false;
+    DWORD m_dwReplyUser = 0;  // the player object the last accepted reply filled
+    // The shadow is shown at the dialog's own first paint (kept per dialog, so a dialog made
+    // again after a switch of account gets its shadow too).
+    bool m_bFirstPaint = true;
+    bool m_bImagesPending = false;
+    bool m_bSettingPassword = false;  // the dialog itself is changing the password edit
+};
+
+// The dialog of this library load: created on first use.
+CLogonDlg* GetLogonDlg();
+// The dialog when it exists; never creates one (web pages and late messages use this).
+CLogonDlg* FindLogonDlg();
+// Deletes the dialog and forgets it.
+void ReleaseLogonDlg();
+
+// The shift of the keystroke substitution, fixed when the library is loaded (0 to 6).
+int PasswordKeyShift();
+// Installs and removes the low-level keyboard hook; TRUE while it is installed.
+BOOL InstallPasswordHook();
+void RemovePasswordHook();
+BOOL IsPasswordHookInstalled();
+// Subclasses the password edit so every change of its text is applied to the shadow too.
+void AttachPasswordShadow(CLogonDlg* dialog, HWND edit);
+
+// Shows a text for the player (the skinned message box) and writes it to the kernel log.
+int ShowLogonMessage(const char* text, int seconds, UINT type);

@@ -1,0 +1,237 @@
+#include "LogonLink_win.h"
+
+#include <cstring>
+#include <new>
+
+#include "LogonDlg_win.h"
+#include "LogonProtocol.h"
+#include "PlayerValues.h"
+#include "common/Packet.h"
+#include "common/PacketHeader.h"
+#include "common/StringUtils.h"
+#include "dataengine/TCPSocketEngine.h"
+#include "host/OstravineApp.h"
+#include "host/PlayerManager.h"
+#include "host/Settings.h"
+#include "netkernel/EventService.h"
+#include "netkernel/HttpRequest.h"
+
+namespace {
+
+const char kEngineFailure[] = "游戏服务引擎驱动失败，请重新安装游戏大厅！";
+
+CString DottedPeer(CTCPClient* connection)
+{
+    const sockaddr_in* peer = connection ? connection->GetPeerAddr() : nullptr;
+    if (!peer) return "0.0.0.0";
+    return inet_ntoa(peer->sin_addr);
+}
+
+WORD PeerPort(CTCPClient* connection)
+{
+    return connection ? ntohs(connection->GetPeerAddr()->sin_port) : 0;
+}
+
+// Writes the attribute packet into the host's player objects (on the kernel thread; the
+// objects are safe to use from any thread).
+class CPlayerWriter : public IPlayerValueSink {
+public:
+    void OnUser(DWORD userId) override
+    {
+        m_object = PlayerManager.FindObject(userId);
+        if (!m_object) m_object = PlayerManager.CreateObject(userId);
+    }
+    void OnNumber(WORD id, DWORD value) override
+    {
+        if (m_object) m_object->SetValue(id, value);
+    }
+    void OnText(WORD id, const char* text, size_t length) override
+    {
+        if (!m_object) return;
+        CString copy(text, static_cast<int>(length));
+        DWORD_PTR old = m_object->GetValue(id);
+        const char* oldText = old == GAME_VALUE_NONE ? nullptr : reinterpret_cast<const char*>(old);
+        m_object->SetValue(id, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(oldText, copy)));
+    }
+
+private:
+    IGameObject* m_object = nullptr;
+};
+
+int AddProxyCredentials(CHttpRequest* request)
+{
+    if (!request) return HTTP_CALLBACK_FAILED;
+    if (!Settings.m_strProxyUser.IsEmpty()) {
+        CString credentials = ProxyBasicCredentials(Settings.m_strProxyUser, Settings.m_strProxyPassword);
+        request->AddHeader("Authorization", credentials);
+        request->AddHeader("Proxy-Authorization", credentials);
+    }
+    request->PostData(nullptr, "text; charset=utf-8");
+    return HTTP_CALLBACK_CONTINUE;
+}
+
+}  // namespace
+
+CApplyService& ApplyService()
+{
+    static CApplyService service;
+    return service;
+}
+
+CString ProxyBasicCredentials(const char* user, const char* password)
+{
+    CString clear = CString(user) + ":" + password;
+    CString encoded = CStringUtils::BinToBase64(reinterpret_cast<const BYTE*>(clear.GetString()), clear.GetLength());
+    encoded.Remove('\r');
+    encoded.Remove('\n');
+    return "Basic " + encoded;
+}
+
+BOOL CApplyService::OnConnected(CTCPClient* connection)
+{
+    CEventService::Message(LOG_TRACE, "对象[N/A]请求网络连接: 请稍等! 通道建立于[%s:%i]", DottedPeer(connection).GetString(),
+                           PeerPort(connection));
+    CEventService::ResetEvent(EVENT_CONNECT, connection ? connection->GetSocketID() : LOGON_SOCKET_ID, 0, 0);
+    return TRUE;
+}
+
+BOOL CApplyService::OnDropped(CTCPClient* connection, int)
+{
+    CEventService::Message(LOG_TRACE, "对象[N/A]请求断开连接: 请稍等! 通道建立于[%s:%i]", DottedPeer(connection).GetString(),
+                           PeerPort(connection));
+    return TRUE;
+}
+
+BOOL CApplyService::OnPacket(CTCPClient* connection, CPacket* packet)
+{
+    auto* header = dynamic_cast<tagPacketHeader*>(packet);
+    if (!header) return TRUE;
+    if (header->dwCommand == CMD_PLAYER_VALUES) {
+        CPlayerWriter writer;
+        ReadPlayerValues(packet->GetBuffer(), packet->GetSize(), writer);
+    } else if (header->dwCommand == CMD_LOGON_REPLY) {
+        // A reply shorter than its record is ignored (the reply event then times out).
+        if (packet->GetSize() < sizeof(tagLogonReply)) return TRUE;
+        BYTE* copy = new (std::nothrow) BYTE[sizeof(tagLogonReply)];
+        if (!copy) return TRUE;
+        std::memcpy(copy, packet->GetBuffer(), sizeof(tagLogonReply));
+        DWORD id = connection ? connection->GetSocketID() : LOGON_SOCKET_ID;
+        if (!m_hTarget || !::PostMessageA(m_hTarget, WM_LOGON_REPLY, id, reinterpret_cast<LPARAM>(copy))) delete[] copy;
+    }
+    return TRUE;
+}
+
+BOOL CApplyService::StartService()
+{
+    if (!theApp.m_EngineHelper.GetInterface()) theApp.m_EngineHelper.CreateInstance();
+    IHostEngine* engine = theApp.m_EngineHelper.GetInterface();
+    if (engine && engine->Start()) return TRUE;
+    CEventService::Message(LOG_ERROR, "%s", kEngineFailure);
+    theApp.m_EngineHelper.CloseInstance();
+    return FALSE;
+}
+
+void CApplyService::StopService()
+{
+    CEventService::ResetEvent(EVENT_CONNECT, LOGON_SOCKET_ID);
+    if (IHostEngine* engine = theApp.m_EngineHelper.GetInterface()) {
+        engine->Stop();
+        theApp.m_EngineHelper.CloseInstance();
+    }
+}
+
+ITCPSocketEngine* CApplyService::SocketEngine()
+{
+    IHostEngine* engine = theApp.m_EngineHelper.GetInterface();
+    return engine ? static_cast<ITCPSocketEngine*>(engine->QuerySocketEngine(IID_ITCPSocketEngine, VER_ITCPSocketEngine))
+                  : nullptr;
+}
+
+void CApplyService::CloseSocket(DWORD id)
+{
+    ITCPSocketEngine* engine = SocketEngine();
+    if (CTCPClient* item = engine ? engine->GetSocketItem(id, FALSE, 0) : nullptr) item->Destroy(0);
+}
+
+BOOL CApplyService::SendPacket(CPacket* packet, DWORD id)
+{
+    ITCPSocketEngine* engine = SocketEngine();
+    if (!engine) {
+        packet->Release();
+        return FALSE;
+    }
+    return engine->SendPacket(id, packet, FALSE);
+}
+
+BOOL CApplyService::ConnectWithEvent(DWORD address, WORD port, DWORD id)
+{
+    return ConnectViaProxy(address, port, id);
+}
+
+BOOL CApplyService::ConnectViaProxy(DWORD address, WORD port, DWORD id)
+{
+    IHostEngine* engine = theApp.m_EngineHelper.GetInterface();
+    auto* sockets = engine ? static_cast<ITCPSocketEngine2*>(engine->QuerySocketEngine(IID_ITCPSocketEngine2, VER_ITCPSocketEngine2))
+                           : nullptr;
+    if (!sockets) return FALSE;
+    // A link left from an earlier attempt would never report a connect again.
+    CloseSocket(id);
+    const BYTE proxyType = Settings.m_cbProxyType;
+    if (proxyType > 2) {
+        ::WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    CTCPClient* item = sockets->GetSocketItem(id, TRUE, static_cast<DWORD>(proxyType) << 12, this);
+    if (!item) return FALSE;
+    const DWORD_PTR target = reinterpret_cast<DWORD_PTR>(m_hTarget);
+    CEventService::CreateEventA(EVENT_CONNECT, id, LogonEventCallback, LOGON_EVENT_MS, target);
+    BOOL connected = FALSE;
+    if (proxyType == 0)
+        connected = item->ConnectTo(address, port, TRUE);
+    else if (proxyType == 1)
+        connected = ConnectHttpProxy(item, address, port, id);
+    else
+        connected = ConnectSocks5(item, id);
+    if (!connected) {
+        CEventService::ResetEvent(EVENT_CONNECT, id);
+        item->Release();
+    }
+    return connected;
+}
+
+BOOL CApplyService::ConnectHttpProxy(CTCPClient* item, DWORD address, WORD port, DWORD)
+{
+    auto* request = dynamic_cast<CHttpRequest*>(item);
+    if (!request) return FALSE;
+    CString proxy;
+    proxy.Format("http://%s:%i", Settings.m_strProxyHost.GetString(), Settings.m_wProxyPort);
+    in_addr server{};
+    server.s_addr = address;
+    CString tunnel;
+    tunnel.Format("proxy://%s:%i", inet_ntoa(server), port);
+    if (!request->CreateRequest(proxy) || !request->OpenURL(tunnel, "CONNECT", AddProxyCredentials)) return FALSE;
+    return request->Execute(0);
+}
+
+BOOL CApplyService::ConnectSocks5(CTCPClient* item, DWORD)
+{
+    // The engine's SOCKS5 item carries the whole exchange (RFC 1928, and RFC 1929 when the
+    // settings name a user) and reports the connect once the tunnel to the server is open; the
+    // greeting below tells it which methods to offer.
+    static const BYTE kNoAuthentication[] = {0x05, 0x01, 0x00};
+    static const BYTE kWithPassword[] = {0x05, 0x02, 0x02, 0x00};
+    const bool user = !Settings.m_strProxyUser.IsEmpty();
+    if (!item->ConnectTo(Settings.m_strProxyHost, Settings.m_wProxyPort, FALSE)) return FALSE;
+    return user ? item->SendPacket(kWithPassword, sizeof kWithPassword) : item->SendPacket(kNoAuthentication, sizeof kNoAuthentication);
+}
+
+void LogonEventCallback(WORD kind, DWORD, DWORD result, DWORD_PTR, DWORD_PTR param)
+{
+    HWND dialog = reinterpret_cast<HWND>(param);
+    if (kind == EVENT_CONNECT && result == 0)
+        ::PostMessageA(dialog, WM_COMMAND, IDC_SEND_LOGON, 0);
+    else if (kind == EVENT_LOGON_REPLY && result == 0)
+        ::PostMessageA(dialog, WM_LOGON_SUCCEEDED, 0, 0);
+    else if (kind == EVENT_CONNECT || kind == EVENT_LOGON_REPLY)
+        ::PostMessageA(dialog, WM_LOGON_EVENT, kind, static_cast<LPARAM>(result));
+}
