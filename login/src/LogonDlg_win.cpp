@@ -150,9 +150,10 @@ void CLogonDlg::BuildPages()
     AttachPasswordShadow(this, PasswordEdit());
 
     CString site = Settings.m_strWebSite;
+    CString chat = site + "/webc.htm?new=0&sid=800000001&o=" + site + "&q=7";
     m_pServicePage = new CServicePage;
     root->Add(m_pServicePage);
-    m_pServicePage->Build(g_hTessamond, Settings.m_strServiceChatUrl);
+    m_pServicePage->Build(g_hTessamond, chat);
     m_pServicePage->SetPos(client);
     m_pServicePage->SetVisible(false);
     m_pTwoDimensionPage = new CTwoDimensionPage;

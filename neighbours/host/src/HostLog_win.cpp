@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include "common/Log.h"
+#if defined(HOST_KERNEL_LOG)
+#include "netkernel/EventService.h"
+#endif
 #include "platform/CString.h"
 
 namespace {
@@ -40,6 +43,13 @@ void WriteLine(void*, LogLevel level, const char* text)
     WriteAll(GetStdHandle(STD_ERROR_HANDLE), line);
 }
 
+#if defined(HOST_KERNEL_LOG)
+void KernelLine(void*, int level, const char* text)
+{
+    CCommonLog::Write(level == LOG_ERROR ? LogLevel::Error : LogLevel::Info, text);
+}
+#endif
+
 }  // namespace
 
 namespace host {
@@ -50,6 +60,10 @@ void StartLog(const char* path)
     g_file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = g_file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     CCommonLog::SetSink(&WriteLine, nullptr);
+#if defined(HOST_KERNEL_LOG)
+    // The networking kernel's log (the logon link's trace, the login view's texts) joins it.
+    CEventService::SetLogSink(&KernelLine, nullptr);
+#endif
     if (error != 0)
         CCommonLog::Format(LogLevel::Warning, "host: the log file %s cannot be written (system error %lu)", path,
                            static_cast<unsigned long>(error));
@@ -57,6 +71,9 @@ void StartLog(const char* path)
 
 void StopLog()
 {
+#if defined(HOST_KERNEL_LOG)
+    CEventService::SetLogSink(nullptr, nullptr);
+#endif
     CCommonLog::SetSink(nullptr, nullptr);
     if (g_file != INVALID_HANDLE_VALUE) CloseHandle(g_file);
     g_file = INVALID_HANDLE_VALUE;

@@ -8,6 +8,7 @@
 
 #include "HostLog.h"
 #include "KorvalineMinimal.h"
+#include "LoginRun.h"
 #include "common/Log.h"
 #include "host/Crallowen.h"
 #include "host/Profiles.h"
@@ -97,22 +98,23 @@ int COstravineApp::Run(HINSTANCE instance, const char* commandLine)
         }
     }
 
+    const char* reportPath = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "/report") == 0) reportPath = argv[i + 1];
+
     int exitCode = 0;
     if (!m_EngineHelper.CreateInstance()) {
         CCommonLog::Format(LogLevel::Error, "host: the service engine did not load: %s", m_EngineHelper.m_szErrorText);
         exitCode = 3;
-    } else {
-        // The login view and the hall are loaded here once their libraries exist; until then
-        // the host stops after a clean start.
-        bool exitAsked = line.Find("/exit") >= 0;
-        bool loginPresent = GetFileAttributesA(Settings.InstallPath("Tessamond.dll")) != INVALID_FILE_ATTRIBUTES;
-        if (!exitAsked && loginPresent)
-            CCommonLog::Write(LogLevel::Info, "host: the login view is not loaded by this host yet");
+    } else if (line.Find("/exit") < 0 && GetFileAttributesA(Settings.InstallPath("Tessamond.dll")) != INVALID_FILE_ATTRIBUTES) {
+        const INT_PTR result = host::RunLogin(reportPath);
+        // The hall is not part of this host yet: a logon ends the run.
+        exitCode = result == IDOK ? 0 : (result == IDCANCEL ? 1 : 4);
     }
 
     CCrallowen::Shutdown();
     m_KorvalineHelper.CloseInstance();
-    m_EngineHelper.CloseInstance();
+    host::StopEngine();
     host::StopLog();
     return exitCode;
 }

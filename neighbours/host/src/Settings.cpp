@@ -52,6 +52,8 @@ struct Field {
 const Field kFields[] = {
     {"Hall", "Title", Kind::Text, &CSettings::m_strTitle},
     {"Hall", "Site", Kind::Site, &CSettings::m_strSiteUrl},
+    {"Hall", "WebSite", Kind::Text, &CSettings::m_strWebSite},
+    {"Hall", "WebApi", Kind::Text, &CSettings::m_strWebApi},
     {"Hall", "DataDir", Kind::Folder, &CSettings::m_strDataDir},
     {"Hall", "SkipUpdates", Kind::Flag, &CSettings::m_bSkipUpdates},
     {"Server", "Host", Kind::Text, &CSettings::m_strServerHost},
@@ -296,6 +298,8 @@ void CSettings::Reset()
     CString installDir = m_strInstallDir;
     m_strTitle = "游戏大厅";
     m_strSiteUrl = "http://127.0.0.1:8080/%s";
+    m_strWebSite = "http://127.0.0.1:8080";
+    m_strWebApi = "http://127.0.0.1:8080";
     m_strInstallDir = installDir;
     m_strDataDir = installDir;
     m_bSkipUpdates = FALSE;

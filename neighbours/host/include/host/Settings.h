@@ -21,7 +21,8 @@ struct SecretCodec {
 // The settings file, an XML document (element and attribute names without regard to case):
 //
 //   <Settings>
-//     <Hall Title="..." Site="http://.../%s" DataDir="Data" SkipUpdates="0"/>
+//     <Hall Title="..." Site="http://.../%s" WebSite="http://..." WebApi="http://..." DataDir="Data"
+//           SkipUpdates="0"/>
 //     <Server Host="127.0.0.1" Port="9100"/>
 //     <Proxy Type="0" Host="" Port="0" User="" Password="(protected, hexadecimal)"/>
 //     <LoginImage1 Name="login1.png" Url="http://..."/>
@@ -43,6 +44,8 @@ public:
 
     CString m_strTitle;           // window title of the login dialog and the hall
     CString m_strSiteUrl;         // the web site's address, one %s for the web ticket
+    CString m_strWebSite;         // the web site's base (scheme, host, port) before default page paths
+    CString m_strWebApi;          // the base of the web APIs (match rows and the like)
     CString m_strInstallDir;      // folder of the program and the libraries, no final backslash
     CString m_strDataDir;         // folder of per-installation data, no final backslash
     BOOL m_bSkipUpdates;          // installed games are not offered updates

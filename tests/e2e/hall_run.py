@@ -1,0 +1,155 @@
+"""What the run command and the end-to-end tests share: an install folder for the host program,
+the local service, the host under Wine, and driving its windows through X (xdotool)."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(REPO, "scripts"))
+import screenshot  # noqa: E402
+
+SETTINGS = """<?xml version="1.0" encoding="utf-8"?>
+<Settings>
+  <Hall Title="Lindqvar 游戏大厅" DataDir="Data" WebSite="http://127.0.0.1:{web}" WebApi="http://127.0.0.1:{web}"/>
+  <Server Host="127.0.0.1" Port="{port}"/>
+  <Proxy Type="{proxy_type}" Host="127.0.0.1" Port="{proxy_port}" User="{proxy_user}"/>
+</Settings>
+"""
+TITLE = "Lindqvar"
+DEMO = ("demo", "demo123")
+
+
+def lay_install(bin_dir, folder):
+    """Copies the program, its libraries and the installation files into folder."""
+    for name in os.listdir(bin_dir):
+        if name.lower().endswith((".dll", ".exe")) and not name.lower().endswith("_tests.exe"):
+            shutil.copy2(os.path.join(bin_dir, name), folder)
+    install = os.path.join(REPO, "service", "install")
+    for name in os.listdir(install):
+        shutil.copy2(os.path.join(install, name), folder)
+
+
+def write_settings(folder, port, web_port=8080, proxy_type=0, proxy_port=0, proxy_user=""):
+    with open(os.path.join(folder, "Settings.xml"), "w", encoding="utf-8") as f:
+        f.write(SETTINGS.format(port=port, web=web_port, proxy_type=proxy_type, proxy_port=proxy_port,
+                                proxy_user=proxy_user))
+
+
+class Service:
+    """The local service on free loopback ports."""
+
+    def __init__(self, folder, *extra):
+        self.log_path = os.path.join(folder, "service.log")
+        ready = os.path.join(folder, "service.ready")
+        self.process = subprocess.Popen([sys.executable, os.path.join(REPO, "service", "hall_service.py"),
+                                         "--port", "0", "--log", self.log_path, "--ready-file", ready, *extra],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(ready):
+                break
+            time.sleep(0.05)
+        with open(ready, encoding="utf-8") as f:
+            self.ports = json.load(f)["ports"]
+
+    def records(self):
+        with open(self.log_path, encoding="utf-8") as f:
+            return [json.loads(line) for line in f]
+
+    def requests(self):
+        return [r["request"] for r in self.records() if r.get("event") == "packet" and "request" in r]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+class Host:
+    """Ostravine.exe under Wine, with the report of what the logon left."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.report = os.path.join(folder, "report.txt")
+        wine_path = "Z:" + self.report.replace("/", "\\")
+        self.process = subprocess.Popen([os.path.join(REPO, "cmake", "wine-run"), os.path.join(folder, "Ostravine.exe"),
+                                         "/report", wine_path], cwd=folder,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def wait(self, timeout):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(10)
+            return None
+
+    def report_values(self):
+        if not os.path.exists(self.report):
+            return {}
+        with open(self.report, encoding="utf-8") as f:
+            return dict(line.strip().split("=", 1) for line in f if "=" in line)
+
+    def log(self):
+        path = os.path.join(self.folder, "Ostravine.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as f:
+            return f.read().decode("gbk", "replace")
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
+
+
+def find_window(name, timeout=60.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        found = xdotool("search", "--onlyvisible", "--name", name).split()
+        if found:
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+def click(window, x, y):
+    xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+    time.sleep(0.3)
+
+
+def type_text(text):
+    xdotool("type", "--delay", "60", text)
+    time.sleep(0.2)
+
+
+def key(name):
+    xdotool("key", name)
+    time.sleep(0.3)
+
+
+def shoot(window, path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    screenshot.main([path, "--display", os.environ.get("DISPLAY", ":0"), "--window", window])
+
+
+# Points of the login dialog, client pixels.
+ACCOUNT = (200, 218)
+PASSWORD = (200, 248)
+AGREE = (261, 273)
+LOGIN = (215, 305)
+
+
+def fill_login(window, account, password, agree=True):
+    click(window, *ACCOUNT)
+    key("ctrl+a")
+    type_text(account)
+    click(window, *PASSWORD)
+    type_text(password)
+    if agree:
+        click(window, *AGREE)
+
+
+def temp_folder(prefix):
+    return tempfile.mkdtemp(prefix=prefix)
