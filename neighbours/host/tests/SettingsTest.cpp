@@ -41,6 +41,8 @@ CSettings Filled()
     s.m_strInstallDir = "C:\\Hall";
     s.m_strTitle = "欢乐大厅";
     s.m_strSiteUrl = "http://site.test/enter?t=%s";
+    s.m_strWebSite = "http://www.site.test";
+    s.m_strWebApi = "http://api.site.test";
     s.m_strDataDir = "D:\\HallData";
     s.m_bSkipUpdates = TRUE;
     s.m_strServerHost = "logon.test";
@@ -69,6 +71,8 @@ void ExpectSame(const CSettings& a, const CSettings& b)
 {
     EXPECT_EQ(a.m_strTitle, b.m_strTitle);
     EXPECT_EQ(a.m_strSiteUrl, b.m_strSiteUrl);
+    EXPECT_EQ(a.m_strWebSite, b.m_strWebSite);
+    EXPECT_EQ(a.m_strWebApi, b.m_strWebApi);
     EXPECT_EQ(a.m_strDataDir, b.m_strDataDir);
     EXPECT_EQ(a.m_bSkipUpdates, b.m_bSkipUpdates);
     EXPECT_EQ(a.m_strServerHost, b.m_strServerHost);
@@ -219,7 +223,8 @@ TEST_F(SettingsReportTest, WrittenFileIsByteExact)
     ASSERT_TRUE(root);
     EXPECT_EQ(std::string(root->ToString(TRUE, TRUE).GetString()),
               "<?xml version=\"1.0\"?>\r\n<Settings>\r\n"
-              "<Hall Title=\"Hall\" Site=\"http://site.test/enter?t=%s\" DataDir=\"D:\\HallData\" "
+              "<Hall Title=\"Hall\" Site=\"http://site.test/enter?t=%s\" WebSite=\"http://www.site.test\" "
+              "WebApi=\"http://api.site.test\" DataDir=\"D:\\HallData\" "
               "SkipUpdates=\"1\"/>\r\n"
               "<Server Host=\"logon.test\" Port=\"65535\"/>\r\n"
               "<Proxy Type=\"2\" Host=\"proxy.test\" Port=\"1080\" User=\"alice\" "
