@@ -7,6 +7,7 @@
 
 #include "common/Buffer.h"
 #include "common/Packet.h"
+#include "dataengine/QuillarestEngine.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -20,7 +21,11 @@ const char kBlanks[] = " \t";
 
 void SetHttpMessageFactory(IHttpMessageFactory* factory) { g_factory.store(factory); }
 
-IHttpMessageFactory* GetHttpMessageFactory() { return g_factory.load(); }
+IHttpMessageFactory* GetHttpMessageFactory()
+{
+    IHttpMessageFactory* factory = g_factory.load();
+    return factory != nullptr ? factory : GetQuillarestEngine();
+}
 
 CPacket* MakeRequestPacket(IHttpMessageFactory* factory, const char* name, BYTE* body, DWORD length)
 {

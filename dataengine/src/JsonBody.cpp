@@ -357,6 +357,13 @@ void CJsonFieldReader::BeginEntry(int index)
     m_Objects.push_back(IsAbsent(entry) || !entry->isObject() ? nullptr : entry);
 }
 
+bool CJsonFieldReader::HasEntry(int index)
+{
+    const Json::Value* array = m_Arrays.back();
+    return !m_bFailed && array != nullptr && static_cast<Json::ArrayIndex>(index) < array->size() &&
+           !(*array)[static_cast<Json::ArrayIndex>(index)].isNull();
+}
+
 void CJsonFieldReader::EndEntry() { m_Objects.pop_back(); }
 
 void CJsonFieldReader::EndArray() { m_Arrays.pop_back(); }

@@ -1,6 +1,7 @@
 // The named packet and its SOAP 1.1 envelope.
 #include "dataengine/PacketRaw.h"
 
+#include <cstring>
 #include <memory>
 
 #include "common/Buffer.h"
@@ -59,6 +60,8 @@ BOOL HasServiceNamespace(const CXMLElement* message)
 }
 
 }  // namespace soap
+
+bool CPacketRaw::IsFaultClass() const { return std::strcmp(m_pszName, kFaultName) == 0; }
 
 CPacketRaw::CPacketRaw(const char* name) : m_pszName(name != nullptr ? name : "") {}
 
@@ -123,6 +126,9 @@ BOOL CPacketRaw::LoadPacket(BYTE* data, DWORD length)
         if (body == nullptr) return FALSE;
         CXMLElement* message = body->GetFirstElement();
         if (message == nullptr) return FALSE;
+        // A fault is an answer of its own: only the fault class takes it, so a class whose
+        // reader checks nothing does not take a fault for success.
+        if (message->IsNamed(kFaultName) && !IsFaultClass()) return FALSE;
         return FromXML(message) ? TRUE : FALSE;
     } catch (CException* e) {
         e->Delete();

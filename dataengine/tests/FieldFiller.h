@@ -48,6 +48,7 @@ public:
         return count > 0;
     }
     void BeginEntry(int) override {}
+    bool HasEntry(int) override { return true; }
     void EndEntry() override {}
     void EndArray() override {}
     bool IsReader() const override { return true; }  // fields are set, as by a reader

@@ -72,6 +72,8 @@ public:
     // BeginEntry and EndEntry; an entry the body lacks reads as an empty record.
     virtual bool BeginArray(const char* key, int& count, int capacity) = 0;
     virtual void BeginEntry(int index) = 0;
+    // Readers: the array holds a non-null entry at index. Writers: always true.
+    virtual bool HasEntry(int index) = 0;
     virtual void EndEntry() = 0;
     virtual void EndArray() = 0;
 

@@ -13,8 +13,8 @@
 class CBuffer;
 class CPacket;
 
-// Makes packets by message name and from SOAP documents: the data engine fills this in; until
-// one is installed, request bodies make no packets.
+// Makes packets by message name and from SOAP documents: the library's data engine, unless a
+// program installs another.
 class IHttpMessageFactory {
 public:
     // A new JSON-family packet for name in *out; TRUE when one was made (or *out already held one).
@@ -26,7 +26,7 @@ protected:
     ~IHttpMessageFactory() = default;
 };
 
-// Installs the factory the library's connections use; null removes it.
+// Installs the factory the library's connections use; null restores the data engine.
 QUILLAREST_API void SetHttpMessageFactory(IHttpMessageFactory* factory);
 QUILLAREST_API IHttpMessageFactory* GetHttpMessageFactory();
 

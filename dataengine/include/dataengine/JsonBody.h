@@ -49,6 +49,7 @@ public:
     void EndObject() override;
     bool BeginArray(const char* key, int& count, int capacity) override;
     void BeginEntry(int index) override;
+    bool HasEntry(int index) override;
     void EndEntry() override;
     void EndArray() override;
     bool IsReader() const override { return true; }
@@ -84,6 +85,7 @@ public:
     void EndObject() override;
     bool BeginArray(const char* key, int& count, int capacity) override;
     void BeginEntry(int index) override;
+    bool HasEntry(int) override { return true; }
     void EndEntry() override;
     void EndArray() override;
     bool IsReader() const override { return false; }

@@ -65,4 +65,10 @@ public:
     virtual const char* GetName() const;
 
     const char* m_pszName;
+
+    // The name of the SOAP fault message.
+    static constexpr const char* kFaultName = "SOAP-ENV:Fault";
+
+private:
+    bool IsFaultClass() const;
 };
