@@ -183,6 +183,9 @@ std::string Flip(const char* text)
 
 using Maker = BOOL (*)(CPacket**, const char*);
 
+// Type information may exist once per module: classes are compared by name, not address.
+std::string TypeName(const std::type_info* type) { return type ? type->name() : "none"; }
+
 BOOL ByCreatePacket(CPacket** out, const char* name) { return GetQuillarestEngine()->CreatePacket(out, name); }
 BOOL ByCreatePacketJson(CPacket** out, const char* name)
 {
@@ -207,14 +210,14 @@ void CheckFamilyTable(Maker make, const Known* rows, size_t count)
     for (size_t i = 0; i < count; ++i) {
         const Known& row = rows[i];
         std::string packetName;
-        EXPECT_EQ(row.type, Made(make, row.name, &packetName)) << row.name;
+        EXPECT_EQ(TypeName(row.type), TypeName(Made(make, row.name, &packetName))) << row.name;
         EXPECT_EQ(row.packetName, packetName) << row.name;
-        EXPECT_EQ(row.type, Made(make, Flip(row.name))) << Flip(row.name) << ": case is ignored";
+        EXPECT_EQ(TypeName(row.type), TypeName(Made(make, Flip(row.name)))) << Flip(row.name) << ": case is ignored";
         const std::string path = std::string("/api/v2/") + Flip(row.name) + ".ashx";
         if (row.whole)
-            EXPECT_NE(row.type, Made(make, path)) << path << ": a whole name only";
+            EXPECT_NE(TypeName(row.type), TypeName(Made(make, path))) << path << ": a whole name only";
         else
-            EXPECT_EQ(row.type, Made(make, path)) << path;
+            EXPECT_EQ(TypeName(row.type), TypeName(Made(make, path))) << path;
     }
 }
 
@@ -253,7 +256,7 @@ TEST(DataEngine, OrderBetweenFamilies)
         const BOOL made = row.make(&packet, row.name);
         EXPECT_EQ(row.type != nullptr, made != FALSE) << (row.name ? row.name : "null");
         if (packet) {
-            EXPECT_EQ(row.type, &typeid(*packet)) << row.name;
+            EXPECT_EQ(TypeName(row.type), TypeName(&typeid(*packet))) << row.name;
             packet->Release();
         }
     }

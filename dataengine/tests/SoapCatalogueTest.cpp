@@ -190,7 +190,7 @@ TEST(SoapCatalogue, ParseSoap)
                                                              static_cast<WORD>(row.bytes.size()));
         EXPECT_EQ(row.type != nullptr, parsed != FALSE) << row.bytes;
         if (packet) {
-            EXPECT_EQ(row.type, &typeid(*packet));
+            EXPECT_STREQ(row.type->name(), typeid(*packet).name());
             packet->Release();
         }
     }
