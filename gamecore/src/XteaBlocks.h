@@ -46,18 +46,52 @@ inline void StoreLittle(BYTE* p, DWORD v)
     p[3] = BYTE(v >> 24);
 }
 
-template <void (*Cipher)(const DWORD*, DWORD*)>
-inline void CipherBlocks(BYTE* data, const DWORD* key, int blocks)
+// Blocks are independent in this form, so runs of kLanes blocks go through the rounds
+// together: the rounds of one block form a long dependency chain, and interleaving several
+// keeps the processor busy (the compiler may also put the lanes into vector registers).
+constexpr int kLanes = 8;
+
+template <bool Encipher, int Lanes>
+inline void CipherLanes(BYTE* data, const DWORD* key)
 {
-    for (int i = 0; i < blocks; ++i, data += 8) {
-        DWORD block[2] = {LoadLittle(data), LoadLittle(data + 4)};
-        Cipher(key, block);
-        StoreLittle(data, block[0]);
-        StoreLittle(data + 4, block[1]);
+    DWORD v0[Lanes], v1[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        v0[l] = LoadLittle(data + 8 * l);
+        v1[l] = LoadLittle(data + 8 * l + 4);
+    }
+    if (Encipher) {
+        DWORD sum = 0;
+        for (int i = 0; i < kXteaCycles; ++i) {
+            const DWORD k0 = sum + key[sum & 3];
+            for (int l = 0; l < Lanes; ++l) v0[l] += (((v1[l] << 4) ^ (v1[l] >> 5)) + v1[l]) ^ k0;
+            sum += kXteaDelta;
+            const DWORD k1 = sum + key[(sum >> 11) & 3];
+            for (int l = 0; l < Lanes; ++l) v1[l] += (((v0[l] << 4) ^ (v0[l] >> 5)) + v0[l]) ^ k1;
+        }
+    } else {
+        DWORD sum = kXteaDelta * kXteaCycles;
+        for (int i = 0; i < kXteaCycles; ++i) {
+            const DWORD k1 = sum + key[(sum >> 11) & 3];
+            for (int l = 0; l < Lanes; ++l) v1[l] -= (((v0[l] << 4) ^ (v0[l] >> 5)) + v0[l]) ^ k1;
+            sum -= kXteaDelta;
+            const DWORD k0 = sum + key[sum & 3];
+            for (int l = 0; l < Lanes; ++l) v0[l] -= (((v1[l] << 4) ^ (v1[l] >> 5)) + v1[l]) ^ k0;
+        }
+    }
+    for (int l = 0; l < Lanes; ++l) {
+        StoreLittle(data + 8 * l, v0[l]);
+        StoreLittle(data + 8 * l + 4, v1[l]);
     }
 }
 
-inline void EncipherBlocks(BYTE* data, const DWORD* key, int blocks) { CipherBlocks<XteaEncipher>(data, key, blocks); }
-inline void DecipherBlocks(BYTE* data, const DWORD* key, int blocks) { CipherBlocks<XteaDecipher>(data, key, blocks); }
+template <bool Encipher>
+inline void CipherBlocks(BYTE* data, const DWORD* key, int blocks)
+{
+    for (; blocks >= kLanes; blocks -= kLanes, data += 8 * kLanes) CipherLanes<Encipher, kLanes>(data, key);
+    for (; blocks > 0; --blocks, data += 8) CipherLanes<Encipher, 1>(data, key);
+}
+
+inline void EncipherBlocks(BYTE* data, const DWORD* key, int blocks) { CipherBlocks<true>(data, key, blocks); }
+inline void DecipherBlocks(BYTE* data, const DWORD* key, int blocks) { CipherBlocks<false>(data, key, blocks); }
 
 }  // namespace gamecore_detail
