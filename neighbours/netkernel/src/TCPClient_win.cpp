@@ -126,11 +126,14 @@ BOOL CTCPClient::ConnectTo(const sockaddr_in* peer, BOOL)
         return FALSE;
     }
     CSingleLock hold(&m_lock, TRUE);
-    if (m_bClosing || m_hSocket != INVALID_SOCKET || m_lLinkState != LINK_IDLE) {
+    // A socket already held is used when it was attached to the completion port for this
+    // connection (a socket engine may make a client that way); any other is refused.
+    const bool held = m_hSocket != INVALID_SOCKET && m_bAttached;
+    if (m_bClosing || (m_hSocket != INVALID_SOCKET && !held) || m_lLinkState != LINK_IDLE) {
         WSASetLastError(WSAEISCONN);
         return FALSE;
     }
-    SOCKET s = CreateSocket(TRUE);
+    SOCKET s = held ? m_hSocket : CreateSocket(TRUE);
     if (s == INVALID_SOCKET) return FALSE;
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -140,11 +143,11 @@ BOOL CTCPClient::ConnectTo(const sockaddr_in* peer, BOOL)
     if (bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) == SOCKET_ERROR ||
         !(connectEx = ConnectExFor(s))) {
         error = WSAGetLastError();
-    } else if (!CTransferManager::Attach(this, s, sizeof(sockaddr_in))) {
+    } else if (!held && !CTransferManager::Attach(this, s, sizeof(sockaddr_in))) {
         error = WSAENETDOWN;
     }
     if (error) {
-        closesocket(s);
+        if (!held) closesocket(s);
         WSASetLastError(error);
         return FALSE;
     }

@@ -229,6 +229,9 @@ BOOL CTransferManager::Attach(ITransferable* item, SOCKET socket, int addressLen
         return FALSE;
     }
     m.attached.insert(item);
+    // A connection attached from outside (a socket engine attaching the socket it made for a
+    // client) is detached by its own drop like one that attached itself.
+    if (CTCPClient* connection = dynamic_cast<CTCPClient*>(item)) connection->m_bAttached = TRUE;
     return TRUE;
 }
 
