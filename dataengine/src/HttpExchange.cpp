@@ -70,17 +70,20 @@ CHttpExchange::CHttpExchange()
 {
 }
 
-CHttpExchange::LineResult CHttpExchange::ReadLine(CBuffer* input, CString& line)
+// Lines are read at an offset into the input and removed in one step when Parse returns: a
+// run of empty lines costs one pass, not a move of everything behind each of them.
+CHttpExchange::LineResult CHttpExchange::ReadLine(CBuffer* input, DWORD& offset, CString& line)
 {
-    const DWORD scan = input->m_dwLength < kMaxLine + 1 ? input->m_dwLength : kMaxLine + 1;
-    const BYTE* data = input->m_pData;
+    const DWORD left = input->m_dwLength - offset;
+    const DWORD scan = left < kMaxLine + 1 ? left : kMaxLine + 1;
+    const BYTE* data = input->m_pData + offset;
     const void* feed = scan ? std::memchr(data, '\n', scan) : nullptr;
-    if (feed == nullptr) return input->m_dwLength > kMaxLine ? lineTooLong : lineWait;
+    if (feed == nullptr) return left > kMaxLine ? lineTooLong : lineWait;
     DWORD length = static_cast<DWORD>(static_cast<const BYTE*>(feed) - data);
     DWORD text = length;
     if (text > 0 && data[text - 1] == '\r') --text;
     line = CString(reinterpret_cast<const char*>(data), static_cast<int>(text));
-    input->Remove(length + 1);
+    offset += length + 1;
     return lineRead;
 }
 
@@ -100,16 +103,27 @@ void CHttpExchange::StartMessage()
     m_nState = stateHeaders;
 }
 
-void CHttpExchange::ReadRequestLine(const CString& line)
+// Method, address and version are set anew by every request line: all three, separated by
+// blanks, the version an HTTP one; anything else is a bad request.
+bool CHttpExchange::ReadRequestLine(const CString& line)
 {
-    int first = line.FindOneOf(kBlanks);
-    if (first < 0) return;  // fields not found keep their values
-    m_strMethod = line.Left(first);
-    CString rest = line.Mid(first + 1);
-    int second = rest.FindOneOf(kBlanks);
-    if (second < 0) return;
-    m_strURI = rest.Left(second);
-    m_strVersion = rest.Mid(second + 1);
+    m_strMethod.Empty();
+    m_strURI.Empty();
+    m_strVersion.Empty();
+    CString parts[3];
+    int count = 0;
+    for (int pos = 0; pos < line.GetLength();) {
+        const int start = pos;
+        while (pos < line.GetLength() && line[pos] != ' ' && line[pos] != '\t') ++pos;
+        if (count == 3) return false;
+        parts[count++] = line.Mid(start, pos - start);
+        while (pos < line.GetLength() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    }
+    if (count != 3 || parts[2].Left(5).Compare("HTTP/") != 0) return false;
+    m_strMethod = parts[0];
+    m_strURI = parts[1];
+    m_strVersion = parts[2];
+    return true;
 }
 
 void CHttpExchange::ReadStatusLine(const CString& line)
@@ -133,27 +147,30 @@ CHttpExchange::ParseResult CHttpExchange::ReadHeaderLine(const CString& line, DW
     CString name = line.Left(colon);
     CString value = line.Mid(colon + 1);
     name.Trim(kBlanks).MakeLower();
-    value.Trim(kBlanks).MakeLower();
+    value.Trim(kBlanks);  // values keep their case: an action name or a token is the sender's
     m_Headers[name] = value;  // a repeated name keeps its last value
     return parseWait;
 }
 
-// Content-Length as decimal digits after optional blanks, read like atoi (text without digits
-// is 0); a negative value or one past the body bound refuses the request.
+// Content-Length is decimal digits and nothing else (blanks around them were trimmed); a
+// sign, another character, no digit at all (RFC 7230, 3.3.2) or a value past the body bound
+// refuses the request.
 bool CHttpExchange::TakeContentLength()
 {
     auto found = m_Headers.find(CString("content-length"));
     m_dwBodyLength = 0;
     if (found == m_Headers.end()) return true;
     const char* p = found->second.GetString();
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p == '-') {
+    if (*p == '\0') {
         Refuse(400);
         return false;
     }
-    if (*p == '+') ++p;
     unsigned long long value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') {
+            Refuse(400);
+            return false;
+        }
         value = value * 10 + static_cast<unsigned>(*p - '0');
         if (value > kMaxBody) {
             Refuse(413);
@@ -166,24 +183,32 @@ bool CHttpExchange::TakeContentLength()
 
 CHttpExchange::ParseResult CHttpExchange::Parse(CBuffer* input)
 {
+    DWORD offset = 0;
+    const ParseResult result = ParseAt(input, offset);
+    if (offset > 0) input->Remove(offset);
+    return result;
+}
+
+CHttpExchange::ParseResult CHttpExchange::ParseAt(CBuffer* input, DWORD& offset)
+{
     for (;;) {
         CString line;
         switch (m_nState) {
         case stateNew:
         case stateIdle: {
-            LineResult read = ReadLine(input, line);
+            LineResult read = ReadLine(input, offset, line);
             if (read == lineWait) return parseWait;
             if (read == lineTooLong) return Refuse(414);
             line.Trim(kBlanks);
             // Empty lines before a request line are skipped (RFC 7230, 3.5): a client may
             // end a body with an extra CR LF.
             if (line.IsEmpty()) continue;
-            ReadRequestLine(line);
+            if (!ReadRequestLine(line)) return Refuse(400);
             StartMessage();
             continue;
         }
         case stateStatus: {
-            LineResult read = ReadLine(input, line);
+            LineResult read = ReadLine(input, offset, line);
             if (read == lineWait) return parseWait;
             if (read == lineTooLong) return Refuse(414);
             line.Trim(kBlanks);
@@ -192,8 +217,8 @@ CHttpExchange::ParseResult CHttpExchange::Parse(CBuffer* input)
             continue;
         }
         case stateHeaders: {
-            const DWORD before = input->m_dwLength;
-            LineResult read = ReadLine(input, line);
+            const DWORD before = offset;
+            LineResult read = ReadLine(input, offset, line);
             if (read == lineWait) return parseWait;
             if (read == lineTooLong) return Refuse(431);
             line.TrimLeft(kBlanks);
@@ -202,11 +227,11 @@ CHttpExchange::ParseResult CHttpExchange::Parse(CBuffer* input)
                 if (!TakeContentLength()) return parseRefused;
                 continue;
             }
-            if (ReadHeaderLine(line, before - input->m_dwLength) == parseRefused) return parseRefused;
+            if (ReadHeaderLine(line, offset - before) == parseRefused) return parseRefused;
             continue;
         }
         case stateBody:
-            if (input->m_dwLength < m_dwBodyLength) return parseWait;
+            if (input->m_dwLength - offset < m_dwBodyLength) return parseWait;
             m_nState = stateComplete;
             continue;
         case stateComplete:
@@ -246,17 +271,27 @@ CString CHttpExchange::GetHeader(const char* name) const
     return found != m_Headers.end() ? found->second : CString();
 }
 
+namespace {
+
+// A line break inside a reason, a header name or a value would let its text start lines of
+// its own in the response.
+bool BreaksLines(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
+
+}  // namespace
+
 void CHttpExchange::BeginResponse(int code, const char* reason)
 {
     CSingleLock lock(&m_ResponseLock, TRUE);
+    if (BreaksLines(reason)) reason = "";  // the status line goes out without the reason
     CString line;
     line.Format("%s %d %s\r\n", m_strVersion.GetString(), code, reason != nullptr ? reason : "");
-    m_strStatusLine += line;
+    m_strStatusLine = line;  // one status line per response: a second call replaces the first
     m_strPendingHeaders.Empty();
 }
 
 void CHttpExchange::AddHeader(const char* name, const char* value)
 {
+    if (BreaksLines(name) || BreaksLines(value)) return;  // refused: the header is not added
     CSingleLock lock(&m_ResponseLock, TRUE);
     m_strPendingHeaders += name != nullptr ? name : "";
     m_strPendingHeaders += ": ";

@@ -30,19 +30,20 @@ void CTCPSocketItem::DoPrint() {}
 
 CPacket* CTCPSocketItem::ReadBuffer(CBuffer* input)
 {
-    // One message per call; the kernel calls again while input is being consumed.
-    switch (m_Http.Parse(input)) {
-    case CHttpExchange::parseMessage:
-        Dispatch(input);
-        m_Http.ConsumeBody(input);
-        break;
-    case CHttpExchange::parseRefused:
-        Refuse(input);
-        break;
-    case CHttpExchange::parseWait:
-        break;
+    // Every request already buffered is handled now, not when more bytes happen to arrive.
+    for (;;) {
+        switch (m_Http.Parse(input)) {
+        case CHttpExchange::parseMessage:
+            Dispatch(input);
+            m_Http.ConsumeBody(input);
+            continue;
+        case CHttpExchange::parseRefused:
+            Refuse(input);
+            return nullptr;
+        case CHttpExchange::parseWait:
+            return nullptr;
+        }
     }
-    return nullptr;
 }
 
 BOOL CTCPSocketItem::ReadBuffer(CBuffer* out, DWORD length) { return CTCPClient::ReadBuffer(out, length); }
@@ -72,14 +73,15 @@ void CTCPSocketItem::Dispatch(CBuffer* input)
     CString name = m_Http.GetHeader("json-action");
     if (name.IsEmpty()) name = m_Http.GetURI();
     CPacket* packet = MakeRequestPacket(GetHttpMessageFactory(), name, input->m_pData, m_Http.GetBodyLength());
-    if (packet == nullptr) return;
+    // A request that makes no packet still reaches the program, as a GET does, so it can be
+    // answered rather than left waiting.
     try {
         if (m_pSink != nullptr) CTCPClient::OnPacket(packet);
     } catch (CException* e) {
         e->Delete();
     } catch (...) {
     }
-    packet->Release();
+    if (packet != nullptr) packet->Release();
 }
 
 BOOL CTCPSocketItem::SendPacket(const void* data, DWORD length)

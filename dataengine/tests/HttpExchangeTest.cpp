@@ -2,6 +2,7 @@
 // framing, and how a request body becomes a packet.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ TEST(HttpParse, GetRequest)
     EXPECT_EQ(CString("GET"), http.GetMethod());
     EXPECT_EQ(CString("/"), http.GetURI());
     EXPECT_EQ(CString("HTTP/1.1"), http.GetVersion());
-    EXPECT_EQ(CString("mixed case"), http.GetHeader("x-thing")) << "values stored lower-cased";
-    EXPECT_EQ(CString("mixed case"), http.GetHeader("X-THING"));
+    EXPECT_EQ(CString("Mixed Case"), http.GetHeader("x-thing")) << "names lower-cased, values as sent";
+    EXPECT_EQ(CString("Mixed Case"), http.GetHeader("X-THING"));
     EXPECT_EQ(CString("*/*"), http.GetHeader("Accept")) << "a line without a colon is skipped";
     EXPECT_EQ(3u, http.m_Headers.size());
     EXPECT_TRUE(http.GetHeader("missing").IsEmpty());
@@ -87,6 +88,8 @@ TEST(HttpParse, BackToBackRequests)
 
 TEST(HttpParse, RequestLineFields)
 {
+    // Each request line sets all three fields anew; one that lacks a field, or whose version
+    // is not HTTP, is a bad request and leaves none of the last request's values behind.
     struct Row {
         const char* line;
         const char* method;
@@ -94,9 +97,11 @@ TEST(HttpParse, RequestLineFields)
         const char* version;
     } rows[] = {
         {"PUT /p HTTP/1.0", "PUT", "/p", "HTTP/1.0"},
-        {"  GET   /q HTTP/1.1  ", "GET", "", " /q HTTP/1.1"},  // each blank separates
-        {"DELETE /only", "DELETE", "/start", "HTTP/1.1"},      // no second blank: URI, version kept
-        {"NOBLANKS", "OLD", "/start", "HTTP/1.1"},             // nothing found: all kept
+        {"  GET \t  /q HTTP/1.1  ", "GET", "/q", "HTTP/1.1"},  // runs of blanks separate
+        {"DELETE /only", nullptr, nullptr, nullptr},
+        {"NOBLANKS", nullptr, nullptr, nullptr},
+        {"GET / HTTP/1.1 extra", nullptr, nullptr, nullptr},
+        {"GET / FTP/1.0", nullptr, nullptr, nullptr},
     };
     for (const Row& row : rows) {
         CHttpExchange http;
@@ -104,11 +109,35 @@ TEST(HttpParse, RequestLineFields)
         http.m_strURI = "/start";
         CBuffer input;
         Feed(input, std::string(row.line) + "\r\n\r\n");
+        if (row.method == nullptr) {
+            EXPECT_EQ(CHttpExchange::parseRefused, http.Parse(&input)) << row.line;
+            EXPECT_EQ(400, http.GetRefusalStatus()) << row.line;
+            EXPECT_TRUE(http.GetMethod().IsEmpty() && http.GetURI().IsEmpty() && http.GetVersion().IsEmpty())
+                << row.line;
+            continue;
+        }
         ASSERT_EQ(CHttpExchange::parseMessage, http.Parse(&input)) << row.line;
         EXPECT_EQ(CString(row.method), http.GetMethod()) << row.line;
         EXPECT_EQ(CString(row.uri), http.GetURI()) << row.line;
         EXPECT_EQ(CString(row.version), http.GetVersion()) << row.line;
     }
+}
+
+// A flood of empty lines is skipped in one pass: 2 MiB of line feeds used to take about 30 s
+// because each one moved everything behind it.
+TEST(HttpParse, EmptyLinesAreSkippedInLinearTime)
+{
+    CHttpExchange http;
+    CBuffer input;
+    Feed(input, std::string(2u << 20, '\n'));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CHttpExchange::parseWait, http.Parse(&input));
+    EXPECT_EQ(0u, input.m_dwLength);
+    Feed(input, std::string(1u << 20, '\n') + "GET /x HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(CHttpExchange::parseMessage, http.Parse(&input));
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(3)) << "a quadratic skip takes many seconds here";
+    EXPECT_EQ(CString("/x"), http.GetURI());
 }
 
 TEST(HttpParse, StatusLine)
@@ -162,8 +191,17 @@ TEST(HttpParse, Bounds)
         {"huge length", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n",
          CHttpExchange::parseRefused, 413},
         {"negative length", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\nabc", CHttpExchange::parseRefused, 400},
-        {"length without digits reads as 0", "POST / HTTP/1.1\r\nContent-Length: abc\r\n\r\n",
+        // Content-Length is digits and nothing else.
+        {"length without digits", "POST / HTTP/1.1\r\nContent-Length: abc\r\n\r\n", CHttpExchange::parseRefused,
+         400},
+        {"length with a tail", "POST / HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", CHttpExchange::parseRefused,
+         400},
+        {"length with a sign", "POST / HTTP/1.1\r\nContent-Length: +5\r\n\r\n", CHttpExchange::parseRefused, 400},
+        {"empty length", "POST / HTTP/1.1\r\nContent-Length:\r\n\r\n", CHttpExchange::parseRefused, 400},
+        {"two lengths in one", "POST / HTTP/1.1\r\nContent-Length: 1 1\r\n\r\n", CHttpExchange::parseRefused, 400},
+        {"length with blanks around", "POST / HTTP/1.1\r\nContent-Length:  3 \r\n\r\nabc",
          CHttpExchange::parseMessage, 0},
+        {"a megabyte without a line feed", std::string(1u << 20, 'G'), CHttpExchange::parseRefused, 414},
     };
     for (const Bound& row : rows) {
         CHttpExchange http;
@@ -211,6 +249,16 @@ TEST(HttpResponse, Framing)
     http.BeginResponse(204, "No Content");
     http.BuildMessage(nullptr, 7, &empty);
     EXPECT_EQ("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n", Text(empty));
+
+    // One status line per response; line breaks cannot smuggle lines into it.
+    CBuffer guarded;
+    http.BeginResponse(500, "first");
+    http.BeginResponse(200, "OK\r\nSet-Cookie: x");
+    http.AddHeader("X-A\r\nX-B", "1");
+    http.AddHeader("X-C", "2\nX-D: 3");
+    http.AddHeader("X-E", "Kept Case");
+    http.BuildMessage("", 0, &guarded);
+    EXPECT_EQ("HTTP/1.1 200 \r\nX-E: Kept Case\r\nContent-Length: 0\r\n\r\n", Text(guarded));
 }
 
 // A factory that records what it was asked and makes packets as told.

@@ -13,7 +13,10 @@
 
 #include "common/Buffer.h"
 #include "dataengine/HttpExchange.h"
+#include "dataengine/OnlineMessages.h"
 #include "dataengine/PacketRaw.h"
+#include "dataengine/ProxyMessages.h"
+#include "dataengine/SoapMessages.h"
 #include "dataengine/SocketEngine.h"
 #include "dataengine/TCPSocketItem.h"
 #include "netkernel/TransferManager.h"
@@ -451,11 +454,52 @@ TEST(HttpItem, PostsBecomePacketsAndAnswersGoThroughTheEngine)
     EXPECT_EQ(answer + answer, link.Receive(2 * answer.size()));
     EXPECT_EQ(3, sink.Get(&CRecordingSink::packets));
 
-    // A body that is no envelope makes no packet and gets no answer.
+    // A body that is no envelope makes no packet, but still reaches the program, which can
+    // answer it.
     link.Send("POST /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc");
-    Sleep(100);
-    EXPECT_EQ(3, sink.Get(&CRecordingSink::requests));
+    EXPECT_EQ(answer, link.Receive(answer.size()));
+    EXPECT_EQ(4, sink.Get(&CRecordingSink::requests));
+    EXPECT_EQ(3, sink.Get(&CRecordingSink::packets));
     SetHttpMessageFactory(nullptr);
+}
+
+// With no factory installed the library's data engine makes the packets: by the action
+// header, by the address, or from a SOAP envelope.
+TEST(HttpItem, TheDataEngineMakesTheMessages)
+{
+    StartedEngine started;
+    CRecordingSink sink;
+    sink.answer = [](CTCPSocketItem* item, CPacket* packet) {
+        CString text = packet ? static_cast<CPacketRaw*>(packet)->GetName() : "none";
+        if (auto* enter = dynamic_cast<sOlEnterRoomReq*>(packet))
+            text.AppendFormat(" %u %u", static_cast<unsigned>(enter->uid), static_cast<unsigned>(enter->sid));
+        if (auto* over = dynamic_cast<sGameOverSchema*>(packet)) text.AppendFormat(" %u", static_cast<unsigned>(over->srcid));
+        item->BeginResponse(200, "OK");
+        item->SendData(text.GetString(), static_cast<DWORD>(text.GetLength()));
+    };
+    Loopback link;
+    ASSERT_NE(nullptr, started.engine.CreateSocketItem(link.accepted, &link.peer, &sink));
+    auto reply = [](const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    CBuffer envelope;
+    CUserLoginReq login;
+    login.Type_ID = 1;
+    ASSERT_TRUE(login.EncodeBody(&envelope));
+    const std::string soap(reinterpret_cast<const char*>(envelope.m_pData), envelope.m_dwLength);
+    const std::string json = "{\"uid\":1,\"sid\":2}";
+    const std::string requests =
+        "POST /room HTTP/1.1\r\nJson-Action: EnterRoomReq\r\nContent-Length: " + std::to_string(json.size()) +
+        "\r\n\r\n" + json + "POST /x/saygameover.ashx HTTP/1.1\r\nContent-Length: 11\r\n\r\n{\"srcid\":7}" +
+        "POST /login HTTP/1.1\r\nContent-Length: " + std::to_string(soap.size()) + "\r\n\r\n" + soap +
+        "GET / HTTP/1.1\r\n\r\n";
+    // All four in one segment: every one is answered, in order.
+    link.Send(requests);
+    const std::string expected =
+        reply("EnterRoomReq 1 2") + reply("saygameover.ashx 7") + reply("UserLoginReq") + reply("none");
+    EXPECT_EQ(expected, link.Receive(expected.size()));
+    EXPECT_EQ(4, sink.Get(&CRecordingSink::requests));
+    EXPECT_EQ(3, sink.Get(&CRecordingSink::packets));
 }
 
 TEST(HttpItem, OversizedRequestsAreAnsweredAndClosed)
@@ -468,6 +512,8 @@ TEST(HttpItem, OversizedRequestsAreAnsweredAndClosed)
         {"header line", "GET / HTTP/1.1\r\nX: " + std::string(CHttpExchange::kMaxLine + 10, 'a'),
          "HTTP/1.1 431 Request Header Fields Too Large\r\n"},
         {"body", "POST / HTTP/1.1\r\nContent-Length: 999999999\r\n\r\n", "HTTP/1.1 413 Payload Too Large\r\n"},
+        {"length", "POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
+        {"request line", "GET /\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
     };
     StartedEngine started;
     for (const Row& row : rows) {

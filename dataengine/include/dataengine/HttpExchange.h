@@ -79,13 +79,16 @@ public:
     CString GetURI() const { return m_strURI; }
     CString GetVersion() const { return m_strVersion; }
     CString GetMethod() const { return m_strMethod; }
-    // The value of the header named name (any case), or empty.
+    // The value of the header named name (any case), or empty. Names are kept lower-cased,
+    // values as they came.
     CString GetHeader(const char* name) const;
     int GetState() const { return m_nState; }
     // The parser reads a status line next: for the client end of an exchange.
     void ExpectStatusLine() { m_nState = stateStatus; }
 
-    // Response framing: the status line, then header lines, then one body.
+    // Response framing: the status line, then header lines, then one body. A reason holding
+    // a line break is left out of the status line; a header whose name or value holds one is
+    // not added.
     void BeginResponse(int code, const char* reason);
     void AddHeader(const char* name, const char* value);
     // Appends the message that carries length bytes of data: the status line begun since the
@@ -98,13 +101,14 @@ public:
     CString m_strVersion;  // protocol version; "HTTP/1.1" until a request line sets it
     int m_nStatusCode;     // code of the last status line read
     CString m_strReason;   // reason of the last status line read
-    std::map<CString, CString> m_Headers;  // the current message's, lower-cased
+    std::map<CString, CString> m_Headers;  // the current message's, by lower-cased name
 
 private:
     enum LineResult { lineRead, lineWait, lineTooLong };
-    LineResult ReadLine(CBuffer* input, CString& line);
+    LineResult ReadLine(CBuffer* input, DWORD& offset, CString& line);
+    ParseResult ParseAt(CBuffer* input, DWORD& offset);
     ParseResult Refuse(int status);
-    void ReadRequestLine(const CString& line);
+    bool ReadRequestLine(const CString& line);
     void ReadStatusLine(const CString& line);
     ParseResult ReadHeaderLine(const CString& line, DWORD rawLength);
     bool TakeContentLength();

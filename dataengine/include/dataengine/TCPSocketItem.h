@@ -52,8 +52,8 @@ public:
     // Kernel operations the item replaces.
     void OnDropped(int code) override;
     void DoPrint() override;
-    // Parses what arrived; hands each complete request to the sink itself, so it gives no
-    // packet back.
+    // Parses what arrived and hands every complete request to the sink itself (with its
+    // packet, or with none when the body makes none), so it gives no packet back.
     CPacket* ReadBuffer(CBuffer* input) override;
     BOOL ReadBuffer(CBuffer* out, DWORD length) override;
     // Frames the bytes as one HTTP message and sends it.
