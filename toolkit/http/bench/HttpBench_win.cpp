@@ -1,0 +1,99 @@
+// Requests per second of the HTTP client over loopback (a 200-byte body, a 64 KiB reply),
+// beside a bare WinINet POST loop in the same run: one session and one connection for every
+// request, the reply read in 64 KiB calls, no worker thread. Run by hand under Wine:
+// cmake/wine-run build/win64/bin/toolkit_http_bench.exe [seconds per round]
+#include <windows.h>
+#include <wininet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HttpServerDouble.h"
+#include "toolkit/HttpRequest2.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr size_t kReplyBytes = 64 * 1024;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One round of the bare loop; requests per second, or 0 after a failed request.
+double BareLoop(const std::string& host, WORD port, const std::string& body, double seconds)
+{
+    HINTERNET session = InternetOpenA("Bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    HINTERNET connection = InternetConnectA(session, host.c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP,
+                                            0, 0);
+    std::vector<char> buffer(kReplyBytes);
+    size_t count = 0;
+    bool ok = true;
+    const auto start = Clock::now();
+    while (ok && Seconds(start) < seconds) {
+        HINTERNET request = HttpOpenRequestA(connection, "POST", "/bench", nullptr, nullptr, nullptr,
+                                             INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI, 0);
+        ok = request && HttpSendRequestA(request, nullptr, 0, const_cast<char*>(body.data()),
+                                         static_cast<DWORD>(body.size()));
+        size_t total = 0;
+        DWORD got = 0;
+        while (ok && InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got) && got)
+            total += got;
+        ok = ok && total == kReplyBytes;
+        if (request) InternetCloseHandle(request);
+        ++count;
+    }
+    const double rate = count / Seconds(start);
+    InternetCloseHandle(connection);
+    InternetCloseHandle(session);
+    return ok ? rate : 0;
+}
+
+// One round of the client, one exchange object per request as its callers use it.
+double ClientLoop(const std::string& url, const std::string& body, double seconds)
+{
+    CHttpRequest2 builder;
+    const CString text(body.c_str());
+    size_t count = 0;
+    bool ok = true;
+    const auto start = Clock::now();
+    while (ok && Seconds(start) < seconds) {
+        std::unique_ptr<CHttpRequestThread> request(builder.CreateRequest(url.c_str(), "POST", FALSE));
+        ok = request && request->SendString(text, nullptr, 10000) &&
+             request->GetResponse().GetLength() == static_cast<int>(kReplyBytes);
+        ++count;
+    }
+    return ok ? count / Seconds(start) : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+    CHttpServerDouble::Reply reply;
+    reply.body.assign(kReplyBytes, 'r');
+    CHttpServerDouble server([&reply](const CHttpServerDouble::Request&) { return reply; });
+    server.KeepRequests(false);
+    const std::string body(200, 'b');
+
+    std::vector<double> bare, client;
+    for (int round = 0; round < 3; ++round) {
+        bare.push_back(BareLoop("127.0.0.1", server.Port(), body, seconds));
+        client.push_back(ClientLoop(server.Url("/bench"), body, seconds));
+        std::printf("round %d: bare WinINet %.0f req/s, client %.0f req/s\n", round + 1, bare.back(),
+                    client.back());
+    }
+    std::sort(bare.begin(), bare.end());
+    std::sort(client.begin(), client.end());
+    std::printf("median: bare WinINet %.0f req/s, client %.0f req/s, ratio %.2f (connections %zu, requests %zu)\n",
+                bare[1], client[1], bare[1] > 0 ? client[1] / bare[1] : 0.0, server.ConnectionCount(),
+                server.RequestCount());
+    return bare[1] > 0 && client[1] > 0 ? 0 : 1;
+}

@@ -1,0 +1,190 @@
+// One exchange per object. The worker runs DoRun once; its conclude hook closes the handles,
+// tells the sink and runs the completion, which may delete the object: nothing touches the
+// object after the completion. The caller's thread and the worker share the object: the
+// caller writes the body and the sink before the worker starts and reads the results after it
+// has ended; only the handles are touched from both sides, each closed by one atomic exchange.
+#include "toolkit/HttpRequestThread.h"
+
+#include <cstdlib>
+
+#include "common/Buffer.h"
+#include "common/Packet.h"
+
+CHttpRequestThread::CHttpRequestThread(HINTERNET request, BOOL autoDelete, HINTERNET connection,
+                                       HINTERNET session)
+    : m_pfnCompletion(autoDelete ? &CHttpRequestThread::DeleteSelf : nullptr),
+      m_bAutoDelete(autoDelete),
+      m_hRequest(request),
+      m_hConnection(connection),
+      m_hSession(session),
+      m_hEnded(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+{
+}
+
+CHttpRequestThread::~CHttpRequestThread()
+{
+    // On the worker (an auto-delete object ending) there is nothing to wait for: the
+    // exchange is over and the worker touches nothing after this.
+    if (!OnWorker()) {
+        if (IsRuning()) Abort();
+        StopThread(INFINITE);
+    }
+    CloseHandles();
+    delete m_pBody;
+    if (m_hEnded) CloseHandle(m_hEnded);
+}
+
+void CHttpRequestThread::DeleteSelf(CHttpRequestThread* thread) { delete thread; }
+
+bool CHttpRequestThread::OnWorker() const
+{
+    return m_dwWorkerId != 0 && m_dwWorkerId == GetCurrentThreadId();
+}
+
+void CHttpRequestThread::CloseHandleOnce(HINTERNET volatile* handle)
+{
+    HINTERNET held = static_cast<HINTERNET>(InterlockedExchangePointer(const_cast<PVOID*>(handle), nullptr));
+    if (held) InternetCloseHandle(held);
+}
+
+void CHttpRequestThread::CloseHandles()
+{
+    CloseHandleOnce(&m_hRequest);
+    CloseHandleOnce(&m_hConnection);
+    CloseHandleOnce(&m_hSession);
+}
+
+BOOL CHttpRequestThread::SendString(const CString& body, LPCSTR, DWORD timeoutMs)
+{
+    if (m_bSent) return FALSE;
+    m_pBody = new CBuffer;
+    m_pBody->Add(body.GetString(), static_cast<DWORD>(body.GetLength()));
+    return Start(timeoutMs);
+}
+
+BOOL CHttpRequestThread::SendPacket(CPacket* packet, DWORD timeoutMs)
+{
+    if (!packet) return FALSE;
+    bool encoded = false;
+    if (!m_bSent) {
+        m_pBody = new CBuffer;
+        encoded = packet->EncodeBody(m_pBody) != FALSE;
+    }
+    packet->Release();
+    // A body that did not encode whole is never sent.
+    return encoded ? Start(timeoutMs) : FALSE;
+}
+
+BOOL CHttpRequestThread::SendRequest(DWORD timeoutMs)
+{
+    if (m_bSent) return FALSE;
+    m_pBody = new CBuffer;
+    return Start(timeoutMs);
+}
+
+// Closing the request handle does not wake a call that is already blocked on the socket in
+// every WinINet (Wine's waits on until the socket's own time-out, which it leaves unlimited),
+// so each blocking call is bounded by the caller's time-out, or by kNoWaitCallTimeoutMs for an
+// exchange nobody waits for.
+void CHttpRequestThread::BoundNetworkCalls(DWORD timeoutMs)
+{
+    DWORD bound = timeoutMs ? timeoutMs : kNoWaitCallTimeoutMs;
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        InternetSetOptionA(m_hRequest, option, &bound, sizeof bound);
+}
+
+BOOL CHttpRequestThread::Start(DWORD timeoutMs)
+{
+    m_bSent = true;
+    BoundNetworkCalls(timeoutMs);
+    const BOOL autoDelete = m_bAutoDelete;
+    if (!StartThread()) return FALSE;
+    // From here an auto-delete object may already be gone.
+    if (timeoutMs == 0 || autoDelete) return TRUE;
+    if (!WaitForEnd(timeoutMs)) Abort();
+    return IsSuccess();
+}
+
+BOOL CHttpRequestThread::IsSuccess() const
+{
+    return !IsRuning() && m_bComplete && m_dwStatus >= 200 && m_dwStatus <= 299;
+}
+
+CString CHttpRequestThread::GetResponse() const { return m_strResponse; }
+
+// The worker's own stop flag is left alone until the exchange is over (the base's StopThread
+// clears it, which would skip an exchange whose worker has not reached its first pass yet).
+BOOL CHttpRequestThread::WaitForEnd(DWORD ms)
+{
+    if (!IsRuning()) return TRUE;
+    if (OnWorker() || !m_hEnded || WaitForSingleObject(m_hEnded, ms) != WAIT_OBJECT_0) return FALSE;
+    return StopThread(INFINITE);
+}
+
+void CHttpRequestThread::Abort()
+{
+    CloseHandleOnce(&m_hRequest);
+    WaitForEnd(INFINITE);
+}
+
+BOOL CHttpRequestThread::OnThreadStart()
+{
+    m_dwWorkerId = GetCurrentThreadId();
+    return TRUE;
+}
+
+BOOL CHttpRequestThread::DoRun()
+{
+    Exchange();
+    return FALSE;  // one pass ends the thread
+}
+
+void CHttpRequestThread::Exchange()
+{
+    HINTERNET request = m_hRequest;
+    if (!request) return;  // aborted before the worker ran
+    const DWORD length = m_pBody ? m_pBody->m_dwLength : 0;
+    void* data = length ? m_pBody->m_pData : nullptr;
+    if (!HttpSendRequestA(request, nullptr, 0, data, length)) return;
+    char text[32] = {};
+    DWORD size = sizeof text;
+    if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE, text, &size, nullptr)) return;
+    m_dwStatus = static_cast<DWORD>(std::strtoul(text, nullptr, 10));
+    if (m_dwStatus < 200 || m_dwStatus > 299) return;
+    CString reply;
+    if (!ReadReply(request, reply)) return;
+    m_strResponse = reply;
+    m_bComplete = true;
+}
+
+// Reads until the reply ends; false when a call fails (an abort or a time-out included) or the
+// reply passes kMaxReplyBytes. Each read asks for a large block: the call returns when the block
+// is full or the reply has ended, so a reply takes few calls whatever the network's pieces.
+bool CHttpRequestThread::ReadReply(HINTERNET request, CString& reply)
+{
+    constexpr DWORD kBlock = 64 * 1024;
+    std::string bytes;
+    for (;;) {
+        // One byte more than the cap may hold, so a reply past it is seen.
+        const DWORD room = static_cast<DWORD>(kMaxReplyBytes + 1 - bytes.size());
+        const DWORD want = room < kBlock ? room : kBlock;
+        const size_t held = bytes.size();
+        bytes.resize(held + want);
+        DWORD got = 0;
+        if (!InternetReadFile(request, &bytes[held], want, &got)) return false;
+        bytes.resize(held + got);
+        if (got == 0) break;  // the reply has ended
+        if (bytes.size() > kMaxReplyBytes) return false;
+    }
+    reply = CString(std::move(bytes));
+    return true;
+}
+
+BOOL CHttpRequestThread::OnThreadConclude()
+{
+    CloseHandles();
+    if (m_pReplySink) m_pReplySink->OnHttpReply(m_strResponse);
+    SetEvent(m_hEnded);
+    if (m_pfnCompletion) m_pfnCompletion(this);
+    return TRUE;
+}

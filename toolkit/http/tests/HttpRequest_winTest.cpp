@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "HttpServerDouble.h"
+#include "common/Buffer.h"
+#include "common/Packet.h"
+#include "toolkit/HttpRequest2.h"
+
+namespace {
+
+using Reply = CHttpServerDouble::Reply;
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Records every reply handed to it and the thread it came on.
+class RecordingSink : public IHttpReplySink {
+public:
+    RecordingSink() : m_called(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~RecordingSink() { CloseHandle(m_called); }
+    void OnHttpReply(const CString& response) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_calls;
+        m_text = response.str();
+        m_thread = GetCurrentThreadId();
+        SetEvent(m_called);
+    }
+    bool WaitCalled(DWORD ms) { return WaitForSingleObject(m_called, ms) == WAIT_OBJECT_0; }
+    int Calls()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+    std::string Text()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_text;
+    }
+    DWORD Thread()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_thread;
+    }
+
+private:
+    HANDLE m_called;
+    std::mutex m_mutex;
+    int m_calls = 0;
+    std::string m_text;
+    DWORD m_thread = 0;
+};
+
+// True once the thread has ended (or is gone), waiting up to ms.
+bool ThreadEnds(DWORD id, DWORD ms)
+{
+    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+    if (!thread) return true;
+    const bool ended = WaitForSingleObject(thread, ms) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return ended;
+}
+
+// A loopback port that nothing listens on.
+WORD ClosedPort()
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    closesocket(s);
+    return ntohs(address.sin_port);
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_server = std::make_unique<CHttpServerDouble>([this](const CHttpServerDouble::Request&) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return m_reply;
+        });
+    }
+    void Serve(const Reply& reply)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reply = reply;
+    }
+    std::unique_ptr<CHttpRequestThread> Create(const std::string& path = "/api/x.ashx?a=1")
+    {
+        CHttpRequest2 builder;
+        return std::unique_ptr<CHttpRequestThread>(builder.CreateRequest(m_server->Url(path).c_str(), "POST", FALSE));
+    }
+
+    std::mutex m_mutex;
+    Reply m_reply;
+    std::unique_ptr<CHttpServerDouble> m_server;
+};
+
+TEST(HttpBuilder, ParseUrlAndRefusedAddresses)
+{
+    CHttpRequest2 builder;
+    CString host, path;
+    WORD port = 0;
+    bool secure = true;
+    ASSERT_TRUE(builder.ParseUrl("http://web.test:8080/p/q?x=1", host, port, path, &secure));
+    EXPECT_STREQ("web.test", host);
+    EXPECT_EQ(8080, port);
+    EXPECT_STREQ("/p/q?x=1", path);
+    EXPECT_FALSE(secure);
+    ASSERT_TRUE(builder.ParseUrl("https://web.test/p", host, port, path, &secure));
+    EXPECT_EQ(443, port);
+    EXPECT_TRUE(secure);
+    // A refused address leaves the address as the host and port 80.
+    EXPECT_FALSE(builder.ParseUrl("http://web.test", host, port, path));
+    EXPECT_STREQ("http://web.test", host);
+    EXPECT_EQ(80, port);
+
+    for (const char* bad : {"http://web.test", "ftp://web.test/p", "web.test/p", "http://h:0/p"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(nullptr, builder.CreateRequest(bad, "POST", FALSE));
+    }
+}
+
+struct ExchangeCase {
+    const char* label;
+    Reply reply;
+    BOOL success;
+    DWORD status;
+    std::string response;  // what GetResponse and the sink give
+};
+
+std::string Pattern(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 7 + i / 251);
+    return s;
+}
+
+Reply MakeReply(int status, const char* reason, std::string body, size_t piece = 0, bool contentLength = true)
+{
+    Reply reply;
+    reply.status = status;
+    reply.reason = reason;
+    reply.body = std::move(body);
+    reply.piece = piece;
+    reply.contentLength = contentLength;
+    return reply;
+}
+
+TEST_F(HttpClientTest, ExchangeTable)
+{
+    const std::string big = Pattern(CHttpRequestThread::kMaxReplyBytes);
+    const ExchangeCase cases[] = {
+        {"200 with a body", MakeReply(200, "OK", "{\"re\":1}"), TRUE, 200, "{\"re\":1}"},
+        {"200 with 0 bytes", MakeReply(200, "OK", ""), TRUE, 200, ""},
+        {"204", MakeReply(204, "No Content", ""), TRUE, 204, ""},
+        {"404 with a body", MakeReply(404, "Not Found", "missing"), FALSE, 404, ""},
+        {"500", MakeReply(500, "Server Error", "oops"), FALSE, 500, ""},
+        {"split into 5-byte writes", MakeReply(200, "OK", Pattern(3000), 5), TRUE, 200, Pattern(3000)},
+        {"binary bytes with zeros", MakeReply(200, "OK", std::string("a\0b\0\xff", 5)), TRUE, 200,
+         std::string("a\0b\0\xff", 5)},
+        {"ended by the close", MakeReply(200, "OK", Pattern(70000), 0, false), TRUE, 200, Pattern(70000)},
+        {"exactly the cap", MakeReply(200, "OK", big), TRUE, 200, big},
+        {"one byte past the cap", MakeReply(200, "OK", big + "x"), FALSE, 200, ""},
+    };
+    for (const ExchangeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Serve(c.reply);
+        const size_t before = m_server->RequestCount();
+        auto request = Create();
+        ASSERT_NE(nullptr, request);
+        RecordingSink sink;
+        request->m_pReplySink = &sink;
+        EXPECT_EQ(c.success, request->SendString(CString("ticket=abc&x=1"), nullptr, 10000));
+        EXPECT_EQ(c.status, request->GetStatusCode());
+        EXPECT_EQ(c.response, request->GetResponse().str());
+        EXPECT_EQ(1, sink.Calls());
+        EXPECT_EQ(c.response, sink.Text());
+        EXPECT_NE(GetCurrentThreadId(), sink.Thread());
+        ASSERT_EQ(before + 1, m_server->RequestCount());
+        const auto received = m_server->Requests().back();
+        EXPECT_EQ("POST", received.method);
+        EXPECT_EQ("/api/x.ashx?a=1", received.path);
+        EXPECT_EQ("ticket=abc&x=1", received.body);
+        EXPECT_NE(std::string::npos, received.head.find("User-Agent: Platform\r\n"));
+    }
+}
+
+TEST_F(HttpClientTest, EmptyBodyRequest)
+{
+    Serve(MakeReply(200, "OK", "[]"));
+    auto request = Create("/GetTaskListByRoomId.ashx?gameid=259");
+    ASSERT_TRUE(request->SendRequest(5000));
+    EXPECT_EQ("[]", request->GetResponse().str());
+    EXPECT_EQ("", m_server->Requests().back().body);
+    EXPECT_FALSE(request->SendRequest(5000)) << "an exchange sends once";
+}
+
+// A server that stops answering: before the head, or in the middle of a 2xx body (which must
+// not pass for success with an empty body).
+TEST_F(HttpClientTest, StalledServerTimesOutPromptly)
+{
+    Reply beforeHead = MakeReply(200, "OK", "never");
+    beforeHead.stallAt = 0;
+    Reply midBody = MakeReply(200, "OK", Pattern(20000));
+    midBody.stallAt = 10000;
+    for (const Reply& reply : {beforeHead, midBody}) {
+        Serve(reply);
+        auto request = Create();
+        RecordingSink sink;
+        request->m_pReplySink = &sink;
+        const auto start = Clock::now();
+        EXPECT_FALSE(request->SendString(CString("x"), nullptr, 300));
+        EXPECT_LT(MsSince(start), 2000);
+        EXPECT_FALSE(request->IsSuccess());
+        EXPECT_EQ("", request->GetResponse().str());
+        EXPECT_FALSE(request->IsRuning());
+        // The worker has told the sink and ended before the send returned.
+        EXPECT_EQ(1, sink.Calls());
+        EXPECT_EQ("", sink.Text());
+        EXPECT_TRUE(ThreadEnds(sink.Thread(), 2000));
+    }
+}
+
+TEST(HttpClient, NoWaitOnAnUnreachableServer)
+{
+    const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
+    CHttpRequest2 builder;
+    std::unique_ptr<CHttpRequestThread> request(builder.CreateRequest(url.c_str(), "POST", FALSE));
+    ASSERT_NE(nullptr, request);
+    RecordingSink sink;
+    request->m_pReplySink = &sink;
+    const auto start = Clock::now();
+    EXPECT_TRUE(request->SendString(CString("x"), nullptr, 0));
+    EXPECT_LT(MsSince(start), 200);
+    ASSERT_TRUE(sink.WaitCalled(10000));
+    ASSERT_TRUE(request->WaitForEnd(5000));
+    EXPECT_EQ(1, sink.Calls());
+    EXPECT_EQ("", sink.Text());
+    EXPECT_FALSE(request->IsSuccess());
+    EXPECT_EQ(0u, request->GetStatusCode());
+}
+
+// A reply that trickles in over a minute: destroying the object aborts the exchange instead of
+// waiting for the reply's end.
+TEST_F(HttpClientTest, DestroyingARunningExchangeAbortsIt)
+{
+    Reply trickle = MakeReply(200, "OK", Pattern(3000), 1);
+    trickle.pauseMs = 20;
+    Serve(trickle);
+    auto request = Create();
+    RecordingSink sink;
+    request->m_pReplySink = &sink;
+    ASSERT_TRUE(request->SendString(CString("x"), nullptr, 0));
+    for (int i = 0; i < 400 && m_server->RequestCount() == 0; ++i) Sleep(5);
+    Sleep(300);
+    ASSERT_TRUE(request->IsRuning());
+    const auto start = Clock::now();
+    request.reset();
+    EXPECT_LT(MsSince(start), 2000);
+    EXPECT_EQ(1, sink.Calls());
+    EXPECT_EQ("", sink.Text());
+}
+
+// Each exchange owns its connection: a second CreateRequest on the same builder leaves the
+// first exchange running to its end.
+TEST_F(HttpClientTest, OneBuilderCarriesOverlappingExchanges)
+{
+    Reply slow = MakeReply(200, "OK", Pattern(4000), 100);
+    slow.pauseMs = 20;
+    Serve(slow);
+    CHttpRequest2 builder;
+    std::unique_ptr<CHttpRequestThread> first(builder.CreateRequest(m_server->Url("/1").c_str(), "POST", FALSE));
+    ASSERT_TRUE(first->SendString(CString("a"), nullptr, 0));
+    std::unique_ptr<CHttpRequestThread> second(builder.CreateRequest(m_server->Url("/2").c_str(), "POST", FALSE));
+    ASSERT_TRUE(second->SendString(CString("b"), nullptr, 0));
+    ASSERT_TRUE(first->WaitForEnd(10000));
+    ASSERT_TRUE(second->WaitForEnd(10000));
+    EXPECT_TRUE(first->IsSuccess());
+    EXPECT_TRUE(second->IsSuccess());
+    EXPECT_EQ(Pattern(4000), first->GetResponse().str());
+}
+
+TEST_F(HttpClientTest, AutoDeleteObjectEndsOnItsOwnWorker)
+{
+    Serve(MakeReply(200, "OK", "done"));
+    CHttpRequest2 builder;
+    CHttpRequestThread* request = builder.CreateRequest(m_server->Url("/x").c_str(), "POST", TRUE);
+    ASSERT_NE(nullptr, request);
+    RecordingSink sink;
+    request->m_pReplySink = &sink;
+    // Returns without waiting even though a time-out is given: the object may be gone.
+    EXPECT_TRUE(request->SendString(CString("x"), nullptr, 5000));
+    ASSERT_TRUE(sink.WaitCalled(5000));
+    EXPECT_EQ("done", sink.Text());
+    // The object deleted itself on its worker without waiting for that same worker.
+    EXPECT_TRUE(ThreadEnds(sink.Thread(), 5000));
+}
+
+// Counts releases; encodes a fixed body or fails.
+class CountingPacket : public CPacket {
+public:
+    CountingPacket(int* releases, bool encodes) : m_releases(releases), m_encodes(encodes) {}
+    void Release() override
+    {
+        ++*m_releases;
+        delete this;
+    }
+    BYTE* GetBuffer() const override { return nullptr; }
+    DWORD GetSize() const override { return 0; }
+    BOOL LoadPacket(BYTE*, DWORD) override { return FALSE; }
+    BOOL EncodeBody(CBuffer* out) override
+    {
+        out->Print("<soap>body</soap>");
+        return m_encodes;
+    }
+    BOOL ReadValue(void*, UINT) override { return FALSE; }
+    BOOL WriteValue(void*, UINT) override { return FALSE; }
+    BOOL ReadString(CString&) override { return FALSE; }
+    BOOL WriteString(const char*) override { return FALSE; }
+
+private:
+    int* m_releases;
+    bool m_encodes;
+};
+
+TEST_F(HttpClientTest, SendPacketReleasesItsPacketOnce)
+{
+    Serve(MakeReply(200, "OK", "<reply/>"));
+    struct PacketCase {
+        const char* label;
+        bool encodes;
+        bool sendTwice;
+        BOOL result;
+        size_t requests;
+    };
+    const PacketCase cases[] = {
+        {"encoded and sent", true, false, TRUE, 1},
+        {"encoding fails: nothing is sent", false, false, FALSE, 0},
+        {"second send on a used object", true, true, FALSE, 1},
+    };
+    for (const PacketCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const size_t before = m_server->RequestCount();
+        auto request = Create();
+        int releases = 0;
+        if (c.sendTwice) {
+            ASSERT_TRUE(request->SendString(CString("first"), nullptr, 5000));
+            EXPECT_EQ(c.result, request->SendPacket(new CountingPacket(&releases, c.encodes), 5000));
+        } else {
+            EXPECT_EQ(c.result, request->SendPacket(new CountingPacket(&releases, c.encodes), 5000));
+        }
+        EXPECT_EQ(1, releases);
+        EXPECT_EQ(before + c.requests, m_server->RequestCount());
+        if (c.result) {
+            EXPECT_EQ("<soap>body</soap>", m_server->Requests().back().body);
+            EXPECT_EQ("<reply/>", request->GetResponse().str());
+        }
+    }
+    auto request = Create();
+    EXPECT_FALSE(request->SendPacket(nullptr, 5000));
+}
+
+// An https address opens a secure request: the server double receives a TLS greeting instead
+// of a request, and the exchange fails.
+TEST_F(HttpClientTest, HttpsAddressSpeaksTls)
+{
+    Serve(MakeReply(200, "OK", "plain"));
+    CHttpRequest2 builder;
+    const std::string url = "https://127.0.0.1:" + std::to_string(m_server->Port()) + "/x";
+    std::unique_ptr<CHttpRequestThread> request(builder.CreateRequest(url.c_str(), "POST", FALSE));
+    ASSERT_NE(nullptr, request);
+    EXPECT_FALSE(request->SendString(CString("ticket"), nullptr, 5000));
+    EXPECT_EQ(0u, m_server->RequestCount());
+    const auto greetings = m_server->Unreadable();
+    ASSERT_FALSE(greetings.empty());
+    EXPECT_EQ('\x16', greetings[0][0]) << "a TLS handshake record";
+}
+
+}  // namespace
