@@ -272,6 +272,14 @@ TEST(GamePacket, BodyReaderNeedsTheWholeHeader)
         }
     }
     EXPECT_EQ(CData::ReadBuffer(nullptr, 16), nullptr);
+
+    // A longer body is read as its first 1000 bytes.
+    Bytes longBody(1500, 0);
+    std::memcpy(longBody.data(), body, 16);
+    std::unique_ptr<CData> cut(static_cast<CData*>(CData::ReadBuffer(longBody.data(), 1500)));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->GetSize(), 1000u);
+    EXPECT_EQ(cut->m_bHead4, 0x44);
 }
 
 TEST(GamePacket, CopiesCloneAndKeySetting)

@@ -247,7 +247,9 @@ TEST(GameEngine, ItemsAreMadeOnDemandUnderTheCallersIds)
     EXPECT_TRUE(second->RemoveSocketItem(http));
     EXPECT_FALSE(second->RemoveSocketItem(http));
     http->Release();
+    ArmConnectEvent(7001);
     EXPECT_TRUE(sockets->CloseSocket(7001));  // never linked: dropped at once
+    EXPECT_TRUE(WaitUntil([] { return ConnectResults()[7001] == 1; }));  // no session, still completed
     EXPECT_FALSE(sockets->CloseSocket(7001));
     EXPECT_EQ(sockets->GetSocketItem(7001, FALSE, 0), nullptr);
 }
