@@ -155,6 +155,18 @@ BOOL CWnd::Attach(HWND hWnd)
     return TRUE;
 }
 
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (m_hWnd || !hWnd || FromHandlePermanent(hWnd)) return FALSE;
+    Bind(hWnd, true);
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    return parent ? SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id))) : FALSE;
+}
+
 HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;

@@ -96,7 +96,12 @@ public:
 
     // Binds an existing window (made elsewhere) to this object without changing its procedure.
     BOOL Attach(HWND hWnd);
+    // Lets go of the window (restoring its procedure when it was subclassed).
     HWND Detach();
+    // Binds an existing window and routes its messages through WindowProc; Default() reaches
+    // its own procedure. Undone by Detach or when the window is destroyed.
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
     // The procedure of every window this layer creates (usable as a class's lpfnWndProc).
     static LRESULT CALLBACK StdWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
