@@ -17,6 +17,21 @@ struct FindState {
     HWND found;
 };
 
+struct OwnedState {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK MatchOwner(HWND window, LPARAM param)
+{
+    auto* state = reinterpret_cast<OwnedState*>(param);
+    if (window != state->owner && ::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) == state->owner) {
+        state->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK MatchTitle(HWND window, LPARAM param)
 {
     auto* state = reinterpret_cast<FindState*>(param);
@@ -51,10 +66,12 @@ void CALLBACK CModalScript::OnTick(HWND, UINT, UINT_PTR, DWORD)
 
 void CModalScript::Tick()
 {
-    if (Finished()) return;
+    if (Finished() || m_running) return;
     HWND window = FindThreadWindow(m_title.c_str());
     if (!window) return;
+    m_running = true;
     if (m_steps[m_next](window)) ++m_next;
+    m_running = false;
 }
 
 HWND FindThreadWindow(const char* title)
@@ -62,6 +79,39 @@ HWND FindThreadWindow(const char* title)
     FindState state{title, nullptr};
     ::EnumThreadWindows(::GetCurrentThreadId(), &MatchTitle, reinterpret_cast<LPARAM>(&state));
     return state.found;
+}
+
+HWND FindOwnedWindow(HWND owner)
+{
+    OwnedState state{owner, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &MatchOwner, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+}
+
+bool CaptureWindowTree(HWND window, CBitmapDC& bitmap)
+{
+    if (!CaptureClient(window, bitmap)) return false;
+    // Each child prints its client into a bitmap of its own (controls draw from their own
+    // origin), which goes to the child's place; a border around it is drawn as a grey line.
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child)) continue;
+        RECT outer, inner;
+        ::GetWindowRect(child, &outer);
+        ::GetClientRect(child, &inner);
+        ::MapWindowPoints(nullptr, window, reinterpret_cast<LPPOINT>(&outer), 2);
+        ::MapWindowPoints(child, window, reinterpret_cast<LPPOINT>(&inner), 2);
+        if (!::EqualRect(&outer, &inner)) {
+            HBRUSH grey = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+            ::FillRect(bitmap, &outer, grey);
+        }
+        CBitmapDC one;
+        if (!one.Create(inner.right - inner.left, inner.bottom - inner.top)) continue;
+        ::SendMessageA(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(one.GetSafeHdc()), PRF_CLIENT);
+        ::GdiFlush();
+        ::BitBlt(bitmap, inner.left, inner.top, one.Width(), one.Height(), one, 0, 0, SRCCOPY);
+    }
+    ::GdiFlush();
+    return true;
 }
 
 bool CaptureClient(HWND window, CBitmapDC& bitmap, UINT flags)

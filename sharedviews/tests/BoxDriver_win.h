@@ -1,7 +1,8 @@
 // Drives modal windows of this thread from inside their own message loop: a thread timer runs
 // one scripted step per tick on the window found by its title. Also screenshots of a window's
 // client area as its own painting draws it.
-//   CModalScript, FindThreadWindow, CaptureClient, SavePng, ClickClient, PressKey
+//   CModalScript, FindThreadWindow, FindOwnedWindow, CaptureClient, CaptureWindowTree, SaveScreenshot,
+//   ClickClient, PressKey
 #pragma once
 
 #include <windows.h>
@@ -33,12 +34,17 @@ private:
     std::vector<Step> m_steps;
     size_t m_next = 0;
     UINT_PTR m_timer = 0;
+    bool m_running = false;  // a step that runs a modal loop of its own is not entered again
 };
 
 // The visible top-level window of this thread with this exact window text, or null.
 HWND FindThreadWindow(const char* title);
+// The visible window of this thread owned by owner (a popup or nested dialog), or null.
+HWND FindOwnedWindow(HWND owner);
 // Client area painted into a 32-bit bitmap through WM_PRINTCLIENT (over white).
 bool CaptureClient(HWND window, CBitmapDC& bitmap, UINT flags = PRF_CLIENT);
+// The client area with its visible child windows printed over it, each at its place.
+bool CaptureWindowTree(HWND window, CBitmapDC& bitmap);
 // Writes the bitmap as an opaque RGB PNG under the build's screenshot folder; true when written.
 bool SaveScreenshot(const CBitmapDC& bitmap, const char* fileName);
 // A left click at a client point, sent as the mouse would (move, down, up).
