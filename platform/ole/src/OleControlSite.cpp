@@ -9,24 +9,41 @@ COleControlSite::COleControlSite(HWND container) : m_container(container) {}
 
 COleControlSite::~COleControlSite() { Close(); }
 
-BOOL COleControlSite::CreateControl(REFCLSID clsid, const RECT& rect)
+HRESULT COleControlSite::CreateObject(REFCLSID clsid, BSTR licenseKey, IOleObject** object)
+{
+    if (!licenseKey)
+        return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, reinterpret_cast<void**>(object));
+    IClassFactory2* factory = nullptr;
+    HRESULT hr = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory2,
+                                  reinterpret_cast<void**>(&factory));
+    if (FAILED(hr)) return hr;
+    hr = factory->CreateInstanceLic(nullptr, nullptr, IID_IOleObject, licenseKey, reinterpret_cast<void**>(object));
+    factory->Release();
+    return hr;
+}
+
+HRESULT COleControlSite::LoadState(IOleObject* object, IStream* state)
+{
+    IPersistStreamInit* persist = nullptr;
+    if (FAILED(object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist))))
+        return state ? E_NOINTERFACE : S_OK;  // a control without stream state starts as it is
+    const HRESULT hr = state ? persist->Load(state) : persist->InitNew();
+    persist->Release();
+    return state ? hr : S_OK;
+}
+
+BOOL COleControlSite::CreateControl(REFCLSID clsid, const RECT& rect, IStream* state, BSTR licenseKey)
 {
     if (m_control) return FALSE;
     m_rect = rect;
     IOleObject* object = nullptr;
-    m_lastResult = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                    reinterpret_cast<void**>(&object));
+    m_lastResult = CreateObject(clsid, licenseKey, &object);
     if (FAILED(m_lastResult)) return FALSE;
     m_control = object;
     m_lastResult = object->SetClientSite(this);
-    if (SUCCEEDED(m_lastResult)) {
-        IPersistStreamInit* persist = nullptr;
-        if (SUCCEEDED(object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)))) {
-            persist->InitNew();
-            persist->Release();
-        }
+    if (SUCCEEDED(m_lastResult)) m_lastResult = LoadState(object, state);
+    if (SUCCEEDED(m_lastResult))
         m_lastResult = object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_container, &m_rect);
-    }
     if (FAILED(m_lastResult)) {
         const HRESULT failure = m_lastResult;
         Close();

@@ -29,8 +29,9 @@ public:
     // Called by the owner once the view is placed; nothing here.
     virtual void OnInitialUpdate() {}
 
-    // Browser calls; each does nothing (or answers empty) without a browser.
-    void Navigate(LPCSTR url, DWORD flags = 0, LPCSTR targetFrame = nullptr, LPCSTR headers = nullptr,
+    // Browser calls; each does nothing (or answers empty) without a browser. Navigate is where
+    // every navigation of a class begins, so a class can watch or redirect it.
+    virtual void Navigate(LPCSTR url, DWORD flags = 0, LPCSTR targetFrame = nullptr, LPCSTR headers = nullptr,
                   LPVOID postData = nullptr, DWORD postLength = 0);
     void Navigate2(LPCSTR url, DWORD flags = 0, LPCSTR targetFrame = nullptr, LPCSTR headers = nullptr,
                    LPVOID postData = nullptr, DWORD postLength = 0);

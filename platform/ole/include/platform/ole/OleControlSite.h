@@ -13,10 +13,11 @@ class COleControlSite : public IOleClientSite, public IOleInPlaceSite, public IO
 public:
     explicit COleControlSite(HWND container);
 
-    // Creates the control (in-process server), gives it this site and activates it in place over
-    // rect (container client coordinates). FALSE, with nothing left behind, on any failure; the
-    // failing call's result is in GetLastResult.
-    BOOL CreateControl(REFCLSID clsid, const RECT& rect);
+    // Creates the control (in-process server; with licenseKey through the class's licensed
+    // factory), gives it this site, loads its persisted state from state (or starts it new) and
+    // activates it in place over rect (container client coordinates). FALSE, with nothing left
+    // behind, on any failure; the failing call's result is in GetLastResult.
+    BOOL CreateControl(REFCLSID clsid, const RECT& rect, IStream* state = nullptr, BSTR licenseKey = nullptr);
     // Deactivates and closes the control and lets it go; safe to call more than once.
     void Close();
 
@@ -73,6 +74,9 @@ protected:
     virtual HRESULT QueryExtraInterface(REFIID iid, void** out);
 
 private:
+    HRESULT CreateObject(REFCLSID clsid, BSTR licenseKey, IOleObject** object);
+    HRESULT LoadState(IOleObject* object, IStream* state);
+
     LONG m_refs = 1;
     HWND m_container;
     RECT m_rect{};
