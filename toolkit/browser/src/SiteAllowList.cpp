@@ -26,7 +26,8 @@ bool CSiteAllowList::NormaliseHost(std::string& host)
 {
     for (char& c : host) c = Lower(c);
     if (!host.empty() && host.back() == '.') host.pop_back();
-    if (host.empty() || host.front() == '.' || host.find("..") != std::string::npos) return false;
+    if (host.empty() || host.front() == '.' || host.back() == '.' || host.find("..") != std::string::npos)
+        return false;
     for (char c : host)
         if (!IsHostChar(c)) return false;
     return true;

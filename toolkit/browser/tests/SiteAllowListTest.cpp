@@ -37,6 +37,8 @@ TEST(SiteAllowList, PageAddresses)
         {"HTTP://WWW.HALL.TEST/x", true},
         {"http://www.hall.test:8080/x", true},
         {"http://www.hall.test./x", true},
+        // Two trailing dots leave an empty label: not a host name (found by fuzzing).
+        {"http://www.hall.test../x", false},
         {"http://www.hall.test", true},
         {"http://www.hall.test?x=1", true},
         {"http://web.hall.test/other.htm", true},
