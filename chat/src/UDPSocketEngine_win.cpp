@@ -1,9 +1,10 @@
-// The UDP socket engine. Lifetime rule: the socket is published (m_hSocket) only while the
-// engine lock is held and only once it is attached to the completion port, so every
-// operation posted on it completes through OnReadCompleted or OnWriteCompleted; each posted
-// operation is counted in m_lPending before it is posted, and the count drops only after its
-// completion has been handled (for a receive, after the sink has seen its datagram). A close
-// unpublishes the socket under the lock and then waits for the count to reach 0.
+// The UDP socket engine. Lifetime rule: a socket is published (m_hSocket) only once it is
+// attached to the completion port, so every operation posted on it completes through
+// OnReadCompleted or OnWriteCompleted, or at once where it was posted. Each operation is
+// counted in m_lPending before it is posted, under the shared socket lock, and stops counting
+// only after it has been handled in full (for a receive, after the sink has seen its datagram).
+// A close unpublishes the socket under the exclusive lock, so no post can start after it,
+// and then waits until the count is 0 and OnClosed has run: nothing of that socket is left.
 #include "chat/UDPSocketEngine.h"
 
 #include <mswsock.h>
@@ -44,15 +45,44 @@ public:
     }
 };
 
+class CShared {
+public:
+    explicit CShared(SRWLOCK* lock) : m_lock(lock) { AcquireSRWLockShared(m_lock); }
+    ~CShared() { ReleaseSRWLockShared(m_lock); }
+    CShared(const CShared&) = delete;
+    CShared& operator=(const CShared&) = delete;
+
+private:
+    SRWLOCK* m_lock;
+};
+
+class CExclusive {
+public:
+    explicit CExclusive(SRWLOCK* lock) : m_lock(lock) { AcquireSRWLockExclusive(m_lock); }
+    ~CExclusive() { ReleaseSRWLockExclusive(m_lock); }
+    CExclusive(const CExclusive&) = delete;
+    CExclusive& operator=(const CExclusive&) = delete;
+
+private:
+    SRWLOCK* m_lock;
+};
+
 }  // namespace
 
 CUDPSocketEngine::CUDPSocketEngine()
     : m_hSocket(INVALID_SOCKET),
+      m_hOpening(INVALID_SOCKET),
       m_pRecvBuffer(nullptr),
       m_pRecvContext(nullptr),
       m_dwRecvFlags(0),
+      m_bSkipOnSuccess(false),
+      m_bReceivedAtOnce(false),
+      m_dwReceivedBytes(0),
+      m_SocketLock(SRWLOCK_INIT),
       m_lPending(0),
-      m_hCloseEvent(nullptr),
+      m_lCloseClaimed(0),
+      m_lCloseDone(0),
+      m_hCloseEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_pSink(nullptr),
       m_lState(STATE_NEW)
 {
@@ -63,12 +93,13 @@ CUDPSocketEngine& CUDPSocketEngine::Instance() { return *GetSingleComponent<CUDP
 CUDPSocketEngine::~CUDPSocketEngine()
 {
     if (m_hSocket != INVALID_SOCKET) closesocket(m_hSocket);
+    if (m_hOpening != INVALID_SOCKET) closesocket(m_hOpening);
     CTransferManager::Detach(this, 0);
     if (m_lPending == 0) {
         delete m_pRecvBuffer;
         delete m_pRecvContext;
+        if (m_hCloseEvent) CloseHandle(m_hCloseEvent);
     }
-    if (m_hCloseEvent) CloseHandle(m_hCloseEvent);
 }
 
 void CUDPSocketEngine::Release() {}
@@ -115,26 +146,32 @@ BOOL CUDPSocketEngine::SetSink(ICASSocketSink* sink)
 BOOL CUDPSocketEngine::Open(WORD port, const in_addr* address)
 {
     CSingleLock service(&m_ServiceLock, TRUE);
-    if (!address) return FALSE;
-    {
-        // Held until the first receive is out: no send can use the socket before it is
-        // attached, and none can be under way when a failure below closes it.
-        CSingleLock hold(&m_Lock, TRUE);
-        if (!CreateSocket(address, port)) return FALSE;
-        if (!CTransferManager::StartService()) {
-            CloseUnposted();
-            return FALSE;
-        }
-        const bool attached = CTransferManager::Attach(this, m_hSocket, sizeof(sockaddr_in)) != FALSE;
-        if (attached && PostReceive()) {
-            m_lState = STATE_RUNNING;
-            return TRUE;
-        }
-        CloseUnposted();
-        if (attached) CTransferManager::Detach(this, 1);
+    if (!address || !CreateSocket(address, port)) return FALSE;
+    if (!CTransferManager::StartService()) {
+        CloseOpening();
+        return FALSE;
     }
-    CTransferManager::StopService();
-    return FALSE;
+    if (!CTransferManager::Attach(this, m_hOpening, sizeof(sockaddr_in))) {
+        CloseOpening();
+        CTransferManager::StopService();
+        return FALSE;
+    }
+    Publish(m_hOpening);
+    m_hOpening = INVALID_SOCKET;
+    if (!PostReceive()) {
+        Destroy(0);  // a send may have gone out meanwhile: waited for, and the engine detached
+        CTransferManager::StopService();
+        return FALSE;
+    }
+    {
+        // Only after the first receive, which so always completes through the port, on a
+        // kernel thread; taken alone, so no post is between its call and its look at the mode.
+        CExclusive hold(&m_SocketLock);
+        m_bSkipOnSuccess = SetFileCompletionNotificationModes(reinterpret_cast<HANDLE>(m_hSocket),
+                                                              FILE_SKIP_COMPLETION_PORT_ON_SUCCESS) != FALSE;
+    }
+    m_lState = STATE_RUNNING;
+    return TRUE;
 }
 
 BOOL CUDPSocketEngine::OpenAny(WORD port)
@@ -146,8 +183,8 @@ BOOL CUDPSocketEngine::OpenAny(WORD port)
 
 BOOL CUDPSocketEngine::CreateSocket(const in_addr* address, WORD port)
 {
-    CSingleLock hold(&m_Lock, TRUE);
-    if (m_hSocket != INVALID_SOCKET || !address) return FALSE;
+    CSingleLock service(&m_ServiceLock, TRUE);
+    if (!SocketClosed() || m_hOpening != INVALID_SOCKET || !address) return FALSE;
     SOCKET s = WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, WSA_FLAG_OVERLAPPED);
     if (s == INVALID_SOCKET) return FALSE;
     sockaddr_in local{};
@@ -163,8 +200,8 @@ BOOL CUDPSocketEngine::CreateSocket(const in_addr* address, WORD port)
     DWORD returned = 0;
     WSAIoctl(s, SIO_UDP_CONNRESET, &reportReset, sizeof reportReset, nullptr, 0, &returned, nullptr, nullptr);
 
-    // Every earlier operation has completed (a close waits for them), so nothing still
-    // writes into the old buffer.
+    // Every operation of an earlier socket has completed (a close waits for them), so
+    // nothing still writes into the old buffer.
     CBuffer* buffer = new (std::nothrow) CBuffer;
     if (!m_pRecvContext) m_pRecvContext = new (std::nothrow) CWSAOverlapped<OP_RECEIVE>;
     bool ready = buffer && m_pRecvContext;
@@ -183,23 +220,38 @@ BOOL CUDPSocketEngine::CreateSocket(const in_addr* address, WORD port)
     }
     delete m_pRecvBuffer;
     m_pRecvBuffer = buffer;
-    m_hSocket = s;
+    m_hOpening = s;
     return TRUE;
 }
 
-void CUDPSocketEngine::CloseUnposted()
+void CUDPSocketEngine::CloseOpening()
 {
-    CSingleLock hold(&m_Lock, TRUE);
-    if (m_hSocket == INVALID_SOCKET) return;
-    closesocket(m_hSocket);
-    m_hSocket = INVALID_SOCKET;
+    if (m_hOpening == INVALID_SOCKET) return;
+    closesocket(m_hOpening);
+    m_hOpening = INVALID_SOCKET;
+}
+
+void CUDPSocketEngine::Publish(SOCKET s)
+{
+    CExclusive hold(&m_SocketLock);
+    m_hSocket = s;
+    m_bSkipOnSuccess = false;
+    m_lCloseClaimed = 0;
+    m_lCloseDone = 0;
+    if (m_hCloseEvent) ::ResetEvent(m_hCloseEvent);
+}
+
+bool CUDPSocketEngine::SocketClosed()
+{
+    CShared hold(&m_SocketLock);
+    return m_hSocket == INVALID_SOCKET;
 }
 
 BOOL CUDPSocketEngine::IsRunning() { return m_lState == STATE_RUNNING ? TRUE : FALSE; }
 
 BOOL CUDPSocketEngine::PostReceive()
 {
-    CSingleLock hold(&m_Lock, TRUE);
+    CShared hold(&m_SocketLock);
     if (m_hSocket == INVALID_SOCKET) return FALSE;
     CWSAOverlapped<OP_RECEIVE>* context = m_pRecvContext;
     context->Reset();
@@ -207,23 +259,33 @@ BOOL CUDPSocketEngine::PostReceive()
     context->m_wsaBuffer.buf = reinterpret_cast<char*>(m_pRecvBuffer->m_pData);
     context->m_nAddrLength = sizeof(sockaddr_in);
     m_dwRecvFlags = 0;
+    m_bReceivedAtOnce = false;
     InterlockedIncrement(&m_lPending);
-    if (WSARecvFrom(m_hSocket, &context->m_wsaBuffer, 1, nullptr, &m_dwRecvFlags,
+    DWORD received = 0;
+    if (WSARecvFrom(m_hSocket, &context->m_wsaBuffer, 1, &received, &m_dwRecvFlags,
                     reinterpret_cast<sockaddr*>(&context->m_addrPeer), &context->m_nAddrLength, context,
-                    nullptr) == SOCKET_ERROR &&
-        WSAGetLastError() != WSA_IO_PENDING) {
-        InterlockedDecrement(&m_lPending);
-        return FALSE;
+                    nullptr) == 0) {
+        m_bReceivedAtOnce = m_bSkipOnSuccess;
+        m_dwReceivedBytes = received;
+        return TRUE;
     }
-    return TRUE;
+    if (WSAGetLastError() == WSA_IO_PENDING) return TRUE;
+    InterlockedDecrement(&m_lPending);
+    return FALSE;
+}
+
+void CUDPSocketEngine::CloseOnce(int error)
+{
+    if (InterlockedExchange(&m_lCloseClaimed, 1) == 0) OnClosed(error);
 }
 
 void CUDPSocketEngine::OnClosed(int error)
 {
-    CSingleLock hold(&m_Lock, TRUE);
-    if (m_hCloseEvent) SetEvent(m_hCloseEvent);
     CTransferManager::Detach(this, 1);
     if (error) CEventService::Message(LOG_TRACE, "chat socket closed (%d)", error);
+    InterlockedExchange(&m_lCloseDone, 1);
+    // The last touch of the engine on this path: a close waiting for it may go on at once.
+    if (m_hCloseEvent) SetEvent(m_hCloseEvent);
 }
 
 BOOL CUDPSocketEngine::SendTo(const sockaddr_in* to, const void* data, DWORD n)
@@ -231,19 +293,25 @@ BOOL CUDPSocketEngine::SendTo(const sockaddr_in* to, const void* data, DWORD n)
     if (!to || (n && !data)) return FALSE;
     CSendContext* context = CSendContext::Make(to, data, n);
     if (!context) return FALSE;
-    CSingleLock hold(&m_Lock, TRUE);
-    if (m_hSocket != INVALID_SOCKET) {
-        InterlockedIncrement(&m_lPending);
-        if (WSASendTo(m_hSocket, &context->m_wsaBuffer, 1, nullptr, 0,
-                      reinterpret_cast<const sockaddr*>(&context->m_addrPeer), sizeof(sockaddr_in), context,
-                      nullptr) != SOCKET_ERROR ||
-            WSAGetLastError() == WSA_IO_PENDING)
-            return TRUE;
-        InterlockedDecrement(&m_lPending);
+    BOOL result = FALSE;
+    {
+        CShared hold(&m_SocketLock);
+        if (m_hSocket != INVALID_SOCKET) {
+            InterlockedIncrement(&m_lPending);
+            DWORD sent = 0;
+            const bool done = WSASendTo(m_hSocket, &context->m_wsaBuffer, 1, &sent, 0,
+                                        reinterpret_cast<const sockaddr*>(&context->m_addrPeer), sizeof(sockaddr_in),
+                                        context, nullptr) == 0;
+            if (!done && WSAGetLastError() == WSA_IO_PENDING) return TRUE;
+            if (done && !m_bSkipOnSuccess) return TRUE;  // its completion comes through the port
+            // Sent at once with no completion to follow, or failed at once: the context is
+            // done. The socket is open, so this is never the end of a close.
+            InterlockedDecrement(&m_lPending);
+            result = done ? TRUE : FALSE;
+        }
     }
-    hold.Unlock();
     CSendContext::Free(context);
-    return FALSE;
+    return result;
 }
 
 void CUDPSocketEngine::OnDatagram(const sockaddr_in* from, const void* data, DWORD n)
@@ -261,59 +329,59 @@ BOOL CUDPSocketEngine::OnRun() { return TRUE; }
 
 void CUDPSocketEngine::Destroy(int)
 {
-    HANDLE closed;
     {
-        CSingleLock hold(&m_Lock, TRUE);
+        CExclusive hold(&m_SocketLock);
         if (m_hSocket == INVALID_SOCKET) return;
-        closed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        m_hCloseEvent = closed;
         shutdown(m_hSocket, SD_RECEIVE);
         closesocket(m_hSocket);
         m_hSocket = INVALID_SOCKET;
-        // With nothing pending no completion is left to detach the engine: it is done here.
-        if (m_lPending == 0) OnClosed(0);
     }
-    while (m_lPending > 0) {
-        if (closed) {
-            WaitForSingleObject(closed, 100);
-        } else {
-            Sleep(1);
-        }
+    // With nothing pending no completion is left to detach the engine: it is done here.
+    if (m_lPending == 0) CloseOnce(0);
+    while (m_lPending != 0 || m_lCloseDone == 0) {
+        if (!m_hCloseEvent || WaitForSingleObject(m_hCloseEvent, 50) == WAIT_OBJECT_0) Sleep(1);
     }
-    CSingleLock hold(&m_Lock, TRUE);
-    m_hCloseEvent = nullptr;
-    if (closed) CloseHandle(closed);
+}
+
+void CUDPSocketEngine::Deliver(const CWSAOverlapped<OP_RECEIVE>* context, DWORD bytes, DWORD error)
+{
+    if (bytes == 0 || error != 0) return;
+    try {
+        OnDatagram(&context->m_addrPeer, m_pRecvBuffer->m_pData, bytes);
+    } catch (...) {
+        // A sink that throws loses its datagram, not the receiving.
+        CEventService::Message(LOG_ERROR, "chat socket: the receive sink threw");
+    }
 }
 
 BOOL CUDPSocketEngine::OnReadCompleted(COverlapped* operation, DWORD bytes)
 {
     auto* context = static_cast<CWSAOverlapped<OP_RECEIVE>*>(operation);
-    if (bytes > 0 && operation->m_dwError == 0) {
-        try {
-            OnDatagram(&context->m_addrPeer, m_pRecvBuffer->m_pData, bytes);
-        } catch (...) {
-            // A sink that throws loses its datagram, not the receiving.
-            CEventService::Message(LOG_ERROR, "chat socket: the receive sink threw");
-        }
+    DWORD error = operation->m_dwError;
+    for (;;) {
+        Deliver(context, bytes, error);
+        // Only this chain of receives posts on the receive context, one after the other.
+        m_bReceivedAtOnce = false;
+        const BOOL posted = PostReceive();  // counted before the finished one stops counting
+        const bool atOnce = posted && m_bReceivedAtOnce;
+        bytes = m_dwReceivedBytes;
+        if (InterlockedDecrement(&m_lPending) == 0) CloseOnce(static_cast<int>(error));
+        if (!atOnce) return posted;
+        // Already there and no completion will follow: handled here, still counted.
+        error = 0;
     }
-    CSingleLock hold(&m_Lock, TRUE);
-    InterlockedDecrement(&m_lPending);
-    if (m_hSocket != INVALID_SOCKET && PostReceive()) return TRUE;
-    if (m_lPending == 0) OnClosed(static_cast<int>(operation->m_dwError));
-    return FALSE;
 }
 
 BOOL CUDPSocketEngine::OnWriteCompleted(COverlapped* operation, DWORD)
 {
     CSendContext::Free(static_cast<CSendContext*>(operation));
-    CSingleLock hold(&m_Lock, TRUE);
-    if (InterlockedDecrement(&m_lPending) == 0 && m_hSocket == INVALID_SOCKET) OnClosed(0);
+    if (InterlockedDecrement(&m_lPending) == 0 && SocketClosed()) CloseOnce(0);
     return TRUE;
 }
 
 WORD CUDPSocketEngine::GetLocalPort()
 {
-    CSingleLock hold(&m_Lock, TRUE);
+    CShared hold(&m_SocketLock);
     if (m_hSocket == INVALID_SOCKET) return 0;
     sockaddr_in local{};
     int length = sizeof local;

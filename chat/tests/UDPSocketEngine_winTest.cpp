@@ -103,7 +103,8 @@ TEST_F(UDPEngineTest, DatagramsArriveOnceWithTheirSenderAndBrokenOnesDoNotStopTh
     badCipher.back() ^= 0x5A;
     Bytes cut = Datagram(0x104, "a longer body of some bytes");
     cut.resize(cut.size() - 8);
-    const Bytes broken[] = {Bytes(), Bytes(11, 'K'), badMagic, badCipher, cut, Bytes(5000, 'B')};
+    // Past 4096 and up to the largest UDP datagram: never cut, so never a receive error.
+    const Bytes broken[] = {Bytes(), Bytes(11, 'K'), badMagic, badCipher, cut, Bytes(5000, 'B'), Bytes(65000, 'C')};
     for (const Bytes& bytes : broken) peer.SendTo(port, bytes);
     peer.SendTo(port, Datagram(0x105, "second"));
     ASSERT_TRUE(WaitUntil([&] { return sink.Count() >= 2; }));

@@ -11,15 +11,23 @@
 
 class CBuffer;
 
-// One receive is outstanding at a time, into one 4096-byte buffer; sends are posted without
-// waiting for earlier ones, each with a context that owns a copy of its bytes. The pending
-// count covers every posted operation, and a received datagram's trip to the sink happens
-// before its receive stops counting: so when a close has waited for the count to reach 0, no
-// completion and no sink call is left to run.
+// One receive is outstanding at a time, into one buffer that holds the largest UDP datagram,
+// so no datagram is ever cut (a cut one completes with an error whose completion packet
+// comes or not depending on the platform). Sends are posted without waiting for earlier
+// ones, each with a context that owns a copy of its bytes. The pending count covers every
+// posted operation, and a received datagram's trip to the sink happens before its receive
+// stops counting: so when a close has waited for the count to reach 0, no completion and no
+// sink call is left to run. Operations that complete at once are finished where they were
+// posted, without a trip through the completion port: a send's context is freed, and the
+// receiving thread hands on the datagram and posts again.
+//
+// The socket lock is shared by everything that posts on the socket (so sends and the
+// receive go out in parallel) and taken alone to publish, close or change the socket's
+// completion mode; a post reads the socket and the mode under it, counts itself, and posts.
 class DUNMARROWEL_API CUDPSocketEngine : public ICASSocketEngine, public ITransferable {
 public:
     enum : LONG { STATE_RUNNING = 0, STATE_STOPPED = 1, STATE_NEW = 3 };
-    enum : DWORD { kReceiveSize = 4096 };
+    enum : DWORD { kReceiveSize = 65536 };
 
     CUDPSocketEngine();
 
@@ -40,18 +48,21 @@ public:
     // Closes a socket still open; what an operation still under way may write to is left
     // allocated rather than freed under it (the library's engine goes at process exit).
     virtual ~CUDPSocketEngine();
-    // Binds, attaches to the transfer manager and posts the first receive; on any failure
-    // the socket is closed and the manager's start, when made, is undone.
+    // Binds, attaches to the transfer manager, then publishes the socket and posts the first
+    // receive; on any failure the socket is closed and the manager's start, when made, is
+    // undone.
     virtual BOOL Open(WORD port, const in_addr* address);
     // Open on every local address.
     virtual BOOL OpenAny(WORD port);
-    // Makes and binds the socket and a new receive buffer; FALSE, with nothing kept, when a
-    // socket exists or a step fails.
+    // Makes and binds the socket that Open then attaches and publishes, and a new receive
+    // buffer; FALSE, with nothing kept, when a socket exists or a step fails.
     virtual BOOL CreateSocket(const in_addr* address, WORD port);
     virtual BOOL IsRunning();
-    // Posts the receive; FALSE without a socket or when the post fails at once.
+    // Posts the receive; FALSE without a socket or when the post fails at once. When it
+    // completed at once and no completion will follow, m_bReceivedAtOnce says so.
     virtual BOOL PostReceive();
-    // The last operation of a closed socket completed: wakes the close and detaches.
+    // The last operation of a closed socket completed (or the receiving ended with nothing
+    // pending): detaches from the transfer manager and wakes the close.
     virtual void OnClosed(int error);
     // Posts a send of a copy of the bytes to the address; FALSE without a socket or when the
     // send fails at once.
@@ -71,16 +82,27 @@ public:
     LONG GetState() const { return m_lState; }
 
 private:
-    void CloseUnposted();
+    void Publish(SOCKET s);
+    void CloseOpening();
+    void Deliver(const CWSAOverlapped<OP_RECEIVE>* context, DWORD bytes, DWORD error);
+    // Runs OnClosed once per socket, whoever sees the last operation end first.
+    void CloseOnce(int error);
+    bool SocketClosed();
 
-    SOCKET m_hSocket;
+    SOCKET m_hSocket;   // published: attached, and posted on under the socket lock
+    SOCKET m_hOpening;  // made and bound by CreateSocket, not yet attached
     CBuffer* m_pRecvBuffer;
     CWSAOverlapped<OP_RECEIVE>* m_pRecvContext;
     DWORD m_dwRecvFlags;
-    CCriticalSection m_Lock;         // the socket, posting and the pending count's meaning
+    bool m_bSkipOnSuccess;   // completions of operations that succeed at once are not queued
+    bool m_bReceivedAtOnce;  // the last PostReceive completed at once, with m_dwReceivedBytes
+    DWORD m_dwReceivedBytes;
+    SRWLOCK m_SocketLock;
     CCriticalSection m_ServiceLock;  // starts and stops, one at a time
     volatile LONG m_lPending;
-    HANDLE m_hCloseEvent;
+    volatile LONG m_lCloseClaimed;   // OnClosed has been claimed for this socket
+    volatile LONG m_lCloseDone;      // and has run
+    HANDLE m_hCloseEvent;            // set when OnClosed has run
     ICASSocketSink* volatile m_pSink;
     volatile LONG m_lState;
 };
