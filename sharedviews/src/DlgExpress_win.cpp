@@ -70,7 +70,9 @@ BOOL CDlgExpress::OnInitDialog()
     m_nHoverCell = -1;
     m_nHoverTab = -1;
     m_bMouseTracking = FALSE;
-    return TRUE;
+    // The owner gives the focus when it shows the picker: a hidden picker that took it now
+    // could lose it before it is shown, which ends it.
+    return FALSE;
 }
 
 void CDlgExpress::OnMouseMove(POINT point)

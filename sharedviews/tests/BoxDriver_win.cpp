@@ -46,8 +46,8 @@ BOOL CALLBACK MatchTitle(HWND window, LPARAM param)
 
 }  // namespace
 
-CModalScript::CModalScript(const char* title, std::vector<Step> steps, UINT periodMs)
-    : m_title(title), m_steps(std::move(steps))
+CModalScript::CModalScript(const char* title, std::vector<Step> steps, UINT periodMs, DWORD deadlineMs)
+    : m_title(title), m_steps(std::move(steps)), m_deadline(::GetTickCount() + deadlineMs)
 {
     t_script = this;
     m_timer = ::SetTimer(nullptr, 0, periodMs, &CModalScript::OnTick);
@@ -67,6 +67,17 @@ void CALLBACK CModalScript::OnTick(HWND, UINT, UINT_PTR, DWORD)
 void CModalScript::Tick()
 {
     if (Finished() || m_running) return;
+    if (static_cast<LONG>(::GetTickCount() - m_deadline) > 0) {
+        m_timedOut = true;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM) -> BOOL {
+                if (::IsWindowVisible(window)) ::PostMessageA(window, WM_CLOSE, 0, 0);
+                return TRUE;
+            },
+            0);
+        return;
+    }
     HWND window = FindThreadWindow(m_title.c_str());
     if (!window) return;
     m_running = true;

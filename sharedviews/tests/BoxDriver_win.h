@@ -18,12 +18,15 @@ public:
     // A step gets the window; it returns false to be called again on the next tick.
     using Step = std::function<bool(HWND)>;
 
-    CModalScript(const char* title, std::vector<Step> steps, UINT periodMs = 40);
+    // Past the deadline the script gives up: it closes the windows of the thread (ending their
+    // modal loops) so that a test fails instead of waiting for ever.
+    CModalScript(const char* title, std::vector<Step> steps, UINT periodMs = 40, DWORD deadlineMs = 20000);
     ~CModalScript();
     CModalScript(const CModalScript&) = delete;
     CModalScript& operator=(const CModalScript&) = delete;
 
     bool Finished() const { return m_next == m_steps.size(); }
+    bool TimedOut() const { return m_timedOut; }
     size_t StepsDone() const { return m_next; }
 
 private:
@@ -35,6 +38,8 @@ private:
     size_t m_next = 0;
     UINT_PTR m_timer = 0;
     bool m_running = false;  // a step that runs a modal loop of its own is not entered again
+    DWORD m_deadline;
+    bool m_timedOut = false;
 };
 
 // The visible top-level window of this thread with this exact window text, or null.

@@ -36,23 +36,20 @@ void Command(HWND dialog, int id)
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
-// Steps that open the picker, choose a sheet and click a face.
+// A step that opens the picker, chooses a sheet and clicks a face, all before the queue runs
+// again: other programs on the display may take the activation, and a picker that loses the
+// focus ends.
 std::vector<CModalScript::Step> PickFace(int sheet, int cell)
 {
-    return {
-        [](HWND dialog) {
-            Command(dialog, kFace);
-            return true;
-        },
-        [=](HWND dialog) {
-            HWND picker = FindOwnedWindow(dialog);
-            if (!picker) return false;
-            ::SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8 + sheet * 53 + 26, 18));
-            ::SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON,
-                           MAKELPARAM(10 + (cell % 9) * 26 + 13, 31 + (cell / 9) * 26 + 13));
-            return true;
-        },
-    };
+    return {[=](HWND dialog) {
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kFace, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, kFace)));
+        HWND picker = FindOwnedWindow(dialog);
+        EXPECT_NE(picker, nullptr);
+        if (!picker) return true;
+        ::SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8 + sheet * 53 + 26, 18));
+        ::SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10 + (cell % 9) * 26 + 13, 31 + (cell / 9) * 26 + 13));
+        return true;
+    }};
 }
 
 void Append(std::vector<CModalScript::Step>& steps, std::vector<CModalScript::Step> more)
@@ -100,7 +97,10 @@ TEST(BugleDlgTest, WritesFacesInItsColourAndSendsToTheSink)
     });
     steps.push_back([](HWND dialog) {
         if (FindOwnedWindow(dialog)) return false;
-        EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, kEdit));
+        // The edit has the focus again (unless another program took the activation meanwhile).
+        if (::GetActiveWindow() == dialog) {
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, kEdit));
+        }
         CBitmapDC shot;
         CaptureWindowTree(dialog, shot);
         EXPECT_TRUE(SaveScreenshot(shot, "loudspeaker.png"));

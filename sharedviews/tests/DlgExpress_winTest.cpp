@@ -50,12 +50,13 @@ protected:
         if (m_picker.m_hWnd) m_picker.DestroyWindow();
         m_owner.DestroyWindow();
     }
+    // Shown without the focus and without running the queue: other programs on the display
+    // may take the activation, and a picker that loses the focus ends.
     void Open(int level = 2)
     {
         ASSERT_TRUE(m_picker.CreateWnd(&m_owner, level));
         m_picker.SetWindowPos(nullptr, 60, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_picker.ShowWindow(SW_SHOWNOACTIVATE);
-        Pump();
     }
 
     CPickOwner m_owner;
