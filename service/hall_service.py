@@ -2,12 +2,15 @@
 """The local service: plays the service's servers on loopback for the run command and the
 end-to-end tests.
 
-The logon link speaks the host link framing: each packet is a 12-byte header ("KQ", u16 body
+The logon and apply-service links share one listener and speak the host link framing: each packet is a 12-byte header ("KQ", u16 body
 length, two spare bytes, u32 command at offset 6, u16 spare) followed by the plain body, at
 most 16 KiB. A logon request (command 1, 86 bytes) is answered from the account table with a
-28-byte reply (command 0x80000001). Every received packet is logged as one JSON line, so tests
-can assert on the request bytes; the password field is logged as its MD5 digest, never in the
-clear.
+28-byte reply (command 0x80000001). On the apply-service link the hall announces its user (command
+0, the user id and an optional parameter), which is answered with an attribute packet (command 5:
+the money, a value of an id the hall does not know, the last room and two texts), and asks once
+per run for its start-up (command 100), which is answered with a notice for the player (command
+0x80000064). Every received packet is logged as one JSON line, so tests can assert on the request
+bytes; the password field is logged as its MD5 digest, never in the clear.
 
 Optional loopback proxy doubles (HTTP CONNECT and SOCKS5 with RFC 1929 credentials) let the
 tests drive the login view's proxy paths; they only open tunnels to loopback addresses.
@@ -28,6 +31,9 @@ MAX_BODY = 16 * 1024
 CMD_LOGON = 1
 CMD_VALUES = 5
 CMD_LOGON_REPLY = 0x80000001
+CMD_USERID = 0
+CMD_INIT = 100
+CMD_NOTICE = 0x80000064
 REQUEST_SIZE = 86
 REQUEST = struct.Struct("<BB32s32s16sI")
 
@@ -73,6 +79,22 @@ def values_body(user_id):
     (10) and the bound mobile number (32)."""
     body = struct.pack("<HI", 0, user_id)
     body += struct.pack("<HI", 4, 12345) + struct.pack("<HI", 16, 678)
+    body += struct.pack("<H", 10) + pack_string("S%d" % user_id)
+    body += struct.pack("<H", 32) + pack_string("13800000000")
+    return body
+
+
+# What the apply-service link pushes: the money the hall shows (ids 4 and 16), an id that only the
+# login view knows (29, whose four bytes the hall skips), the last room (80, 0: none) and texts.
+APPLY_SILVER = 20000
+APPLY_BALANCE = 900
+NOTICE = "欢迎来到 Lindqvar 游戏大厅！本周末比赛场奖励翻倍。"
+
+
+def apply_values_body(user_id):
+    body = struct.pack("<HI", 0, user_id)
+    body += struct.pack("<HI", 4, APPLY_SILVER) + struct.pack("<HI", 29, 7) + struct.pack("<HI", 16, APPLY_BALANCE)
+    body += struct.pack("<HI", 80, 0)
     body += struct.pack("<H", 10) + pack_string("S%d" % user_id)
     body += struct.pack("<H", 32) + pack_string("13800000000")
     return body
@@ -156,9 +178,17 @@ class LogonLink:
                   "length": len(body), "body": masked_body(body) if command == CMD_LOGON else body.hex()}
         if command == CMD_LOGON and len(body) >= REQUEST_SIZE:
             record["request"] = parse_request(body)
+        if command == CMD_USERID and len(body) in (4, 8):
+            record["user"] = struct.unpack_from("<I", body)[0]
+            if len(body) == 8:
+                record["parameter"] = struct.unpack_from("<I", body, 4)[0]
         self.service.log.write(**record)
         if command == CMD_LOGON and len(body) >= REQUEST_SIZE:
             await self.answer(record["request"], body)
+        elif command == CMD_USERID and "user" in record:
+            self.send(CMD_VALUES, apply_values_body(record["user"]))
+        elif command == CMD_INIT:
+            self.send(CMD_NOTICE, pack_string(NOTICE))
 
     async def answer(self, request, body):
         self.requests += 1

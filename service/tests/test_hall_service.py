@@ -101,6 +101,27 @@ class ServiceTest(unittest.IsolatedAsyncioTestCase):
                     struct.pack("<HH", 10, 6) + b"S10001" + struct.pack("<HH", 32, 11) + b"13800000000")
         self.assertEqual(expected, body)
 
+    async def test_apply_link_answers_the_user_id_with_attributes_and_init_with_a_notice(self):
+        client = await self.connect()
+        client.send(hs.CMD_USERID, struct.pack("<I", 10001))
+        command, body = await client.packet()
+        self.assertEqual(hs.CMD_VALUES, command)
+        expected = (struct.pack("<HI", 0, 10001) + struct.pack("<HIHIHIHI", 4, 20000, 29, 7, 16, 900, 80, 0) +
+                    struct.pack("<HH", 10, 6) + b"S10001" + struct.pack("<HH", 32, 11) + b"13800000000")
+        self.assertEqual(expected, body)
+        client.send(hs.CMD_INIT, b"")
+        command, body = await client.packet()
+        self.assertEqual(hs.CMD_NOTICE, command)
+        text = hs.NOTICE.encode("gbk")
+        self.assertEqual(struct.pack("<H", len(text)) + text, body)
+        client.send(hs.CMD_USERID, struct.pack("<II", 10001, 77))  # with a module's parameter
+        self.assertEqual(hs.CMD_VALUES, (await client.packet())[0])
+        client.writer.close()
+        await asyncio.sleep(0.1)
+        packets = [r for r in self.log_records() if r.get("event") == "packet"]
+        self.assertEqual([(0, 10001, None), (100, None, None), (0, 10001, 77)],
+                         [(r["command"], r.get("user"), r.get("parameter")) for r in packets])
+
     async def test_mobile_check_is_passed_by_a_second_request_on_the_same_link(self):
         client = await self.connect()
         client.send(hs.CMD_LOGON, request("mobile", "mobile123"))

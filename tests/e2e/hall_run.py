@@ -68,15 +68,17 @@ class Service:
 
 
 class Host:
-    """Ostravine.exe under Wine, with the report of what the logon left."""
+    """Ostravine.exe under Wine, with the report of what the logon left. With hall=False the
+    host ends after the login instead of going on into the hall."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, hall=True):
         self.folder = folder
         self.report = os.path.join(folder, "report.txt")
         wine_path = "Z:" + self.report.replace("/", "\\")
-        self.process = subprocess.Popen([os.path.join(REPO, "cmake", "wine-run"), os.path.join(folder, "Ostravine.exe"),
-                                         "/report", wine_path], cwd=folder,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        args = [os.path.join(REPO, "cmake", "wine-run"), os.path.join(folder, "Ostravine.exe"), "/report", wine_path]
+        if not hall:
+            args.append("/nohall")
+        self.process = subprocess.Popen(args, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def wait(self, timeout):
         try:
@@ -111,6 +113,18 @@ def find_window(name, timeout=60.0):
         if found:
             return found[0]
         time.sleep(0.2)
+    return None
+
+
+def find_window_sized(width, height, timeout=30.0):
+    """A visible window of that size (the hall's dialogs have no title)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        for window in xdotool("search", "--onlyvisible", "--name", "").split():
+            geometry = xdotool("getwindowgeometry", window)
+            if "Geometry: %dx%d" % (width, height) in geometry:
+                return window
+        time.sleep(0.3)
     return None
 
 

@@ -22,7 +22,7 @@ class LoginEndToEnd(unittest.TestCase):
         run.lay_install(BIN, self.folder)
         self.service = run.Service(self.folder)
         run.write_settings(self.folder, self.service.ports["logon"])
-        self.host = run.Host(self.folder)
+        self.host = run.Host(self.folder, hall=False)
         self.window = run.find_window(run.TITLE)
         self.assertIsNotNone(self.window, "the login dialog did not appear")
 

@@ -1,14 +1,53 @@
 #!/usr/bin/env python3
 """The run command's second half: lays the install folder, starts the local service and the
-host program, and (with --drive) logs in with the demo account, writing a screenshot of each
-step."""
+host program, and (with --drive) logs in with the demo account, goes through the hall (its
+notice, a game's detail tab, back to the home tab, the exit dialog) and leaves it, writing a
+screenshot of each step."""
 import argparse
 import os
+import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hall_run as run  # noqa: E402
+
+# Points of the hall, client pixels.
+FIRST_GAME_DETAIL = (280, 157)   # the "详情" link of the first game in the left column
+HOME_TAB = (380, 126)            # the home tab, "游戏大厅"
+CLOSE_BUTTON = (1005, 11)
+EXIT_SIZE = (428, 270)           # the exit dialog
+EXIT_LEAVE = (117, 230)
+
+
+def drive_hall(host, shots):
+    """From the hall's first appearance to its end; the exit code of the host, or None."""
+    notice = run.find_window("提示消息", 30)
+    if notice:
+        time.sleep(1)
+        run.shoot(notice, os.path.join(shots, "3-hall-notice.png"))
+        run.key("Return")
+    hall = run.find_window(run.TITLE, 30)
+    if not hall:
+        print("run: the hall did not appear", file=sys.stderr)
+        return None
+    time.sleep(3)
+    run.shoot(hall, os.path.join(shots, "4-hall.png"))
+    run.click(hall, *FIRST_GAME_DETAIL)
+    time.sleep(1)
+    run.shoot(hall, os.path.join(shots, "5-game-detail-tab.png"))
+    run.click(hall, *HOME_TAB)
+    time.sleep(1)
+    run.shoot(hall, os.path.join(shots, "6-home-tab.png"))
+    run.click(hall, *CLOSE_BUTTON)
+    exit_dialog = run.find_window_sized(*EXIT_SIZE)
+    if not exit_dialog:
+        print("run: the exit dialog did not appear", file=sys.stderr)
+        return None
+    time.sleep(1)
+    run.shoot(exit_dialog, os.path.join(shots, "7-exit-dialog.png"))
+    run.click(exit_dialog, *EXIT_LEAVE)
+    return host.wait(60)
 
 
 def main():
@@ -16,8 +55,11 @@ def main():
     parser.add_argument("--bin", required=True)
     parser.add_argument("--install", required=True)
     parser.add_argument("--screenshots", required=True)
-    parser.add_argument("--drive", action="store_true", help="log in with the demo account and exit")
+    parser.add_argument("--drive", action="store_true", help="log in with the demo account, go through the hall, leave")
     args = parser.parse_args()
+    # A fresh install folder each time: what a run before it saved (the remembered account, the
+    # accepted terms, the report) would change the dialog the run drives.
+    shutil.rmtree(args.install, ignore_errors=True)
     os.makedirs(args.install, exist_ok=True)
     run.lay_install(args.bin, args.install)
     service = run.Service(args.install)
@@ -38,11 +80,11 @@ def main():
         run.fill_login(window, *run.DEMO)
         run.shoot(window, os.path.join(shots, "2-demo-account-entered.png"))
         run.click(window, *run.LOGIN)
-        code = host.wait(60)
+        code = drive_hall(host, shots)
         report = host.report_values()
-        print("run: login %s; %s" % ("done" if code == 0 else "failed", report))
+        print("run: %s; %s" % ("the hall was left" if code == 0 else "failed", report))
         print("run: screenshots in %s" % shots)
-        return 0 if code == 0 and report.get("result") == "1" else 1
+        return 0 if code == 0 and report.get("result") == "1" and report.get("hall") == "1" else 1
     finally:
         host.wait(1)
         service.stop()

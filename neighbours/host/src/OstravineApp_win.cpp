@@ -7,8 +7,9 @@
 #include <cstring>
 
 #include "HostLog.h"
-#include "KorvalineMinimal.h"
+#include "HallRun.h"
 #include "LoginRun.h"
+#include "hall/Korvaline.h"
 #include "common/Log.h"
 #include "host/Crallowen.h"
 #include "host/Profiles.h"
@@ -17,10 +18,6 @@
 COstravineApp theApp;
 
 namespace {
-
-// The hall's interface id is the hall library's; the host keeps a place for it until the hall
-// is loaded (see CKorvalineHelper).
-const GUID kUnsetInterface = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
 CString ProgramFolder()
 {
@@ -68,7 +65,7 @@ void PrepareDataFolder()
 }  // namespace
 
 CKorvalineHelper::CKorvalineHelper()
-    : CTempldateHelper<IKorvaline>(kUnsetInterface, INTERFACE_VERSION, "Korvaline.dll", "CreateKorvaline")
+    : CTempldateHelper<IKorvaline>(IID_IKorvaline, VER_IKorvaline, KORVALINE_MODULE, KORVALINE_CREATOR)
 {
 }
 
@@ -107,9 +104,19 @@ int COstravineApp::Run(HINSTANCE instance, const char* commandLine)
         CCommonLog::Format(LogLevel::Error, "host: the service engine did not load: %s", m_EngineHelper.m_szErrorText);
         exitCode = 3;
     } else if (line.Find("/exit") < 0 && GetFileAttributesA(Settings.InstallPath("Tessamond.dll")) != INVALID_FILE_ATTRIBUTES) {
-        const INT_PTR result = host::RunLogin(reportPath);
-        // The hall is not part of this host yet: a logon ends the run.
-        exitCode = result == IDOK ? 0 : (result == IDCANCEL ? 1 : 4);
+        // The login, then the hall; the hall's switch-account choice leads back to the login.
+        const bool hall = line.Find("/nohall") < 0 && GetFileAttributesA(Settings.InstallPath(KORVALINE_MODULE)) != INVALID_FILE_ATTRIBUTES;
+        for (;;) {
+            const INT_PTR result = host::RunLogin(reportPath);
+            exitCode = result == IDOK ? 0 : (result == IDCANCEL ? 1 : 4);
+            if (result != IDOK || !hall) break;
+            if (host::RunHall(reportPath) != 0) {
+                exitCode = 5;
+                break;
+            }
+            if (!m_cbSwitchAccount) break;
+            m_cbSwitchAccount = 0;
+        }
     }
 
     CCrallowen::Shutdown();

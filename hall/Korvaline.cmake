@@ -1,0 +1,26 @@
+# Korvaline.dll: the hall frame, built beside the host program that loads it.
+enable_language(RC)
+add_library(korvaline SHARED
+  src/ApplyService_win.cpp
+  src/HallDialogs_win.cpp
+  src/HallPaths_win.cpp
+  src/HallRoomTab_win.cpp
+  src/MainFrame_win.cpp
+  src/MainFrameClose_win.cpp
+  src/MainFrameCreate_win.cpp
+  src/MainFrameInput_win.cpp
+  src/MainFrameLayout_win.cpp
+  src/MainFramePanes_win.cpp
+  src/MainFrameRooms_win.cpp
+  src/MainFrameSeams_win.cpp
+  src/WebBase_win.cpp
+  Korvaline.rc
+)
+set_target_properties(korvaline PROPERTIES OUTPUT_NAME Korvaline PREFIX "")
+target_include_directories(korvaline PUBLIC include PRIVATE src ${PROJECT_SOURCE_DIR}/sharedviews/include)
+target_link_libraries(korvaline PRIVATE hall_core module_interfaces ostravine_exports quenterbrooke dataengine_interfaces
+                                        brennomastic ui toolkit_shadow toolkit_config toolkit_component platform_win
+                                        pellucinor comctl32 shell32 ws2_32)
+# The resource script takes the images in: it is compiled again when one changes.
+file(GLOB korvaline_images CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/res/*.png ${CMAKE_CURRENT_SOURCE_DIR}/res/*.ico)
+set_source_files_properties(Korvaline.rc PROPERTIES OBJECT_DEPENDS "${korvaline_images}")

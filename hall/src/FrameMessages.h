@@ -1,0 +1,47 @@
+// The hall frame's private window messages and timers, and the command ids of its caption.
+#pragma once
+
+#include <windows.h>
+
+// Sent or posted to the frame by the sibling modules, the room views, the tab strip, the guide
+// and the apply-service link.
+constexpr UINT WM_HALL_TEXT = 0x409;          // lParam: text on the C heap, shown and freed
+constexpr UINT WM_ROOM_DESTROY = 0x40A;       // wParam: IRoomView* or null
+constexpr UINT WM_ROOM_ADD_TAB = 0x40B;       // wParam: IRoomView*
+constexpr UINT WM_ROOM_TAB_REMOVED = 0x40C;   // wParam: IRoomView* or null
+constexpr UINT WM_APPLY_NOTICE = 0x413;       // lParam: text on the C heap, shown and freed
+constexpr UINT WM_USER_REFRESH = 0x422;
+constexpr UINT WM_SWITCH_PANE = 0x4B4;        // wParam: kind, lParam: value
+constexpr UINT WM_TAB_SELECTED = 1214;        // wParam: tab type, lParam: index among its type
+constexpr UINT WM_TAB_CLOSED = 1215;          // wParam: tab type, lParam: index among its type
+constexpr UINT WM_GUIDE_DONE = 1216;          // wParam: the guide's value
+// Posted by the apply-service link's reader: lParam a THallPlayerValues made with new, which
+// the frame writes into the player object and deletes.
+constexpr UINT WM_APPLY_VALUES = 0x4F0;
+
+// Frame timers.
+constexpr UINT_PTR TIMER_APPLY_CONNECT = 100;   // one exchange of the link every 180 s
+constexpr UINT_PTR TIMER_APPLY_CLOSE = 101;     // the link's socket closed 10 s after
+constexpr UINT_PTR TIMER_UPDATER_CHECK = 102;   // once, 5 s after start
+constexpr UINT_PTR TIMER_LAST_ROOM = 104;       // once, 500 ms after start
+constexpr UINT_PTR TIMER_MATCH_ROWS = 107;      // every 5 s while game 0 is listed
+constexpr UINT_PTR TIMER_MATCH_DETAIL = 108;    // once, 500 ms after a daily-match row press
+
+constexpr UINT APPLY_PERIOD_MS = 180000;
+constexpr UINT APPLY_OPEN_MS = 10000;
+
+// Commands of the caption buttons.
+constexpr UINT ID_FRAME_MINIMIZE = 1000;
+constexpr UINT ID_FRAME_MAXIMIZE = 1001;
+constexpr UINT ID_FRAME_CLOSE = 1002;
+constexpr UINT ID_FRAME_RESTORE = 1003;
+
+// Control ids of the web panes.
+constexpr UINT ID_MAIN_PANE = 1033;
+constexpr UINT ID_RIGHT_PANE = 2002;
+constexpr UINT ID_DETAIL_PANE = 2003;
+
+// Results of the exit dialog.
+constexpr INT_PTR EXIT_LEAVE = 1;
+constexpr INT_PTR EXIT_STAY = 2;
+constexpr INT_PTR EXIT_SWITCH_ACCOUNT = 7;

@@ -1,0 +1,242 @@
+// CMainFrame: the hall's main window and the library's single object behind IKorvaline and
+// IHallMethod. Its parts live in several files:
+//   MainFrame_win.cpp          the component, CreateFrame, QueryInterface, the window class
+//   MainFrameCreate_win.cpp    OnCreate: controls, modules, panes, shadow, tooltip
+//   MainFrameLayout_win.cpp    the layout, the first paint, the window procedure and the
+//                              non-client handling (hit test, cursor, dragging, sizes)
+//   MainFrameInput_win.cpp     private messages, timers, commands, notifications
+//   MainFrameClose_win.cpp     closing (the exit dialog), teardown
+//   MainFramePanes_win.cpp     pane switching, OpenUrl, ShowGameDetail, the player centre
+//   MainFrameRooms_win.cpp     the open room: CreateRoom, AddRoomTab, CloseRoom
+//   MainFrameSeams_win.cpp     the operations that the game and room lists, the room entry,
+//                              the allowance and the guide bring (not part of this library yet)
+// Everything runs on the user-interface thread, except what the apply-service link calls from
+// the networking kernel's threads (SendApplyUserId, SendApplyInitRequest), which touches no
+// window.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "FrameLayout.h"
+#include "hall/Korvaline.h"
+#include "modules/Ebbrathine.h"
+#include "modules/Halvedorn.h"
+#include "modules/Ploverstane.h"
+#include "modules/Quorradine.h"
+#include "platform/win/FrameWnd.h"
+#include "toolkit/TempldateHelper.h"
+#include "ui/UIManager.h"
+#include "WebBase_win.h"
+
+class CButtonUI;
+class CColorImageUI;
+class CContainerUI;
+class CGameTittleUI;
+class CHallRoomTab;
+class CLabelUI;
+class CRoomContainer;
+class CShadowFrameDlg;
+class CStaticImageUI;
+class CDialog;
+struct THallPlayerValues;
+
+// Loader records of the sibling modules.
+class CHalvedornHelper : public CTempldateHelper<IHalvedorn> {
+public:
+    CHalvedornHelper() : CTempldateHelper<IHalvedorn>(IID_IHalvedorn, VER_IHalvedorn, HALVEDORN_MODULE, HALVEDORN_CREATOR) {}
+};
+class CQuorradineHelper : public CTempldateHelper<IQuorradine> {
+public:
+    CQuorradineHelper()
+        : CTempldateHelper<IQuorradine>(IID_IQuorradine, VER_IQuorradine, QUORRADINE_MODULE, QUORRADINE_CREATOR)
+    {
+    }
+};
+class CPloverstaneHelper : public CTempldateHelper<IPloverstane> {
+public:
+    CPloverstaneHelper()
+        : CTempldateHelper<IPloverstane>(IID_IPloverstane, VER_IPloverstane, PLOVERSTANE_MODULE, PLOVERSTANE_CREATOR)
+    {
+    }
+};
+class CEbbrathineHelper : public CTempldateHelper<IEbbrathine> {
+public:
+    CEbbrathineHelper()
+        : CTempldateHelper<IEbbrathine>(IID_IEbbrathine, VER_IEbbrathine, EBBRATHINE_MODULE, EBBRATHINE_CREATOR)
+    {
+    }
+};
+
+class CMainFrame : public CFrameWnd, public IKorvaline, public IHallMethod, public INotifyUI {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // IUnknownEx of both interfaces.
+    void Release() override {}
+    void* QueryInterface(const GUID& riid, DWORD version) override;
+
+    // IKorvaline.
+    int CreateFrame() override;
+    BOOL CreateRoom(IRoomView** view, DWORD serverId) override;
+    void OpenUrl(const char* text, BOOL isGameId) override;
+    void ShowPlayerCenter(const char* pageAddress) override;
+    int AddRoomTab(IRoomView* view, BOOL unused) override;
+    BOOL CloseRoom(IRoomView* view) override;
+    bool SetAutoSitDown(BOOL armed) override;
+    void OnServerListEvent(int type, tagNode_Attrib* game) override;
+    int ShowFirstListedGame() override;
+    void EnterRoom(DWORD roomId) override;
+    void ShowGameDetail(DWORD id) override;
+    void RefreshMatchRow(DWORD roomId) override;
+    int CheckGameInstall(tagNode_Attrib* game) override;
+    UINT_PTR SetFrameTimer(UINT id, UINT milliseconds) override;
+    void ShowBasicLivingTip(BOOL show) override;
+
+    // IHallMethod.
+    BOOL ConnectApplyService(DWORD parameter) override;
+
+    // INotifyUI: the controls' notifications, dispatched by name.
+    void Notify(TUINotify& msg) override;
+
+    // CWnd.
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    int OnCreate(LPCREATESTRUCTA cs) override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnClose() override;
+
+    // The apply-service requests (called on the networking kernel's threads too).
+    void SendApplyUserId();
+    void SendApplyInitRequest();
+    // Attributes 4 and 16 of the logged-in player to the user-information module, and its redraw.
+    void RefreshUserMoney();
+    // Writes what an attribute packet held into the player object (user-interface thread).
+    void ApplyPlayerValues(const THallPlayerValues& values);
+
+    // Panes.
+    void ShowHome() { ShowRoomPane(FALSE); }
+    void ShowRoomList();
+    void ShowDetail();
+    void ShowRoomPane(BOOL show);
+    // Shows or hides each part; the tab strip's place and the server tree follow the room pane.
+    void ApplyPanes(bool mainList, bool secondList, bool mainPane, bool detailPane, bool rightPane, bool room,
+                    bool toolbar);
+
+    // Loader records, in declaration order.
+    CHalvedornHelper m_UserInfoHelper;
+    CQuorradineHelper m_ServerTreeHelper;
+    CPloverstaneHelper m_RoomViewHelper;
+    CEbbrathineHelper m_DownloadHelper;
+
+    CShadowFrameDlg* m_pShadowFrame = nullptr;
+    CDialog* m_pGuide = nullptr;  // the first-run guide, made by the guide's own code
+    BYTE m_bFirstManagerPaint = 1;
+
+    CWebBase m_RightPane{HallPage::Right};
+    CWebBase m_MainPane{HallPage::Main};
+    CWebBase m_DetailPane{HallPage::Detail};
+
+    IRoomView* m_pOpenRoom = nullptr;
+    CControlUI* m_pTreeControl = nullptr;
+    BYTE m_bAutoSitDown = 0;
+    BYTE m_bRoomPaneShown = 0;
+    BOOL m_bDragSaved = FALSE;   // a drag-full-windows setting was read
+    DWORD m_dwSavedDrag = 0;     // that setting
+    BYTE m_bShadowOnResize = 0;
+    BYTE m_bStatePaintDone = 0;  // the first WM_PAINT of the window read the window state
+    SIZE m_szDesign{FRAME_DESIGN_WIDTH, FRAME_DESIGN_HEIGHT};
+    SIZE m_szLastLayout{0, 0};
+
+    CHostManagerUI* m_pPaintManager = nullptr;
+    CContainerUI* m_pRoot = nullptr;
+
+    // Controls, in the order they are added.
+    CColorImageUI* m_pBackground = nullptr;
+    CStaticImageUI* m_pBackgroundImage = nullptr;
+    CStaticImageUI* m_pTopImage = nullptr;
+    CStaticImageUI* m_pBanner = nullptr;
+    CStaticImageUI* m_pLogo = nullptr;
+    CLabelUI* m_pTitle = nullptr;
+    CGameTittleUI* m_pBorder = nullptr;
+    CButtonUI* m_pBtnClose = nullptr;
+    CButtonUI* m_pBtnMax = nullptr;
+    CButtonUI* m_pBtnRestore = nullptr;
+    CButtonUI* m_pBtnMin = nullptr;
+    CButtonUI* m_pFeatures[FEATURE_COUNT] = {};
+    CGameTittleUI* m_pRightFrame = nullptr;
+    CHallRoomTab* m_pTabStrip = nullptr;
+    CGameTittleUI* m_pRoomListFrame = nullptr;
+    CRoomContainer* m_pMainRoomList = nullptr;
+    CRoomContainer* m_pSecondRoomList = nullptr;
+    CColorImageUI* m_pToolbarBackground = nullptr;
+    CButtonUI* m_pToolbarButtons[FRAME_TOOLBAR_BUTTONS] = {};
+
+    HWND m_hToolTip = nullptr;
+    TOOLINFOA m_ToolInfo{};
+
+    HICON m_hIcon = nullptr;  // the window's icon (big and small)
+
+private:
+    // OnCreate's steps (MainFrameCreate_win.cpp).
+    bool LoadUserFolder();
+    bool LoadDownloadService();
+    void SetWindowIcon();
+    void CreateManager();
+    void AddFrameControls();
+    bool LoadUserInfo();
+    void AddCaptionButtons();
+    void AddFeatureButtons();
+    void AddListControls();
+    bool LoadServerTree();
+    void CreatePanes();
+    void AddWebToolbar();
+    void CreateShadowFrame(const RECT& owner);
+    void StartGuide();
+    void CreateToolTip();
+
+    // Layout and window procedure (MainFrameLayout_win.cpp).
+    void LayoutFrame(UINT sizeType, int width, int height);
+    void OnFirstManagerPaint();
+    LRESULT OnNcHitTest(POINT screen);
+    BOOL OnSetCursor(UINT hitCode);
+    void OnNcLButtonDown(UINT hitCode, POINT screen);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnWindowPosChanged();
+    bool OnMaximisedDoubleClick(LPARAM lParam);
+    void OnSizeShadow(UINT sizeType);
+    void EndShadowFrame();
+    void ShowShadowBehind();
+
+    // Private messages (MainFrameInput_win.cpp).
+    bool HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void OnTabSelected(int type);
+    void OnTabClosed(int type);
+    void OpenWebSite();
+    void OnIconClick();
+
+    // Closing (MainFrameClose_win.cpp).
+    void CloseEverything();
+    void DestroyChildWindows();
+    void EndGuide();
+
+    // Seams of the operations other parts of the hall bring (MainFrameSeams_win.cpp).
+    void CheckUpdaterComponent();
+    void ReenterLastRoom();
+    void RequestBasicLiving();
+    void StartWistmarrow();
+    CDialog* CreateGuide();
+};
+
+// The frame of this library load: created on first use, destroyed when the library goes.
+CMainFrame* GetMainFrame();
+
+// The library's module (Korvaline.dll).
+extern HINSTANCE g_hKorvaline;
+
+// Shows a text for the player in the skinned message box and writes it to the log.
+int ShowHallMessage(const char* text, int seconds, UINT type);

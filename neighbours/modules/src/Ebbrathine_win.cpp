@@ -1,0 +1,143 @@
+// Ebbrathine.dll, the stand-in of the download-service module: update checks and downloads
+// over HTTP (WinINet) against the service's update address.
+//
+// CheckUpdate GETs the check address; the reply is one line of JSON {"count":n,"cab":"..."}
+// (the cab address optional). Download GETs the cab (the address the check named, else the
+// check address's folder followed by the cab name) into the download folder under a temporary
+// name, renamed once whole; it returns when the download has ended. Only http:// and https://
+// addresses are fetched, and the cab name must be a bare file name.
+#include <windows.h>
+#include <wininet.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ModuleRecord.h"
+#include "modules/Ebbrathine.h"
+
+namespace {
+
+constexpr DWORD kMaxReply = 64 * 1024;
+
+bool IsWebAddress(const std::string& address)
+{
+    return address.compare(0, 7, "http://") == 0 || address.compare(0, 8, "https://") == 0;
+}
+
+bool IsBareName(const char* name)
+{
+    return *name && !std::strpbrk(name, "\\/:") && !std::strstr(name, "..");
+}
+
+// The body of a GET, up to limit bytes; false on any failure or a status other than 2xx. With
+// a file, the body goes there instead.
+bool HttpGet(const std::string& address, std::string* body, HANDLE file)
+{
+    if (!IsWebAddress(address)) return false;
+    HINTERNET session = ::InternetOpenA("Ebbrathine", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (!session) return false;
+    HINTERNET request = ::InternetOpenUrlA(session, address.c_str(), nullptr, 0,
+                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI, 0);
+    bool ok = request != nullptr;
+    if (ok) {
+        DWORD status = 0, size = sizeof status;
+        ok = ::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
+             status >= 200 && status < 300;
+    }
+    char buffer[8192];
+    DWORD read = 0;
+    while (ok && ::InternetReadFile(request, buffer, sizeof buffer, &read) && read) {
+        if (file) {
+            DWORD written = 0;
+            ok = ::WriteFile(file, buffer, read, &written, nullptr) && written == read;
+        } else {
+            body->append(buffer, read);
+            ok = body->size() <= kMaxReply;
+        }
+    }
+    if (request) ::InternetCloseHandle(request);
+    ::InternetCloseHandle(session);
+    return ok;
+}
+
+std::string JsonString(const std::string& text, const char* key)
+{
+    const std::string needle = std::string("\"") + key + "\":\"";
+    const size_t start = text.find(needle);
+    if (start == std::string::npos) return std::string();
+    const size_t end = text.find('"', start + needle.size());
+    return end == std::string::npos ? std::string() : text.substr(start + needle.size(), end - start - needle.size());
+}
+
+int JsonNumber(const std::string& text, const char* key)
+{
+    const std::string needle = std::string("\"") + key + "\":";
+    const size_t start = text.find(needle);
+    return start == std::string::npos ? 0 : std::atoi(text.c_str() + start + needle.size());
+}
+
+class CEbbrathine : public IEbbrathine {
+public:
+    void Release() override {}
+    void* QueryInterface(const GUID& riid, DWORD version) override
+    {
+        if (void* found = QueryComponentInterface<IEbbrathine>(this, riid, version, IID_IEbbrathine, VER_IEbbrathine))
+            return found;
+        return QueryComponentInterface<IEbbrathine>(this, riid, version, IID_IUnknownEx, VER_IEbbrathine);
+    }
+
+    int CheckUpdate(tagDownloadInfo* info) override
+    {
+        if (!info) return 0;
+        MODULE_RECORD("Ebbrathine", "CheckUpdate %.128s %.260s", info->szName, info->szCheckUrl);
+        std::string reply;
+        if (!HttpGet(std::string(info->szCheckUrl, strnlen(info->szCheckUrl, sizeof info->szCheckUrl)), &reply, nullptr))
+            return 0;
+        m_cabAddress = JsonString(reply, "cab");
+        return JsonNumber(reply, "count");
+    }
+
+    BOOL Download(tagDownloadInfo* info, int, int) override
+    {
+        m_result = 0;
+        if (!info) return FALSE;
+        const std::string cab(info->szCabName, strnlen(info->szCabName, sizeof info->szCabName));
+        const std::string folder(info->szDownloadFolder, strnlen(info->szDownloadFolder, sizeof info->szDownloadFolder));
+        MODULE_RECORD("Ebbrathine", "Download %s into %s", cab.c_str(), folder.c_str());
+        if (!IsBareName(cab.c_str()) || folder.empty()) return FALSE;
+        std::string address = m_cabAddress;
+        if (address.empty()) {
+            const std::string check(info->szCheckUrl, strnlen(info->szCheckUrl, sizeof info->szCheckUrl));
+            const size_t slash = check.substr(0, check.find('?')).rfind('/');
+            if (slash == std::string::npos) return FALSE;
+            address = check.substr(0, slash + 1) + cab;
+        }
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        const std::string target = folder + (folder.back() == '\\' ? "" : "\\") + cab;
+        const std::string part = target + ".part";
+        HANDLE file = ::CreateFileA(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return FALSE;
+        const bool ok = HttpGet(address, nullptr, file);
+        ::CloseHandle(file);
+        if (!ok || !::MoveFileExA(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            ::DeleteFileA(part.c_str());
+            return FALSE;
+        }
+        m_result = 1;
+        return TRUE;
+    }
+
+    int GetDownloadResult() override { return m_result; }
+
+private:
+    std::string m_cabAddress;
+    int m_result = 0;
+};
+
+}  // namespace
+
+HALL_CREATOR_EXPORT void* CreateEbbrathine(const GUID& riid, DWORD version)
+{
+    return CreateComponentInstance([] { return GetSingleComponent<CEbbrathine>(); }, riid, version);
+}
