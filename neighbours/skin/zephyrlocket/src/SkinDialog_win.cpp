@@ -2,6 +2,7 @@
 
 #include "platform/win/Gdi.h"
 #include "zephyrlocket/SkinButton.h"
+#include "zephyrlocket/SkinListCtrl.h"
 
 BOOL CSkinDialog::OnInitDialog()
 {
@@ -42,8 +43,13 @@ LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DRAWITEM: {
         auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
-        if (auto* button = dynamic_cast<CRgnButton*>(CWnd::FromHandlePermanent(item->hwndItem))) {
+        CWnd* control = CWnd::FromHandlePermanent(item->hwndItem);
+        if (auto* button = dynamic_cast<CRgnButton*>(control)) {
             button->DrawItem(item);
+            return TRUE;
+        }
+        if (auto* list = dynamic_cast<CSkinListCtrl*>(control)) {
+            list->DrawItem(item);
             return TRUE;
         }
         break;

@@ -93,7 +93,11 @@ std::wstring Wide(const char* path) { return platform::MultiByteToWide(CP_ACP, p
 
 BOOL CSkinRichEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (!::GetModuleHandleA("riched20.dll") && !::LoadLibraryA("riched20.dll")) return FALSE;
+    // The rich edit library comes from the system folder, never from the search path.
+    if (!::GetModuleHandleA("riched20.dll") &&
+        !::LoadLibraryExA("riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        return FALSE;
+    }
     style |= WS_CHILD | ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL;
     if (!CreateEx(WS_EX_CLIENTEDGE, RICHEDIT_CLASSA, "", style, rect, parent, id)) return FALSE;
     SendMessage(EM_EXLIMITTEXT, 0, kTextLimit);
