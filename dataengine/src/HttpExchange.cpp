@@ -9,6 +9,7 @@
 #include "common/Packet.h"
 #include "dataengine/QuillarestEngine.h"
 #include "platform/Exceptions.h"
+#include "platform/Gbk.h"
 
 namespace {
 
@@ -66,24 +67,78 @@ CHttpExchange::CHttpExchange()
       m_nRefusal(0),
       m_dwBodyLength(0),
       m_dwHeaderBytes(0),
-      m_nHeaderCount(0)
+      m_nHeaderCount(0),
+      m_nContentLength(-1)
 {
 }
 
-// Lines are read at an offset into the input and removed in one step when Parse returns: a
-// run of empty lines costs one pass, not a move of everything behind each of them.
-CHttpExchange::LineResult CHttpExchange::ReadLine(CBuffer* input, DWORD& offset, CString& line)
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+void TrimBlanks(const char*& text, DWORD& length)
 {
-    const DWORD left = input->m_dwLength - offset;
+    while (length > 0 && IsBlank(*text)) ++text, --length;
+    while (length > 0 && IsBlank(text[length - 1])) --length;
+}
+
+// Sets text to the bytes given, reusing its room.
+void Assign(CString& text, const char* bytes, DWORD length)
+{
+    text.Empty();
+    text.Append(bytes, static_cast<int>(length));
+}
+
+// Letters in lower case; double-byte characters are left whole.
+void AssignLower(CString& text, const char* bytes, DWORD length)
+{
+    char* out = text.GetBufferSetLength(static_cast<int>(length));
+    for (DWORD i = 0; i < length; ++i) {
+        const char c = bytes[i];
+        if (platform::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < length) {
+            out[i] = c;
+            out[i + 1] = bytes[i + 1];
+            ++i;
+            continue;
+        }
+        out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+}
+
+bool EqualsLower(const CString& lower, const char* bytes, DWORD length)
+{
+    if (static_cast<DWORD>(lower.GetLength()) != length) return false;
+    const char* text = lower.GetString();
+    for (DWORD i = 0; i < length; ++i) {
+        char c = bytes[i];
+        if (platform::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < length) {
+            if (text[i] != c || text[i + 1] != bytes[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (text[i] != c) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Lines are read at an offset into the input and never copied: a run of empty lines costs
+// one pass, not a move of everything behind each of them.
+CHttpExchange::LineResult CHttpExchange::ReadLine(const BYTE* data, DWORD length, DWORD& offset, Line& line) const
+{
+    const DWORD left = length - offset;
     const DWORD scan = left < kMaxLine + 1 ? left : kMaxLine + 1;
-    const BYTE* data = input->m_pData + offset;
-    const void* feed = scan ? std::memchr(data, '\n', scan) : nullptr;
+    const BYTE* start = data + offset;
+    const void* feed = scan ? std::memchr(start, '\n', scan) : nullptr;
     if (feed == nullptr) return left > kMaxLine ? lineTooLong : lineWait;
-    DWORD length = static_cast<DWORD>(static_cast<const BYTE*>(feed) - data);
-    DWORD text = length;
-    if (text > 0 && data[text - 1] == '\r') --text;
-    line = CString(reinterpret_cast<const char*>(data), static_cast<int>(text));
-    offset += length + 1;
+    const DWORD used = static_cast<DWORD>(static_cast<const BYTE*>(feed) - start);
+    DWORD text = used;
+    if (text > 0 && start[text - 1] == '\r') --text;
+    line.text = reinterpret_cast<const char*>(start);
+    line.length = text;
+    offset += used + 1;
     return lineRead;
 }
 
@@ -96,59 +151,74 @@ CHttpExchange::ParseResult CHttpExchange::Refuse(int status)
 
 void CHttpExchange::StartMessage()
 {
-    m_Headers.clear();
-    m_dwHeaderBytes = 0;
     m_nHeaderCount = 0;
+    m_nContentLength = -1;
+    m_dwHeaderBytes = 0;
     m_dwBodyLength = 0;
     m_nState = stateHeaders;
 }
 
 // Method, address and version are set anew by every request line: all three, separated by
 // blanks, the version an HTTP one; anything else is a bad request.
-bool CHttpExchange::ReadRequestLine(const CString& line)
+bool CHttpExchange::ReadRequestLine(Line line)
 {
     m_strMethod.Empty();
     m_strURI.Empty();
     m_strVersion.Empty();
-    CString parts[3];
+    const char* parts[3];
+    DWORD lengths[3];
     int count = 0;
-    for (int pos = 0; pos < line.GetLength();) {
-        const int start = pos;
-        while (pos < line.GetLength() && line[pos] != ' ' && line[pos] != '\t') ++pos;
+    for (DWORD pos = 0; pos < line.length;) {
+        const DWORD start = pos;
+        while (pos < line.length && !IsBlank(line.text[pos])) ++pos;
         if (count == 3) return false;
-        parts[count++] = line.Mid(start, pos - start);
-        while (pos < line.GetLength() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+        parts[count] = line.text + start;
+        lengths[count++] = pos - start;
+        while (pos < line.length && IsBlank(line.text[pos])) ++pos;
     }
-    if (count != 3 || parts[2].Left(5).Compare("HTTP/") != 0) return false;
-    m_strMethod = parts[0];
-    m_strURI = parts[1];
-    m_strVersion = parts[2];
+    if (count != 3 || lengths[2] < 5 || std::memcmp(parts[2], "HTTP/", 5) != 0) return false;
+    Assign(m_strMethod, parts[0], lengths[0]);
+    Assign(m_strURI, parts[1], lengths[1]);
+    Assign(m_strVersion, parts[2], lengths[2]);
     return true;
 }
 
-void CHttpExchange::ReadStatusLine(const CString& line)
+void CHttpExchange::ReadStatusLine(Line line)
 {
-    int first = line.FindOneOf(kBlanks);
+    const CString text(line.text, static_cast<int>(line.length));
+    int first = text.FindOneOf(kBlanks);
     if (first < 0) return;
-    m_strVersion = line.Left(first);
-    CString rest = line.Mid(first + 1);
+    m_strVersion = text.Left(first);
+    CString rest = text.Mid(first + 1);
     int second = rest.FindOneOf(kBlanks);
     if (second < 0) return;
     m_nStatusCode = std::atoi(rest.Left(second));
     m_strReason = rest.Mid(second + 1);
 }
 
-CHttpExchange::ParseResult CHttpExchange::ReadHeaderLine(const CString& line, DWORD rawLength)
+CHttpExchange::ParseResult CHttpExchange::ReadHeaderLine(Line line, DWORD rawLength)
 {
     m_dwHeaderBytes += rawLength;
-    if (m_dwHeaderBytes > kMaxHeaderBytes || ++m_nHeaderCount > kMaxHeaders) return Refuse(431);
-    int colon = line.Find(':');
-    if (colon < 0) return parseWait;  // not a header: skipped
-    CString name = line.Left(colon);
-    CString value = line.Mid(colon + 1);
-    name.Trim(kBlanks).MakeLower();
-    value.Trim(kBlanks);  // values keep their case: an action name or a token is the sender's
-    m_Headers[name] = value;  // a repeated name keeps its last value
+    if (m_dwHeaderBytes > kMaxHeaderBytes || m_nHeaderCount >= kMaxHeaders) return Refuse(431);
+    const void* colon = std::memchr(line.text, ':', line.length);
+    if (colon == nullptr) return parseWait;  // not a header: skipped
+    const char* name = line.text;
+    DWORD nameLength = static_cast<DWORD>(static_cast<const char*>(colon) - line.text);
+    const char* value = name + nameLength + 1;
+    DWORD valueLength = line.length - nameLength - 1;
+    TrimBlanks(name, nameLength);
+    TrimBlanks(value, valueLength);
+    // A repeated name keeps its last value.
+    int index = 0;
+    while (index < m_nHeaderCount && !EqualsLower(m_Headers[static_cast<size_t>(index)].name, name, nameLength))
+        ++index;
+    if (index == m_nHeaderCount) {
+        if (static_cast<size_t>(index) == m_Headers.size()) m_Headers.emplace_back();
+        AssignLower(m_Headers[static_cast<size_t>(index)].name, name, nameLength);
+        ++m_nHeaderCount;
+        if (nameLength == 14 && EqualsLower(CString("content-length"), name, nameLength)) m_nContentLength = index;
+    }
+    Assign(m_Headers[static_cast<size_t>(index)].value, value, valueLength);
     return parseWait;
 }
 
@@ -157,10 +227,10 @@ CHttpExchange::ParseResult CHttpExchange::ReadHeaderLine(const CString& line, DW
 // refuses the request.
 bool CHttpExchange::TakeContentLength()
 {
-    auto found = m_Headers.find(CString("content-length"));
     m_dwBodyLength = 0;
-    if (found == m_Headers.end()) return true;
-    const char* p = found->second.GetString();
+    if (m_nContentLength < 0) return true;
+    const CString& text = m_Headers[static_cast<size_t>(m_nContentLength)].value;
+    const char* p = text.GetString();
     if (*p == '\0') {
         Refuse(400);
         return false;
@@ -184,45 +254,45 @@ bool CHttpExchange::TakeContentLength()
 CHttpExchange::ParseResult CHttpExchange::Parse(CBuffer* input)
 {
     DWORD offset = 0;
-    const ParseResult result = ParseAt(input, offset);
+    const ParseResult result = Parse(input->m_pData, input->m_dwLength, offset);
     if (offset > 0) input->Remove(offset);
     return result;
 }
 
-CHttpExchange::ParseResult CHttpExchange::ParseAt(CBuffer* input, DWORD& offset)
+CHttpExchange::ParseResult CHttpExchange::Parse(const BYTE* data, DWORD length, DWORD& offset)
 {
     for (;;) {
-        CString line;
+        Line line;
         switch (m_nState) {
         case stateNew:
         case stateIdle: {
-            LineResult read = ReadLine(input, offset, line);
+            LineResult read = ReadLine(data, length, offset, line);
             if (read == lineWait) return parseWait;
             if (read == lineTooLong) return Refuse(414);
-            line.Trim(kBlanks);
+            TrimBlanks(line.text, line.length);
             // Empty lines before a request line are skipped (RFC 7230, 3.5): a client may
             // end a body with an extra CR LF.
-            if (line.IsEmpty()) continue;
+            if (line.length == 0) continue;
             if (!ReadRequestLine(line)) return Refuse(400);
             StartMessage();
             continue;
         }
         case stateStatus: {
-            LineResult read = ReadLine(input, offset, line);
+            LineResult read = ReadLine(data, length, offset, line);
             if (read == lineWait) return parseWait;
             if (read == lineTooLong) return Refuse(414);
-            line.Trim(kBlanks);
+            TrimBlanks(line.text, line.length);
             ReadStatusLine(line);
             StartMessage();
             continue;
         }
         case stateHeaders: {
             const DWORD before = offset;
-            LineResult read = ReadLine(input, offset, line);
+            LineResult read = ReadLine(data, length, offset, line);
             if (read == lineWait) return parseWait;
             if (read == lineTooLong) return Refuse(431);
-            line.TrimLeft(kBlanks);
-            if (line.IsEmpty()) {
+            while (line.length > 0 && IsBlank(*line.text)) ++line.text, --line.length;
+            if (line.length == 0) {
                 m_nState = stateBody;
                 if (!TakeContentLength()) return parseRefused;
                 continue;
@@ -231,7 +301,7 @@ CHttpExchange::ParseResult CHttpExchange::ParseAt(CBuffer* input, DWORD& offset)
             continue;
         }
         case stateBody:
-            if (input->m_dwLength - offset < m_dwBodyLength) return parseWait;
+            if (length - offset < m_dwBodyLength) return parseWait;
             m_nState = stateComplete;
             continue;
         case stateComplete:
@@ -265,10 +335,12 @@ void CHttpExchange::BuildRefusal(CBuffer* out) const
 
 CString CHttpExchange::GetHeader(const char* name) const
 {
-    CString key(name);
-    key.MakeLower();
-    auto found = m_Headers.find(key);
-    return found != m_Headers.end() ? found->second : CString();
+    const DWORD length = name != nullptr ? static_cast<DWORD>(std::strlen(name)) : 0;
+    for (int i = 0; i < m_nHeaderCount; ++i) {
+        const Header& header = m_Headers[static_cast<size_t>(i)];
+        if (EqualsLower(header.name, name, length)) return header.value;
+    }
+    return CString();
 }
 
 namespace {

@@ -30,19 +30,19 @@ void CTCPSocketItem::DoPrint() {}
 
 CPacket* CTCPSocketItem::ReadBuffer(CBuffer* input)
 {
-    // Every request already buffered is handled now, not when more bytes happen to arrive.
+    // Every request already buffered is handled now, not when more bytes happen to arrive;
+    // what was read leaves the buffer in one step at the end.
+    DWORD offset = 0;
     for (;;) {
-        switch (m_Http.Parse(input)) {
-        case CHttpExchange::parseMessage:
-            Dispatch(input);
-            m_Http.ConsumeBody(input);
+        const CHttpExchange::ParseResult result = m_Http.Parse(input->m_pData, input->m_dwLength, offset);
+        if (result == CHttpExchange::parseMessage) {
+            Dispatch(input->m_pData + offset, m_Http.GetBodyLength());
+            offset += m_Http.GetBodyLength();
             continue;
-        case CHttpExchange::parseRefused:
-            Refuse(input);
-            return nullptr;
-        case CHttpExchange::parseWait:
-            return nullptr;
         }
+        if (offset > 0) input->Remove(offset);
+        if (result == CHttpExchange::parseRefused) Refuse(input);
+        return nullptr;
     }
 }
 
@@ -64,7 +64,7 @@ void CTCPSocketItem::Refuse(CBuffer* input)
     Destroy(1);  // the answer goes out first
 }
 
-void CTCPSocketItem::Dispatch(CBuffer* input)
+void CTCPSocketItem::Dispatch(BYTE* body, DWORD length)
 {
     if (m_Http.GetMethod().CompareNoCase("GET") == 0) {
         CTCPClient::OnPacket(nullptr);
@@ -72,7 +72,7 @@ void CTCPSocketItem::Dispatch(CBuffer* input)
     }
     CString name = m_Http.GetHeader("json-action");
     if (name.IsEmpty()) name = m_Http.GetURI();
-    CPacket* packet = MakeRequestPacket(GetHttpMessageFactory(), name, input->m_pData, m_Http.GetBodyLength());
+    CPacket* packet = MakeRequestPacket(GetHttpMessageFactory(), name, body, length);
     // A request that makes no packet still reaches the program, as a GET does, so it can be
     // answered rather than left waiting.
     try {

@@ -33,7 +33,7 @@ TEST(HttpParse, GetRequest)
     EXPECT_EQ(CString("Mixed Case"), http.GetHeader("x-thing")) << "names lower-cased, values as sent";
     EXPECT_EQ(CString("Mixed Case"), http.GetHeader("X-THING"));
     EXPECT_EQ(CString("*/*"), http.GetHeader("Accept")) << "a line without a colon is skipped";
-    EXPECT_EQ(3u, http.m_Headers.size());
+    EXPECT_EQ(3, http.GetHeaderCount());
     EXPECT_TRUE(http.GetHeader("missing").IsEmpty());
     EXPECT_EQ(0u, http.GetBodyLength());
     EXPECT_EQ(0u, input.m_dwLength);

@@ -3,7 +3,7 @@
 // IHttpMessageFactory: the seam through which a request body becomes a data-engine packet.
 #pragma once
 
-#include <map>
+#include <vector>
 
 #include "dataengine/Api.h"
 #include "platform/CString.h"
@@ -63,9 +63,13 @@ public:
     CHttpExchange(const CHttpExchange&) = delete;
     CHttpExchange& operator=(const CHttpExchange&) = delete;
 
-    // Runs the parser over the unconsumed input until it needs more bytes, completes one
-    // message, or refuses the input. Lines are consumed; the body of a completed message stays
-    // at the front of input until ConsumeBody.
+    // Runs the parser over length bytes from offset until it needs more bytes, completes one
+    // message, or refuses the input. offset moves past the lines read; after parseMessage the
+    // body is the GetBodyLength() bytes at offset, which the caller steps over. Nothing is
+    // copied or moved, so a stream of requests is read in one pass.
+    ParseResult Parse(const BYTE* data, DWORD length, DWORD& offset);
+    // The same over a buffer's front: the lines read are removed; the body of a completed
+    // message stays at the front until ConsumeBody.
     ParseResult Parse(CBuffer* input);
     // The body length of the current message.
     DWORD GetBodyLength() const { return m_dwBodyLength; }
@@ -82,6 +86,7 @@ public:
     // The value of the header named name (any case), or empty. Names are kept lower-cased,
     // values as they came.
     CString GetHeader(const char* name) const;
+    int GetHeaderCount() const { return m_nHeaderCount; }
     int GetState() const { return m_nState; }
     // The parser reads a status line next: for the client end of an exchange.
     void ExpectStatusLine() { m_nState = stateStatus; }
@@ -101,16 +106,23 @@ public:
     CString m_strVersion;  // protocol version; "HTTP/1.1" until a request line sets it
     int m_nStatusCode;     // code of the last status line read
     CString m_strReason;   // reason of the last status line read
-    std::map<CString, CString> m_Headers;  // the current message's, by lower-cased name
 
 private:
+    // A line of the input: its bytes without the line feed and a carriage return before it.
+    struct Line {
+        const char* text;
+        DWORD length;
+    };
+    struct Header {
+        CString name;  // lower-cased
+        CString value;
+    };
     enum LineResult { lineRead, lineWait, lineTooLong };
-    LineResult ReadLine(CBuffer* input, DWORD& offset, CString& line);
-    ParseResult ParseAt(CBuffer* input, DWORD& offset);
+    LineResult ReadLine(const BYTE* data, DWORD length, DWORD& offset, Line& line) const;
     ParseResult Refuse(int status);
-    bool ReadRequestLine(const CString& line);
-    void ReadStatusLine(const CString& line);
-    ParseResult ReadHeaderLine(const CString& line, DWORD rawLength);
+    bool ReadRequestLine(Line line);
+    void ReadStatusLine(Line line);
+    ParseResult ReadHeaderLine(Line line, DWORD rawLength);
     bool TakeContentLength();
     void StartMessage();
 
@@ -118,7 +130,11 @@ private:
     int m_nRefusal;
     DWORD m_dwBodyLength;
     DWORD m_dwHeaderBytes;
+    // The current message's headers are the first m_nHeaderCount entries; the entries stay
+    // for the next message, so reading one allocates nothing once the first has been read.
+    std::vector<Header> m_Headers;
     int m_nHeaderCount;
+    int m_nContentLength;  // index of the content-length header, or -1
 
     CCriticalSection m_ResponseLock;  // the response is built on callers' and queue threads
     CString m_strStatusLine;          // begun, not yet sent

@@ -83,7 +83,7 @@ public:
     CHttpExchange& Exchange() { return m_Http; }
 
 private:
-    void Dispatch(CBuffer* input);
+    void Dispatch(BYTE* body, DWORD length);
     void Refuse(CBuffer* input);
 
     CTCPSocketEngine* m_pEngine;
