@@ -15,10 +15,12 @@
 #include "dataengine/HttpExchange.h"
 #include "dataengine/OnlineMessages.h"
 #include "dataengine/PacketRaw.h"
+#include "dataengine/QuillarestEngine.h"
 #include "dataengine/ProxyMessages.h"
 #include "dataengine/SoapMessages.h"
 #include "dataengine/SocketEngine.h"
 #include "dataengine/TCPSocketItem.h"
+#include "netkernel/EventService.h"
 #include "netkernel/TransferManager.h"
 
 namespace {
@@ -528,6 +530,41 @@ TEST(HttpItem, OversizedRequestsAreAnsweredAndClosed)
         EXPECT_TRUE(WaitUntil([&] { return sink.Get(&CRecordingSink::dropped) == 1; }));
         EXPECT_EQ(0, sink.Get(&CRecordingSink::requests));
     }
+}
+
+}  // namespace
+
+namespace {
+
+void CollectLog(void* context, int level, const char* text)
+{
+    static_cast<std::vector<std::string>*>(context)->push_back(std::to_string(level) + ":" + text);
+}
+
+// The data engine passes starts and stops to the library's socket engine and says so.
+TEST(DataEngineService, StartAndStopReachTheSocketEngine)
+{
+    auto* data = static_cast<IQuillarestEngine*>(CreateQuillarestEngine(IID_IQuillarestEngine, INTERFACE_VERSION));
+    ASSERT_NE(nullptr, data);
+    auto* sockets = static_cast<CTCPSocketEngine*>(
+        static_cast<ITCPSocketEngine*>(data->QuerySocketEngine(IID_ITCPSocketEngine, INTERFACE_VERSION)));
+    ASSERT_NE(nullptr, sockets);
+    EXPECT_NE(nullptr, data->QuerySocketCreator(IID_ITCPSocketCreator, INTERFACE_VERSION));
+    std::vector<std::string> log;
+    CEventService::SetLogSink(CollectLog, &log);
+    const LONG before = sockets->GetStartCount();
+    EXPECT_TRUE(data->StartService());
+    EXPECT_EQ(before + 1, sockets->GetStartCount());
+    EXPECT_TRUE(data->StopService());
+    EXPECT_EQ(before, sockets->GetStartCount());
+    CEventService::SetLogSink(nullptr, nullptr);
+    // The kernel logs its own lines between; the engine's come in this order.
+    std::vector<std::string> engineLines;
+    for (const std::string& line : log) {
+        if (line.find("数据引擎") != std::string::npos) engineLines.push_back(line);
+    }
+    const std::vector<std::string> expected = {"0:加载数据引擎", "0:卸载数据引擎"};
+    EXPECT_EQ(expected, engineLines);
 }
 
 }  // namespace
