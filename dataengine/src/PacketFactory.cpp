@@ -1,6 +1,8 @@
 // Name matching of the family factories.
 #include "PacketFactory.h"
 
+#include <new>
+
 #include "common/TextHelpers.h"
 #include "platform/Gbk.h"
 
@@ -39,7 +41,12 @@ CPacketRaw* MakeByName(const FactoryEntry* table, size_t count, const char* name
 {
     if (name == nullptr || *name == '\0') return nullptr;  // no family has an empty name
     for (size_t i = 0; i < count; ++i) {
-        if (NameMatches(table[i].rule, name, table[i].text)) return table[i].make();
+        if (!NameMatches(table[i].rule, name, table[i].text)) continue;
+        try {
+            return table[i].make();
+        } catch (const std::bad_alloc&) {
+            return nullptr;  // no memory: no packet
+        }
     }
     return nullptr;
 }
