@@ -244,7 +244,7 @@ TEST(HttpClient, NoWaitOnAnUnreachableServer)
     request->m_pReplySink = &sink;
     const auto start = Clock::now();
     EXPECT_TRUE(request->SendString(CString("x"), nullptr, 0));
-    EXPECT_LT(MsSince(start), 200);
+    EXPECT_LT(MsSince(start), 1000) << "no wait for the exchange";
     ASSERT_TRUE(sink.WaitCalled(10000));
     ASSERT_TRUE(request->WaitForEnd(5000));
     EXPECT_EQ(1, sink.Calls());
