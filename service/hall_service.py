@@ -25,6 +25,8 @@ import struct
 import sys
 import time
 
+import web_api
+
 MAGIC = b"KQ"
 HEADER = struct.Struct("<2sHBBIH")
 MAX_BODY = 16 * 1024
@@ -244,6 +246,7 @@ class Service:
         self.log = Log(args.log)
         self.slow_seconds = args.slow_seconds
         self.ports = {}
+        self.web = web_api.WebApi(self.log)
 
     async def on_logon(self, reader, writer):
         await LogonLink(self, reader, writer).run()
@@ -331,6 +334,8 @@ class Service:
             servers.append(("http-proxy", self.on_http_proxy, self.args.http_proxy_port))
         if self.args.socks_proxy_port is not None:
             servers.append(("socks-proxy", self.on_socks_proxy, self.args.socks_proxy_port))
+        if self.args.web_port is not None:
+            servers.append(("web", self.web.on_connection, self.args.web_port))
         started = []
         for name, handler, port in servers:
             server = await asyncio.start_server(handler, host, port)
@@ -349,6 +354,7 @@ def parse_args(argv):
     parser.add_argument("--port", type=int, default=9100, help="the logon link's server port (0: any)")
     parser.add_argument("--http-proxy-port", type=int, help="also run an HTTP CONNECT proxy double")
     parser.add_argument("--socks-proxy-port", type=int, help="also run a SOCKS5 proxy double")
+    parser.add_argument("--web-port", type=int, help="also answer the web APIs (web_api.py) on this port")
     parser.add_argument("--proxy-user", default="", help="credentials the proxy doubles require")
     parser.add_argument("--proxy-password", default="")
     parser.add_argument("--slow-seconds", type=float, default=SLOW_SECONDS)

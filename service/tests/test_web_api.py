@@ -1,0 +1,88 @@
+"""The local service's web APIs: the graphics report, and requests the reader refuses."""
+import asyncio
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+import hall_service as hs  # noqa: E402
+import web_api  # noqa: E402
+
+REPORT = "/act/client.action.php?act=opengl&mac=00%2D1A%2D2B%2D3C%2D4D%2D5E+&uid=12+345"
+
+
+class WebApiTest(unittest.IsolatedAsyncioTestCase):
+    async def asyncSetUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.log_path = os.path.join(self.folder.name, "service.log")
+        self.service = hs.Service(hs.parse_args(["--port", "0", "--web-port", "0", "--log", self.log_path]))
+        self.servers = await self.service.start()
+
+    async def asyncTearDown(self):
+        for server in self.servers:
+            server.close()
+        self.service.log.close()
+        self.folder.cleanup()
+
+    def records(self, event):
+        with open(self.log_path, encoding="utf-8") as f:
+            return [r for r in map(json.loads, f) if r.get("link") == "web" and r.get("event") == event]
+
+    async def exchange(self, raw, replies=1):
+        """Sends raw bytes on a new connection; the status lines and bodies of the replies."""
+        reader, writer = await asyncio.open_connection("127.0.0.1", self.service.ports["web"])
+        writer.write(raw)
+        answers = []
+        for _ in range(replies):
+            head = await asyncio.wait_for(reader.readuntil(b"\r\n\r\n"), 2)
+            length = int([line.split(b":")[1] for line in head.split(b"\r\n")
+                          if line.lower().startswith(b"content-length")][0])
+            answers.append((head.split(b"\r\n")[0], await reader.readexactly(length)))
+        writer.close()
+        return answers
+
+    @staticmethod
+    def post(target, body, extra=b""):
+        return (b"POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: %d\r\n%s\r\n" % (
+            target.encode(), len(body), extra)) + body
+
+    async def test_graphics_report_is_logged_decoded(self):
+        body = ("http://127.0.0.1" + REPORT).encode()
+        [(status, reply)] = await self.exchange(self.post(REPORT, body))
+        self.assertEqual(b"HTTP/1.1 200 OK", status)
+        self.assertEqual(b"OK", reply)
+        [record] = self.records("graphics-report")
+        # The line feed at the end of the adapter text travels as "+", so it arrives as a blank.
+        self.assertEqual("00-1A-2B-3C-4D-5E ", record["mac"])
+        self.assertEqual("12 345", record["uid"])
+        self.assertEqual(body.decode(), record["body"])
+
+    async def test_keep_alive_and_other_paths(self):
+        empty = "/act/client.action.php?act=opengl&mac=&uid=7"
+        answers = await self.exchange(self.post(empty, b"") + self.post("/act/other.php", b"x") +
+                                      self.post("/act/client.action.php?act=other", b""), replies=3)
+        self.assertEqual([b"HTTP/1.1 200 OK", b"HTTP/1.1 404 Not Found", b"HTTP/1.1 404 Not Found"],
+                         [status for status, _ in answers])
+        [record] = self.records("graphics-report")
+        self.assertEqual(("", "7"), (record["mac"], record["uid"]))
+
+    async def test_requests_past_the_bounds_are_refused(self):
+        rows = [
+            ("head too long", b"GET /" + b"a" * web_api.MAX_HEAD + b" HTTP/1.1\r\n\r\n", b"431"),
+            ("body too long", b"POST / HTTP/1.1\r\nContent-Length: %d\r\n\r\n" % (web_api.MAX_BODY + 1), b"413"),
+            ("length not a number", b"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", b"400"),
+            ("chunked body", b"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", b"501"),
+            ("bad request line", b"HELLO\r\n\r\n", b"400"),
+            ("header without a colon", b"GET / HTTP/1.1\r\nbroken\r\n\r\n", b"400"),
+        ]
+        for label, raw, status in rows:
+            with self.subTest(label):
+                [(line, _)] = await self.exchange(raw)
+                self.assertEqual(status, line.split(b" ")[1])
+        self.assertEqual([], self.records("graphics-report"))
+
+
+if __name__ == "__main__":
+    unittest.main()
