@@ -57,6 +57,10 @@ TEST_F(Registration, WritesTheClassProgramIdsAndPluginValue)
     ITypeLib* library = nullptr;
     ASSERT_EQ(S_OK, LoadRegTypeLib(LIBID_TavrinelLib, 1, 0, 0, &library));
     library->Release();
+
+    char project[32] = {};
+    EXPECT_LT(0, LoadStringA(Plugin().module, 100, project, sizeof project));
+    EXPECT_STREQ("Tavrinel", project) << "the project name in string resource 100";
 }
 
 TEST_F(Registration, RewritesItsOwnKeysAndUnregistersWhatItWrote)

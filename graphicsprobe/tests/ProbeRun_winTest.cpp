@@ -43,7 +43,11 @@ std::string FileText(const std::wstring& path)
     return content.str();
 }
 
-bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -112,6 +116,7 @@ protected:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_reports.push_back({request.path, request.body, FileExists(m_folder + L"Ferrolynde.dmp")});
             CHttpServerDouble::Reply reply;
+            reply.status = m_replyStatus;
             reply.body = "{\"ok\":1}";
             return reply;
         });
@@ -173,6 +178,7 @@ protected:
     std::mutex m_mutex;
     std::vector<ReportSeen> m_reports;
     DWORD m_started = 0;
+    std::atomic<int> m_replyStatus{200};
 };
 
 HWND FindBox(DWORD limitMs)
@@ -266,19 +272,32 @@ TEST_F(ProbeRun, FiveFramesOnAWindowOffTheScreen)
 
 // A driver that faults (after trying to put its own filter in place) ends the probe with a dump;
 // the program, started again in report mode, reports, asks the player to update the driver and
-// then opens the help page, in this order.
+// then opens the help page, in this order. Without a dump, or with a failed report, the rest
+// still follows, and a failed report is not sent again.
 TEST_F(ProbeRun, ACrashingDriverIsReported)
 {
     const struct {
         const char* fault;
         const char* lastCall;
-    } cases[] = {{"draw", "glClear 16384"}, {"pixelformat", "wglSetPixelFormat 3"}};
+        bool dumpBlocked;
+        int replyStatus;
+    } cases[] = {
+        {"draw", "glClear 16384", false, 200},
+        {"pixelformat", "wglSetPixelFormat 3", false, 200},
+        {"draw", "glClear 16384", true, 500},
+    };
     const std::string mac = ExpectedMac();
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.fault);
+        SCOPED_TRACE(std::string(row.fault) + (row.dumpBlocked ? ", no dump, report refused" : ""));
         m_reports.clear();
+        m_replyStatus = row.replyStatus;
         for (const wchar_t* file : {L"Ferrolynde.dmp", L"fakegl.log", L"browser.log"})
             DeleteFileW((m_folder + file).c_str());
+        RemoveDirectoryW((m_folder + L"Ferrolynde.dmp").c_str());
+        // A folder of the dump's name: the file cannot be made.
+        if (row.dumpBlocked) {
+            ASSERT_TRUE(CreateDirectoryW((m_folder + L"Ferrolynde.dmp").c_str(), nullptr));
+        }
         UseFakeOpenGL();
         PROCESS_INFORMATION process = Start("12 345", row.fault);
         const DWORD crashed = Finish(process, 30000);
@@ -302,7 +321,7 @@ TEST_F(ProbeRun, ACrashingDriverIsReported)
         char port[16];
         snprintf(port, sizeof port, "%u", m_server->Port());
         EXPECT_EQ("http://127.0.0.1:" + std::string(port) + reports[0].path, reports[0].body) << "the address is the body";
-        EXPECT_TRUE(reports[0].dumpThere) << "the dump was written before the report";
+        EXPECT_EQ(!row.dumpBlocked, reports[0].dumpThere) << "the dump was written before the report";
         EXPECT_EQ(kBoxText, BoxText(box));
         EXPECT_FALSE(FileExists(m_folder + L"browser.log")) << "the help page waits for the message";
 
@@ -324,6 +343,11 @@ TEST_F(ProbeRun, ACrashingDriverIsReported)
         }
         EXPECT_EQ("\"http://" + std::string(kWebHost) + "/index/p145.htm\"\n", opened);
 
+        EXPECT_EQ(1u, Reports().size()) << "a report is sent once";
+        if (row.dumpBlocked) {
+            RemoveDirectoryW((m_folder + L"Ferrolynde.dmp").c_str());
+            continue;
+        }
         // The dump holds the fault.
         const std::string dump = FileText(m_folder + L"Ferrolynde.dmp");
         ASSERT_GE(dump.size(), 32u);
