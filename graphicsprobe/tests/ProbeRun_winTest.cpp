@@ -88,6 +88,13 @@ void PreparePrefix()
     const wchar_t order[] = L"native,builtin";
     RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\Ferrolynde.exe\\DllOverrides", L"opengl32",
                     REG_SZ, order, sizeof order);
+    // A box an earlier, failed run left open would be taken for this run's.
+    while (HWND stale = FindWindowA("#32770", "Lindqvar")) {
+        SendMessageTimeoutA(stale, WM_COMMAND, IDOK, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        Sleep(200);
+        if (FindWindowA("#32770", "Lindqvar") == stale)
+            break;
+    }
     done = true;
 }
 

@@ -41,6 +41,12 @@ def prepare_prefix(env):
         wine(*args, env=env).wait(60)
 
 
+def end_prefix_processes():
+    """Ends what an earlier, failed run may have left in the probe's own prefix."""
+    subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=dict(os.environ, WINEPREFIX=PREFIX),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
 def wait_for(predicate, timeout):
     end = time.time() + timeout
     while time.time() < end:
@@ -53,6 +59,7 @@ def wait_for(predicate, timeout):
 
 class ProbeEndToEnd(unittest.TestCase):
     def setUp(self):
+        end_prefix_processes()
         self.folder = run.temp_folder("probe_e2e_")
         self.service = run.Service(self.folder, "--web-port", "0")
         web = self.service.ports["web"]
@@ -67,6 +74,7 @@ class ProbeEndToEnd(unittest.TestCase):
         prepare_prefix(self.env)
 
     def tearDown(self):
+        end_prefix_processes()
         self.service.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -88,8 +96,8 @@ class ProbeEndToEnd(unittest.TestCase):
         self.assertEqual("http://127.0.0.1:%d%s" % (self.service.ports["web"], report["target"]), report["body"])
         self.assertFalse(os.path.exists(self.browser_log), "the help page waits for the message")
 
-        run.xdotool("windowactivate", "--sync", box)
-        run.key("Return")
+        # Closed through its own window, not the keyboard, which other tests on the display share.
+        self.assertEqual(0, wine(os.path.join(BIN, "probe_box_closer.exe"), "Lindqvar", env=self.env).wait(60))
         opened = wait_for(lambda: os.path.exists(self.browser_log) and open(self.browser_log).read(), 30)
         self.assertEqual('"http://127.0.0.1:%d/index/p145.htm"\n' % self.service.ports["web"], opened)
 
