@@ -48,8 +48,8 @@ TEST(ProbeDump, WritesAMinidump)
 struct OffScreenWindow {
     OffScreenWindow(int width, int height)
     {
-        hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "probe", WS_POPUP | WS_VISIBLE, -width - 20,
-                               -height - 20, width, height, nullptr, nullptr, nullptr, nullptr);
+        hwnd = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "probe", WS_POPUP | WS_VISIBLE,
+                               -width - 20, -height - 20, width, height, nullptr, nullptr, nullptr, nullptr);
     }
     ~OffScreenWindow() { DestroyWindow(hwnd); }
     HWND hwnd;
