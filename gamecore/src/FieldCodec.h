@@ -74,9 +74,11 @@ public:
     // False from the first field that was not there (the fields after it are untouched).
     bool Ok() const { return m_ok; }
 
-    void U8(BYTE& value) { Need(GetLittle(m_data, value)); }
-    void U16(WORD& value) { Need(GetLittle(m_data, value)); }
-    void U32(DWORD& value) { Need(GetLittle(m_data, value)); }
+    // After a failure nothing more is read: a shorter field could still find bytes behind a
+    // number that was cut.
+    void U8(BYTE& value) { ReadNumber(value); }
+    void U16(WORD& value) { ReadNumber(value); }
+    void U32(DWORD& value) { ReadNumber(value); }
     void Text(CString& text) { ReadText(text, m_style == Style::Checked); }
     void TextEmptiedOnZero(CString& text) { ReadText(text, true); }
 
@@ -126,6 +128,12 @@ public:
     };
 
 private:
+    template <class T>
+    void ReadNumber(T& value)
+    {
+        if (m_ok) Need(GetLittle(m_data, value));
+    }
+
     bool Need(bool present)
     {
         if (!present) m_ok = false;

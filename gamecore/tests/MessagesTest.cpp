@@ -388,6 +388,25 @@ TEST(GameMessages, EmptyTextsOnTheWire)
     EXPECT_TRUE(records.m_arrText1[0].IsEmpty());
 }
 
+// A number cut short ends the load: a shorter field after it must not be read from the bytes
+// that were left, so the fields after the failure keep their values.
+TEST(GameMessages, FieldsAfterAFailedReadKeepTheirValues)
+{
+    CMsgUserinfo info;  // the ninth number has 3 of its 4 bytes: the byte after it stays
+    info.m_bByte = 77;
+    EXPECT_EQ(LoadFields(info, Numbers(Wire().text("a").text("b"), 1, 8).u8(1).u8(2).u8(3).bytes()), 0);
+    EXPECT_EQ(info.m_dwValue8, 8u);
+    EXPECT_EQ(info.m_bByte, 77);
+
+    CMsgChangePI change;  // the mask itself is cut: nothing it selects is read
+    change.m_dwMask = CMsgChangePI::kByte1 | CMsgChangePI::kByte2;
+    change.m_bByte1 = 5;
+    change.m_bByte2 = 6;
+    EXPECT_EQ(LoadFields(change, Wire().u8(1).u8(2).bytes()), 0);
+    EXPECT_EQ(change.m_bByte1, 5);
+    EXPECT_EQ(change.m_bByte2, 6);
+}
+
 // A text longer than the data that remains would have the fields after it read from inside
 // the text: every class refuses such a load.
 TEST(GameMessages, ATextLongerThanTheDataFailsTheLoad)
