@@ -281,8 +281,10 @@ BOOL CTCPSocketEngine::Bind(CTCPClient* connection, DWORD id)
     CTCPClient* holder = FindLocked(id);
     if (holder == connection) return TRUE;  // already bound
     if (holder) return FALSE;
-    m_Connections[id] = connection;
+    // The old entry goes first: the old id may be this id (a connection that was taken out of
+    // the map and is bound to its own id again).
     RemoveEntry(connection->GetSocketID(), connection);
+    m_Connections[id] = connection;
     connection->SetSocketID(id);
     return TRUE;
 }

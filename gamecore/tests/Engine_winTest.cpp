@@ -246,6 +246,10 @@ TEST(GameEngine, ItemsAreMadeOnDemandUnderTheCallersIds)
 
     EXPECT_TRUE(second->RemoveSocketItem(http));
     EXPECT_FALSE(second->RemoveSocketItem(http));
+    // Bound again to the id it still carries (as a connect does): it is found under it.
+    EXPECT_TRUE(sink->Bind(http, 7005));
+    EXPECT_EQ(sockets->GetSocketItem(7005, FALSE, 0), http);
+    EXPECT_TRUE(second->RemoveSocketItem(http));
     http->Release();
     ArmConnectEvent(7001);
     EXPECT_TRUE(sockets->CloseSocket(7001));  // never linked: dropped at once
