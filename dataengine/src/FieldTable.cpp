@@ -30,7 +30,8 @@ void CFieldVisitor::Word(const char* key, WORD& value, unsigned flags)
 
 void CFieldVisitor::LowByteSigned(const char* key, DWORD& value, unsigned flags)
 {
-    int low = static_cast<signed char>(value & 0xFF);
+    // The byte's value, 0 to 255, written as a signed number; reading keeps its low 8 bits.
+    int low = static_cast<int>(value & 0xFF);
     Signed(key, low, flags);
     if (IsReader()) value = (value & ~0xFFu) | (static_cast<DWORD>(low) & 0xFF);
 }

@@ -42,6 +42,30 @@ TEST(ObjectFamily, WrittenBytes)
     EXPECT_NE(std::string::npos, Encode(reg).find("\"Bind_Addr\":{\"Type_ID\":2,\"User_ID\":\"\"}"));
 }
 
+TEST(ObjectFamily, LowBytesGoOutAsTheByteValue)
+{
+    // Only the low byte of the field travels, as the number 0 to 255 that the byte holds.
+    CCustomFaceOperaReq2 face;
+    face.UserID = 7;
+    face.Opera = 0x1C8;
+    EXPECT_EQ("{\"Opera\":200,\"UserID\":7}\n", Encode(face));
+    CUserLoginReq2 login;
+    login.Type_ID = 1;
+    login.LoginType = 0xFF;
+    EXPECT_NE(std::string::npos, Encode(login).find("\"LoginType\":255,"));
+
+    // Reading stores the low 8 bits of what came, signed or not, and keeps the rest.
+    const struct {
+        const char* body;
+        DWORD opera;
+    } reads[] = {{"{\"Opera\":200}", 0x1C8}, {"{\"Opera\":-56}", 0x1C8}, {"{\"Opera\":3}", 0x103}};
+    for (const auto& read : reads) {
+        face.Opera = 0x1FF;
+        ASSERT_TRUE(Load(face, read.body)) << read.body;
+        EXPECT_EQ(read.opera, face.Opera) << read.body;
+    }
+}
+
 TEST(ObjectFamily, LoginPasswordCoding)
 {
     CUserLoginReq2 request;
