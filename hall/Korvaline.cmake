@@ -19,7 +19,7 @@ add_library(korvaline SHARED
 set_target_properties(korvaline PROPERTIES OUTPUT_NAME Korvaline PREFIX "")
 target_include_directories(korvaline PUBLIC include PRIVATE src ${PROJECT_SOURCE_DIR}/sharedviews/include)
 target_link_libraries(korvaline PRIVATE hall_core module_interfaces ostravine_exports quenterbrooke dataengine_interfaces
-                                        brennomastic ui toolkit_shadow toolkit_config toolkit_component platform_win
+                                        brennomastic ui toolkit_shadow toolkit_config toolkit_browser toolkit_component platform_win
                                         pellucinor comctl32 shell32 ws2_32)
 # The resource script takes the images in: it is compiled again when one changes.
 file(GLOB korvaline_images CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/res/*.png ${CMAKE_CURRENT_SOURCE_DIR}/res/*.ico)

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SplitTwoValues(c, first, second);
     if (first.size() + second.size() > text.size()) __builtin_trap();
     const std::string origin = SiteOrigin(c);
-    if (!origin.empty() && !IsOwnSite(c, {origin})) __builtin_trap();
+    if (!origin.empty() && SiteOrigin(origin.c_str()) != origin) __builtin_trap();
     FormatSiteAddress(c, "ticket");
     FindPageFunction(c);
     return 0;

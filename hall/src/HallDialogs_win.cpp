@@ -133,10 +133,10 @@ BOOL CLogOutDlg::OnInitDialog()
     m_bPageFile = ::GetFileAttributesA(page) != INVALID_FILE_ATTRIBUTES;
     m_ExitPage.SetHostFlags(0x4000C);
     m_ExitPage.SetStartAddress(page);
-    m_ExitPage.CreateFromControl(this, kPanePlace);
-    m_ExitPage.MoveWindow(0, 0, m_nWidth, 190);
-    m_ExitPage.ShowWindow(m_bPageFile ? SW_SHOW : SW_HIDE);
-    if (m_bPageFile) m_ExitPage.OnInitialUpdate();
+    if (m_ExitPage.CreateFromControl(kPanePlace, this)) {
+        m_ExitPage.MoveWindow(0, 0, m_nWidth, 190);
+        m_ExitPage.ShowWindow(m_bPageFile ? SW_SHOW : SW_HIDE);
+    }
 
     StartManager(m_PaintManager, *this, this);
     auto* root = new CContainerUI;
@@ -182,9 +182,7 @@ BOOL CPlayerCenterDlg::OnInitDialog()
     ModifyStyle(0, WS_CLIPCHILDREN);
     SizeAndCentre(*this, m_nWidth, m_nHeight);
     m_Page.SetStartAddress(m_strUrl);
-    m_Page.CreateFromControl(this, kPanePlace);
-    m_Page.OnInitialUpdate();
-    m_Page.ShowWindow(SW_HIDE);
+    if (m_Page.CreateFromControl(kPanePlace, this)) m_Page.ShowWindow(SW_HIDE);
     SetTimer(kShowPageTimer, 500);
 
     StartManager(m_PaintManager, *this, this);

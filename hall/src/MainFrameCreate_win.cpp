@@ -240,16 +240,17 @@ bool CMainFrame::LoadServerTree()
 
 void CMainFrame::CreatePanes()
 {
+    SetHallSites();
     const CHallConfig config = HallConfig();
     const RECT none{0, 0, 0, 0};
     m_MainPane.SetHostFlags(0x40004);
     m_MainPane.CreatePane(this, ID_MAIN_PANE, none, FALSE);
     const CString main = ProviderPage(config, "MainFrameWeb", HALLPAGE_MAIN);
     m_MainPane.SetStartAddress(main);
-    m_MainPane.AddWatchedAddress(main);
+    m_MainPane.SetFirstWatchedAddress(main);
     m_MainPane.Navigate(main);
-    m_MainPane.ShowWindow(SW_HIDE);
-    if (m_pFeatures[FEATURE_HE_CHENG]) m_MainPane.AddWatchedAddress(ProviderPage(config, "HeCheng_Ex", HALLPAGE_HECHENG_EX));
+    if (m_pFeatures[FEATURE_HE_CHENG])
+        m_MainPane.SetSecondWatchedAddress(ProviderPage(config, "HeCheng_Ex", HALLPAGE_HECHENG_EX));
 
     m_DetailPane.SetHostFlags(0x40004);
     m_DetailPane.CreatePane(this, ID_DETAIL_PANE, none, FALSE);
@@ -261,7 +262,6 @@ void CMainFrame::CreatePanes()
     const CString right = ProviderPage(config, "AddWeb", HALLPAGE_RIGHT);
     m_RightPane.SetStartAddress(right);
     m_RightPane.Navigate(right);
-    m_RightPane.ShowWindow(SW_HIDE);
 }
 
 void CMainFrame::AddWebToolbar()

@@ -45,15 +45,6 @@ bool StartsWithNoCase(const char* text, const char* prefix)
     return true;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 HallPageFunction FindPageFunction(const char* name)
@@ -70,6 +61,14 @@ bool IsPageFunctionAllowed(HallPage page, int id)
 {
     return id >= 1 && id <= PF_COUNT && (AllowList(page) & Bit(id)) != 0;
 }
+
+bool PageFunctionTakesArgument(int id)
+{
+    return id == PF_ENTER_ROOM_AND_SIT_DOWN || id == PF_SHOW_PLAYER_CENTER || id == PF_UPDATE_FACE ||
+           id == PF_UPDATE_MONEY || id == PF_UPDATE_OBJECT || id == PF_SIGN_KNOCKOUT_GAME || id == PF_SHOW_URL;
+}
+
+bool PageFunctionHasResult(int id) { return id == PF_GET_TICKET || id == PF_GET_DATA; }
 
 int ReadDecimal(const char* text)
 {
@@ -121,21 +120,6 @@ std::string SiteOrigin(const char* address)
 }
 
 bool IsWebAddress(const char* address) { return !SiteOrigin(address).empty(); }
-
-bool IsOwnSite(const char* address, const std::vector<std::string>& sites)
-{
-    if (!address || !*address) return false;
-    const std::string origin = SiteOrigin(address);
-    for (const std::string& site : sites) {
-        const std::string siteOrigin = SiteOrigin(site.c_str());
-        if (!siteOrigin.empty()) {
-            if (!origin.empty() && origin == siteOrigin) return true;
-        } else if (!site.empty() && EqualNoCase(site, address)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string FormatSiteAddress(const char* format, const char* ticket)
 {

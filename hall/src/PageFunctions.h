@@ -2,11 +2,10 @@
 // dispatch ids, which page may call which, how their arguments read, and the addresses a page
 // may open or be trusted from.
 //   HallPageFunction, HallPage, FindPageFunction, IsPageFunctionAllowed, ReadDecimal,
-//   SplitTwoValues, IsWebAddress, SiteOrigin, IsOwnSite, FormatSiteAddress
+//   SplitTwoValues, IsWebAddress, SiteOrigin, FormatSiteAddress
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Dispatch ids, by position in the table (1 to 12).
 enum HallPageFunction : int {
@@ -40,6 +39,9 @@ HallPageFunction FindPageFunction(const char* name);
 // The page-visible name of an id, null for an id out of range.
 const char* PageFunctionName(int id);
 bool IsPageFunctionAllowed(HallPage page, int id);
+// Whether the function takes its one text argument, and whether it answers with a text.
+bool PageFunctionTakesArgument(int id);
+bool PageFunctionHasResult(int id);
 
 // A decimal argument as the C library's atoi reads it (leading white space and a sign, digits
 // up to the first other character, 0 without digits), held within the range of int.
@@ -52,9 +54,6 @@ bool IsWebAddress(const char* address);
 // "scheme://host:port" of an http(s) address, in lower case, with the scheme's default port
 // written out; empty for any other text.
 std::string SiteOrigin(const char* address);
-// True when the address belongs to one of the sites: an http(s) site covers every address of
-// its origin; any other site (the exit page's file address) only itself, letters in any case.
-bool IsOwnSite(const char* address, const std::vector<std::string>& sites);
 // The site address with its one %s replaced by the ticket (%% gives a percent sign). Empty when
 // the format holds any other conversion or a second %s.
 std::string FormatSiteAddress(const char* format, const char* ticket);

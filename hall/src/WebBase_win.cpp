@@ -15,6 +15,7 @@
 #include "host/Settings.h"
 #include "modules/Halvedorn.h"
 #include "netkernel/EventService.h"
+#include "toolkit/SiteAllowList.h"
 #include "platform/win/ResourceHandle.h"
 
 namespace {
@@ -45,62 +46,75 @@ BOOL CALLBACK FindOwnMessageBox(HWND window, LPARAM found)
     return FALSE;
 }
 
-// A local file as the browser names it.
-CString FileAddress(const CString& path)
-{
-    CString address = "file:///" + path;
-    address.Replace('\\', '/');
-    return address;
-}
-
 }  // namespace
 
-CWebBase::~CWebBase()
+CWebBase::CWebBase(HallPage page) : CQexHtmlView(false), m_page(page) { AddHallFunctions(); }
+
+// Only the functions of this pane's kind of page are offered; the others are unknown to it.
+void CWebBase::AddHallFunctions()
 {
-    if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+    for (int id = 1; id <= PF_COUNT; ++id) {
+        if (!IsPageFunctionAllowed(m_page, id)) continue;
+        const bool takesArgument = PageFunctionTakesArgument(id);
+        AddPageFunction(PageFunctionName(id), takesArgument ? 1 : 0, PageFunctionHasResult(id),
+                        [this, id, takesArgument](const std::vector<CString>& args) {
+                            return RunPageFunction(id, takesArgument && !args.empty() ? args[0].GetString() : "");
+                        });
+    }
 }
 
 BOOL CWebBase::CreatePane(CWnd* parent, UINT id, const RECT& rect, BOOL visible)
 {
-    const DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
-    return CreateEx(0, nullptr, "", style, rect, parent, id);
-}
-
-BOOL CWebBase::CreateFromControl(CWnd* dialog, UINT controlId)
-{
-    HWND place = dialog ? ::GetDlgItem(dialog->m_hWnd, static_cast<int>(controlId)) : nullptr;
-    RECT rect{0, 0, 0, 0};
-    if (place) {
-        ::GetWindowRect(place, &rect);
-        ::MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        ::DestroyWindow(place);
+    if (!CreateChild(rect, parent, id)) {
+        CEventService::Message(LOG_ERROR, "hall page %u: the browser view was not created (0x%lx)",
+                               static_cast<unsigned>(id), static_cast<unsigned long>(GetCreateResult()));
+        return FALSE;
     }
-    return CreatePane(dialog, controlId, rect, TRUE);
+    if (!visible) ShowWindow(SW_HIDE);
+    return TRUE;
 }
 
 void CWebBase::OnInitialUpdate()
 {
+    CQexHtmlView::OnInitialUpdate();
+    m_bDownloadComplete = false;
+    SetContextMenuMode(3);
     Navigate(m_strStartAddress);
 }
 
-void CWebBase::Navigate(const char* address)
+void CWebBase::Navigate(LPCSTR url, DWORD flags, LPCSTR targetFrame, LPCSTR headers, LPVOID postData, DWORD postLength)
 {
-    m_strLocation = address ? address : "";
+    m_strLocation = url ? url : "";
     CEventService::Message(LOG_TRACE, "hall page %u: %s", static_cast<unsigned>(::GetDlgCtrlID(m_hWnd)),
                            m_strLocation.GetString());
+    CQexHtmlView::Navigate(url, flags, targetFrame, headers, postData, postLength);
 }
 
-// History and loading belong to the browser the pane embeds; the pane holds none of its own.
-void CWebBase::GoBack() {}
-void CWebBase::GoForward() {}
-void CWebBase::Refresh() { Navigate(m_strLocation); }
-void CWebBase::Stop() {}
-
-std::vector<std::string> CWebBase::OwnSites()
+void CWebBase::GoBack()
 {
-    std::vector<std::string> sites;
+    if (IWebBrowser2* browser = GetBrowser()) browser->GoBack();
+}
+
+void CWebBase::GoForward()
+{
+    if (IWebBrowser2* browser = GetBrowser()) browser->GoForward();
+}
+
+void CWebBase::Refresh()
+{
+    if (IWebBrowser2* browser = GetBrowser()) browser->Refresh();
+}
+
+void CWebBase::Stop()
+{
+    if (IWebBrowser2* browser = GetBrowser()) browser->Stop();
+}
+
+void SetHallSites()
+{
+    CSiteAllowList sites;
     auto add = [&sites](const CString& address) {
-        if (!address.IsEmpty()) sites.emplace_back(address.GetString());
+        if (!address.IsEmpty()) sites.Add(address);
     };
     add(Settings.m_strWebSite);
     const CHallConfig config = HallConfig();
@@ -109,30 +123,12 @@ std::vector<std::string> CWebBase::OwnSites()
     for (const CString* page : {&Settings.m_strIconUrl, &Settings.m_strRechargeUrl, &Settings.m_strVipUrl,
                                 &Settings.m_strDepositBoxUrl})
         add(*page);
-    const CString exitPage = Settings.InstallPath("exit\\index-exit.htm");
-    add(exitPage);
-    add(FileAddress(exitPage));
-    return sites;
+    CQexHtmlView::SetTrustedSites(sites);
 }
 
-BOOL CWebBase::CallPageFunction(int id, const char* documentAddress, const char* argument, CString& result)
+CString CWebBase::RunPageFunction(int id, const char* argument)
 {
-    result.Empty();
-    const char* name = PageFunctionName(id);
-    if (!IsPageFunctionAllowed(m_page, id)) {
-        CEventService::Message(LOG_ERROR, "hall page: %s is not offered to this page", name ? name : "?");
-        return FALSE;
-    }
-    if (!IsOwnSite(documentAddress, OwnSites())) {
-        CEventService::Message(LOG_ERROR, "hall page: %s refused to %s", name, documentAddress ? documentAddress : "");
-        return FALSE;
-    }
-    RunPageFunction(id, argument ? argument : "", result);
-    return TRUE;
-}
-
-void CWebBase::RunPageFunction(int id, const char* argument, CString& result)
-{
+    CString result;
     std::string first, second;
     switch (id) {
     case PF_ENTER_ROOM_AND_SIT_DOWN:
@@ -186,6 +182,7 @@ void CWebBase::RunPageFunction(int id, const char* argument, CString& result)
     default:
         break;
     }
+    return result;
 }
 
 void CWebBase::ShowPlayerCenterSoon(const char* address)
@@ -224,15 +221,7 @@ LRESULT CWebBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    if (message == WM_ERASEBKGND) return 1;
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(m_hWnd, &paint);
-        ::FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        ::EndPaint(m_hWnd, &paint);
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
+    return CQexHtmlView::WindowProc(message, wParam, lParam);
 }
 
 CString CWebBase::EncodeTicket(const char* text)

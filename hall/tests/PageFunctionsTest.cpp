@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "PageFunctions.h"
 
@@ -98,29 +97,15 @@ TEST(PageFunctions, OnlyHttpAddressesCountAsWebAddresses)
     EXPECT_FALSE(IsWebAddress(nullptr));
 }
 
-TEST(PageFunctions, OwnSitesAreOriginsOrExactPages)
+TEST(PageFunctions, ArgumentsAndResults)
 {
-    const std::vector<std::string> sites = {"http://127.0.0.1:8080", "https://pay.example/x",
-                                            "file:///C:/hall/exit/index-exit.htm"};
-    const struct {
-        const char* address;
-        bool own;
-    } rows[] = {
-        {"http://127.0.0.1:8080/index/index-new.htm", true},
-        {"HTTP://127.0.0.1:8080/", true},
-        {"http://127.0.0.1:8081/", false},
-        {"http://127.0.0.1/", false},
-        {"https://pay.example/other", true},
-        {"http://pay.example/", false},
-        {"file:///C:/hall/exit/index-exit.htm", true},
-        {"FILE:///c:/HALL/exit/index-exit.htm", true},
-        {"file:///C:/hall/exit/other.htm", false},
-        {"http://127.0.0.1:8080@evil.example/", false},
-        {"about:blank", false},
-        {"", false},
-    };
-    for (const auto& row : rows) EXPECT_EQ(row.own, IsOwnSite(row.address, sites)) << row.address;
-    EXPECT_FALSE(IsOwnSite(nullptr, sites));
+    // Position: takes its one text argument, answers with a text.
+    const char* takes = "111110000011";
+    const char* answers = "000001001000";
+    for (int id = 1; id <= 12; ++id) {
+        EXPECT_EQ(takes[id - 1] == '1', PageFunctionTakesArgument(id)) << PageFunctionName(id);
+        EXPECT_EQ(answers[id - 1] == '1', PageFunctionHasResult(id)) << PageFunctionName(id);
+    }
 }
 
 TEST(PageFunctions, TheSiteFormatTakesTheTicketOnly)

@@ -3,6 +3,7 @@
 #include "HallRun.h"
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <cstdio>
 
@@ -43,6 +44,8 @@ namespace host {
 
 int RunHall(const char* reportPath)
 {
+    // The hall's web panes are OLE controls of this thread.
+    const HRESULT ole = ::OleInitialize(nullptr);
     IHostEngine* engine = theApp.m_EngineHelper.GetInterface();
     const BOOL started = engine && engine->Start();
     int result = 1;
@@ -59,6 +62,7 @@ int RunHall(const char* reportPath)
     // The hall's link ends with the engine's stop, before the library that holds its sink goes.
     if (started) engine->Stop();
     theApp.m_KorvalineHelper.CloseInstance();
+    if (SUCCEEDED(ole)) ::OleUninitialize();
     AddToReport(reportPath, result == 0 ? 1 : 0);
     return result;
 }
