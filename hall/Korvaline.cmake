@@ -1,6 +1,6 @@
 # Korvaline.dll: the hall frame, built beside the host program that loads it.
 enable_language(RC)
-add_library(korvaline SHARED
+set(korvaline_sources
   src/ApplyService_win.cpp
   src/HallDialogs_win.cpp
   src/HallPaths_win.cpp
@@ -14,13 +14,24 @@ add_library(korvaline SHARED
   src/MainFrameRooms_win.cpp
   src/MainFrameSeams_win.cpp
   src/WebBase_win.cpp
-  Korvaline.rc
 )
+set(korvaline_libraries hall_core module_interfaces quenterbrooke dataengine_interfaces brennomastic ui
+                        toolkit_shadow toolkit_config toolkit_browser toolkit_component platform_win pellucinor
+                        comctl32 shell32 ws2_32)
+
+add_library(korvaline SHARED ${korvaline_sources} src/Korvaline_win.cpp Korvaline.rc)
 set_target_properties(korvaline PROPERTIES OUTPUT_NAME Korvaline PREFIX "")
 target_include_directories(korvaline PUBLIC include PRIVATE src ${PROJECT_SOURCE_DIR}/sharedviews/include)
-target_link_libraries(korvaline PRIVATE hall_core module_interfaces ostravine_exports quenterbrooke dataengine_interfaces
-                                        brennomastic ui toolkit_shadow toolkit_config toolkit_browser toolkit_component platform_win
-                                        pellucinor comctl32 shell32 ws2_32)
+target_link_libraries(korvaline PRIVATE ${korvaline_libraries} ostravine_exports)
+
+# The same parts for the hall's tests, whose program carries the host's objects itself (so the
+# host's services are its own, not imported).
+if(BUILD_TESTING)
+  add_library(korvaline_test_objects OBJECT ${korvaline_sources})
+  target_include_directories(korvaline_test_objects PUBLIC include src ${PROJECT_SOURCE_DIR}/sharedviews/include)
+  target_link_libraries(korvaline_test_objects PUBLIC ${korvaline_libraries} ostravine_core toolkit_loader)
+endif()
+
 # The resource script takes the images in: it is compiled again when one changes.
 file(GLOB korvaline_images CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/res/*.png ${CMAKE_CURRENT_SOURCE_DIR}/res/*.ico)
 set_source_files_properties(Korvaline.rc PROPERTIES OBJECT_DEPENDS "${korvaline_images}")

@@ -75,12 +75,24 @@ void CMainFrame::DestroyChildWindows()
     }
 }
 
-// Teardown, in this order: the timers and the link's posts stop; the shadow, the guide and
-// every child window go while the code behind them is loaded; then the controls (the modules'
-// among them), the tip, the server tree's farewell, the modules, and the link's socket.
 void CMainFrame::OnDestroy()
 {
     CFrameWnd::OnDestroy();
+    TearDown();
+    // The hall is the host's main window: its end ends the host's message loop.
+    if (theApp.m_pMainWnd == this) {
+        theApp.m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
+}
+
+// Teardown, in this order: the timers and the link's posts stop; the shadow, the guide and
+// every child window go while the code behind them is loaded; then the controls (the modules'
+// among them), the tip, the server tree's farewell, the modules, and the link's socket. Also
+// the undoing of a creation that failed half way (a window whose creation fails is not always
+// told WM_DESTROY).
+void CMainFrame::TearDown()
+{
     for (UINT_PTR timer : {TIMER_APPLY_CONNECT, TIMER_APPLY_CLOSE, TIMER_UPDATER_CHECK, TIMER_LAST_ROOM,
                            TIMER_MATCH_ROWS, TIMER_MATCH_DETAIL})
         KillTimer(timer);
@@ -113,10 +125,4 @@ void CMainFrame::OnDestroy()
     ApplyService().CloseSocket(APPLY_SOCKET_ID);
     if (m_hIcon) ::DestroyIcon(m_hIcon);
     m_hIcon = nullptr;
-
-    // The hall is the host's main window: its end ends the host's message loop.
-    if (theApp.m_pMainWnd == this) {
-        theApp.m_pMainWnd = nullptr;
-        ::PostQuitMessage(0);
-    }
 }

@@ -79,6 +79,14 @@ CGameTittleUI* MakeNineGrid(CContainerUI* root, UINT image, int cx, int cy, int 
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    if (CreateParts()) return 0;
+    TearDown();
+    if (theApp.m_pMainWnd == this) theApp.m_pMainWnd = nullptr;
+    return -1;
+}
+
+bool CMainFrame::CreateParts()
+{
     ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
     // What belongs to one window starts anew with each (the frame object outlives its windows).
     m_bFirstManagerPaint = 1;
@@ -90,7 +98,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     m_szLastLayout = SIZE{0, 0};
 
     LoadUserFolder();
-    if (!LoadDownloadService()) return -1;
+    if (!LoadDownloadService()) return false;
     ApplyService().SetTarget(m_hWnd);
     ApplyService().CloseSocket(APPLY_SOCKET_ID);
     SetTimer(TIMER_APPLY_CONNECT, 0);
@@ -102,12 +110,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 
     CreateManager();
     AddFrameControls();
-    if (!LoadUserInfo()) return -1;
+    if (!LoadUserInfo()) return false;
     AddCaptionButtons();
     AddFeatureButtons();
     m_szLastLayout = SIZE{0, 0};
     AddListControls();
-    if (!LoadServerTree()) return -1;
+    if (!LoadServerTree()) return false;
     CreatePanes();
     CreateShadowFrame(kDesignRect);
     StartGuide();
@@ -116,7 +124,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     CenterWindow();
     m_bShadowOnResize = 1;
     CreateToolTip();
-    return 0;
+    return true;
 }
 
 bool CMainFrame::LoadUserFolder()

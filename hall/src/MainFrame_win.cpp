@@ -1,5 +1,4 @@
-// The hall component: the library's entry points, the frame object, its interfaces and the
-// creation of its window.
+// The frame object, its interfaces and the creation of its window.
 #include "MainFrame_win.h"
 
 #include "HallRoomTab_win.h"
@@ -10,35 +9,16 @@
 #include "sharedviews/DynMessageBox.h"
 #include "toolkit/ShadowDlg.h"
 
-HINSTANCE g_hKorvaline = nullptr;
+const char kFrameWindowClass[] = "GamePlatform";
 
 namespace {
 
-const char kWindowClass[] = "GamePlatform";
 const char kWindowTitle[] = "Lindqvar";
 // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX |
 // WS_MAXIMIZEBOX: a borderless window whose client area the frame draws itself.
 constexpr DWORD kFrameStyle = 0x960B0000;
 
 }  // namespace
-
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
-{
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_hKorvaline = instance;
-        ::DisableThreadLibraryCalls(instance);
-    } else if (reason == DLL_PROCESS_DETACH && !reserved) {
-        // A class a library registered outlives the library: a later load would find it with
-        // this load's icon.
-        ::UnregisterClassA(kWindowClass, instance);
-    }
-    return TRUE;
-}
-
-HALL_CREATOR_EXPORT void* CreateKorvaline(const GUID& riid, DWORD version)
-{
-    return CreateComponentInstance([] { return GetMainFrame(); }, riid, version);
-}
 
 CMainFrame* GetMainFrame()
 {
@@ -76,7 +56,7 @@ void* CMainFrame::QueryInterface(const GUID& riid, DWORD version)
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
 {
     HICON icon = ::LoadIconA(g_hKorvaline, MAKEINTRESOURCEA(128));
-    cs.lpszClass = RegisterClass(kWindowClass, CS_DBLCLKS, icon, ::LoadCursor(nullptr, IDC_ARROW), nullptr, g_hKorvaline);
+    cs.lpszClass = RegisterClass(kFrameWindowClass, CS_DBLCLKS, icon, ::LoadCursor(nullptr, IDC_ARROW), nullptr, g_hKorvaline);
     cs.hInstance = g_hKorvaline;
     cs.lpszName = kWindowTitle;
     return CFrameWnd::PreCreateWindow(cs);
@@ -87,7 +67,7 @@ int CMainFrame::CreateFrame()
     if (m_hWnd) return 1;
     CResourceSwitch use(g_hKorvaline);
     const RECT empty{0, 0, 0, 0};
-    if (!CreateEx(0, kWindowClass, kWindowTitle, kFrameStyle, empty, nullptr, 0)) {
+    if (!CreateEx(0, kFrameWindowClass, kWindowTitle, kFrameStyle, empty, nullptr, 0)) {
         CEventService::Message(LOG_ERROR, "hall: the frame window was not created");
         return 0;
     }

@@ -1,6 +1,7 @@
 // CMainFrame: the hall's main window and the library's single object behind IKorvaline and
 // IHallMethod. Its parts live in several files:
-//   MainFrame_win.cpp          the component, CreateFrame, QueryInterface, the window class
+//   Korvaline_win.cpp          the library's entry points (DllMain, CreateKorvaline)
+//   MainFrame_win.cpp          the frame object, CreateFrame, QueryInterface, the window class
 //   MainFrameCreate_win.cpp    OnCreate: controls, modules, panes, shadow, tooltip
 //   MainFrameLayout_win.cpp    the layout, the first paint, the window procedure and the
 //                              non-client handling (hit test, cursor, dragging, sizes)
@@ -182,7 +183,8 @@ public:
     HICON m_hIcon = nullptr;  // the window's icon (big and small)
 
 private:
-    // OnCreate's steps (MainFrameCreate_win.cpp).
+    // OnCreate's steps (MainFrameCreate_win.cpp); false when the frame cannot stand.
+    bool CreateParts();
     bool LoadUserFolder();
     bool LoadDownloadService();
     void SetWindowIcon();
@@ -221,6 +223,7 @@ private:
 
     // Closing (MainFrameClose_win.cpp).
     void CloseEverything();
+    void TearDown();
     void DestroyChildWindows();
     void EndGuide();
 
@@ -237,6 +240,8 @@ CMainFrame* GetMainFrame();
 
 // The library's module (Korvaline.dll).
 extern HINSTANCE g_hKorvaline;
+// The class of the frame's window, "GamePlatform".
+extern const char kFrameWindowClass[];
 
 // Shows a text for the player in the skinned message box and writes it to the log.
 int ShowHallMessage(const char* text, int seconds, UINT type);

@@ -79,6 +79,9 @@ int JsonNumber(const std::string& text, const char* key)
 
 class CEbbrathine : public IEbbrathine {
 public:
+    CEbbrathine() { MODULE_RECORD("Ebbrathine", "loaded"); }
+    ~CEbbrathine() { MODULE_RECORD("Ebbrathine", "unloaded"); }
+
     void Release() override {}
     void* QueryInterface(const GUID& riid, DWORD version) override
     {

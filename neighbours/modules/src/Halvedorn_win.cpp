@@ -44,7 +44,12 @@ CLabelUI* MakeLabel(CContainerUI* panel, const char* name, const char* text, int
 
 class CHalvedorn : public IHalvedorn {
 public:
-    ~CHalvedorn() { m_window.DestroyWindow(); }
+    CHalvedorn() { MODULE_RECORD("Halvedorn", "loaded"); }
+    ~CHalvedorn()
+    {
+        m_window.DestroyWindow();
+        MODULE_RECORD("Halvedorn", "unloaded");
+    }
 
     void Release() override {}
     void* QueryInterface(const GUID& riid, DWORD version) override

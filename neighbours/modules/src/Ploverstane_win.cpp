@@ -91,10 +91,12 @@ private:
 
 class CPloverstane : public IPloverstane {
 public:
+    CPloverstane() { MODULE_RECORD("Ploverstane", "loaded"); }
     ~CPloverstane()
     {
         for (auto& view : m_views)
             if (view->m_hWnd) MODULE_RECORD("Ploverstane", "room window %u still open at unload", static_cast<unsigned>(view->GetRoomId()));
+        MODULE_RECORD("Ploverstane", "unloaded");
     }
 
     void Release() override {}

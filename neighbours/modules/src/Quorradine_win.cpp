@@ -92,7 +92,12 @@ tagNode_Attrib* (*CTreeRowUI::OnGame)(DWORD id) = nullptr;
 
 class CQuorradine : public IQuorradine {
 public:
-    CQuorradine() { LoadFixture(); }
+    CQuorradine()
+    {
+        MODULE_RECORD("Quorradine", "loaded");
+        LoadFixture();
+    }
+    ~CQuorradine() { MODULE_RECORD("Quorradine", "unloaded"); }
 
     void Release() override {}
     void* QueryInterface(const GUID& riid, DWORD version) override

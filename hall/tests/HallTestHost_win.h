@@ -1,0 +1,84 @@
+// What the hall's Windows tests share. The test program is itself named Ostravine.exe and
+// carries the host's application object, settings and player manager, so Korvaline.dll and the
+// module stand-ins beside it import them from it as they do from the host.
+//   HallTestEnvironment, HallLog, Pump, WaitFor, AnswerWindows, HallTest
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MainFrame_win.h"
+
+// Every line the process logs (the hall, the kernel, the module stand-ins), in order.
+namespace HallLog {
+void Clear();
+std::vector<std::string> Lines();
+// Index of the first line that holds text, -1 when none does.
+int Find(const std::string& text);
+int Count(const std::string& text);
+bool Has(const std::string& text);
+}  // namespace HallLog
+
+// Runs the thread's messages for ms milliseconds.
+void Pump(DWORD ms);
+// Runs the thread's messages until done() or ms milliseconds; done()'s last answer.
+bool WaitFor(const std::function<bool()>& done, DWORD ms);
+
+// While it lives, a timer of the thread looks every 50 ms for windows of this process and
+// answers them: the message box ("提示消息") gets WM_CLOSE; a window of the given size gets
+// a left click at the given client point (the exit dialog's buttons). Modal loops pump timers.
+class AnswerWindows {
+public:
+    AnswerWindows();
+    ~AnswerWindows();
+    // Clicks point of the next window of size width x height (once).
+    void ClickInWindowSized(int width, int height, POINT point);
+    // Destroys the next window of that size instead (a dialog that ends without its answer).
+    void DestroyWindowSized(int width, int height);
+    int BoxesClosed() const;
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    UINT_PTR m_timer = 0;
+};
+
+// A test with the install and data folders of the fixture, the logged-in player 10001 and the
+// log captured. Frame() is the hall frame of the loaded Korvaline.dll after StartHall.
+class HallTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads Korvaline.dll through the host's record and creates its frame; the frame's result.
+    int StartHall();
+    // Destroys the frame (as the host does at the end of its message loop) and unloads the hall.
+    void StopHall();
+    CMainFrame* Frame() const;
+    HWND FrameWindow() const;
+    // The control of the frame's tree with that name, or null.
+    CControlUI* FindControl(const char* name) const;
+    // Clicks a control of the frame through the window's mouse messages.
+    void ClickControl(const char* name);
+    // The hall's interface from the host's record.
+    IKorvaline* Hall() const;
+
+public:
+    // The install folder of the fixture (Quorradine.xml, App.config, Skin.xml).
+    static std::string InstallDir();
+    static void WriteInstallFile(const char* name, const std::string& text);
+};
+
+// Renames a file of the program's folder for the scope (a module that is missing).
+class HiddenModule {
+public:
+    explicit HiddenModule(const char* name);
+    ~HiddenModule();
+
+private:
+    std::string m_path;
+};
