@@ -60,6 +60,12 @@ bool DragsWindow(CControlUI* control)
 
 void CMainFrame::LayoutFrame(UINT sizeType, int W, int H)
 {
+    // The caption's buttons follow the size type also when the size stays (a maximised frame
+    // on a work area of the design size has the size of the restored one).
+    if (m_pBtnMax && m_pBtnRestore && (sizeType == SIZE_MAXIMIZED || sizeType == SIZE_RESTORED)) {
+        m_pBtnRestore->SetVisible(sizeType == SIZE_MAXIMIZED);
+        m_pBtnMax->SetVisible(sizeType == SIZE_RESTORED);
+    }
     if ((W == m_szLastLayout.cx && H == m_szLastLayout.cy) || (W == 0 && H == 0)) return;
     m_szLastLayout = SIZE{W, H};
     bool present[FEATURE_COUNT];
@@ -90,10 +96,6 @@ void CMainFrame::LayoutFrame(UINT sizeType, int W, int H)
     Place(m_pBtnMax, l.btnMax);
     Place(m_pBtnRestore, l.btnRestore);
     Place(m_pBtnMin, l.btnMin);
-    if (m_pBtnMax && m_pBtnRestore && (sizeType == SIZE_MAXIMIZED || sizeType == SIZE_RESTORED)) {
-        m_pBtnRestore->SetVisible(sizeType == SIZE_MAXIMIZED);
-        m_pBtnMax->SetVisible(sizeType == SIZE_RESTORED);
-    }
     for (int i = 0; i < FEATURE_COUNT; ++i) Place(m_pFeatures[i], l.features[i]);
     if (m_pTabStrip)
         m_pTabStrip->SetTabPos(l.tabStrip.left, l.tabStrip.top, l.tabStrip.right - l.tabStrip.left,

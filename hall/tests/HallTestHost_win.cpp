@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "HallRoomTab_win.h"
 #include "common/Log.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
@@ -40,7 +41,8 @@ std::string ProgramFolder()
 
 std::string g_root;
 
-const char kQuorradine[] = R"(<?xml version="1.0" encoding="utf-8"?>
+// UTF-8, as XML files are on disk.
+const char kQuorradine[] = u8R"(<?xml version="1.0" encoding="utf-8"?>
 <ServerTree>
   <Game Id="12" Name="四川麻将" Download="Mahjong" Detail="/game/12.htm" InstallKind="1" Folder="Mahjong12" Program="Mahjong12.exe">
     <Room Id="12001" Name="新手场" Address="127.0.0.1" Port="9201" Capacity="300" Online="42"/>
@@ -310,6 +312,43 @@ void HallTest::ClickControl(const char* name)
     ::SendMessageA(FrameWindow(), WM_MOUSEMOVE, 0, at);
     ::SendMessageA(FrameWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::SendMessageA(FrameWindow(), WM_LBUTTONUP, 0, at);
+}
+
+void SharedHallTest::SetUp()
+{
+    HallTest::SetUp();
+    if (!FrameWindow()) ASSERT_EQ(1, StartHall());
+    ResetFrame();
+    HallLog::Clear();
+}
+
+void SharedHallTest::TearDown() { ResetFrame(); }
+
+void SharedHallTest::TearDownTestSuite()
+{
+    if (CWnd* frame = theApp.m_pMainWnd)
+        if (frame->m_hWnd && ::IsWindow(frame->m_hWnd)) ::DestroyWindow(frame->m_hWnd);
+    theApp.m_pMainWnd = nullptr;
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    theApp.m_KorvalineHelper.CloseInstance();
+}
+
+void SharedHallTest::ResetFrame()
+{
+    CMainFrame* frame = Frame();
+    if (!frame) return;
+    using SetCanClose = void (*)(BOOL);
+    if (HMODULE rooms = ::GetModuleHandleA("Ploverstane.dll"))
+        if (auto set = reinterpret_cast<SetCanClose>(reinterpret_cast<void*>(::GetProcAddress(rooms, "PloverstaneSetCanClose"))))
+            set(TRUE);
+    if (frame->m_pOpenRoom) Hall()->CloseRoom(frame->m_pOpenRoom);
+    while (frame->m_pTabStrip->GetTabCount() > 1) frame->m_pTabStrip->RemoveTab(frame->m_pTabStrip->GetTabCount() - 1, FALSE);
+    frame->m_pTabStrip->SelectTab(0, TRUE, FALSE);
+    Hall()->SetAutoSitDown(FALSE);
+    if (::IsZoomed(FrameWindow()) || ::IsIconic(FrameWindow())) ::ShowWindow(FrameWindow(), SW_RESTORE);
+    Pump(50);
 }
 
 HiddenModule::HiddenModule(const char* name) : m_path(ProgramFolder() + "\\" + name)

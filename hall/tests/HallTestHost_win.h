@@ -73,6 +73,18 @@ public:
     static void WriteInstallFile(const char* name, const std::string& text);
 };
 
+// A suite whose tests share one frame (a frame's start and end cost seconds under the test
+// display): made by the first test, ended after the last. Each test leaves the frame as it found
+// it (no room, the home tab alone, the home pane shown).
+class SharedHallTest : public HallTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static void TearDownTestSuite();
+    // Back to the frame as it was made: the room closed, the tabs but the first removed.
+    void ResetFrame();
+};
+
 // Renames a file of the program's folder for the scope (a module that is missing).
 class HiddenModule {
 public:
