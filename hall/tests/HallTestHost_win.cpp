@@ -106,6 +106,7 @@ struct TAnswers {
     int width = 0, height = 0;
     POINT point{0, 0};
     bool destroy = false;
+    UINT command = 0;
 } g_answers;
 
 BOOL CALLBACK Answer(HWND window, LPARAM)
@@ -125,6 +126,8 @@ BOOL CALLBACK Answer(HWND window, LPARAM)
     if (g_answers.width && rect.right - rect.left == g_answers.width && rect.bottom - rect.top == g_answers.height) {
         if (g_answers.destroy) {
             ::DestroyWindow(window);
+        } else if (g_answers.command) {
+            ::PostMessageA(window, WM_COMMAND, g_answers.command, 0);
         } else {
             const LPARAM at = MAKELPARAM(g_answers.point.x, g_answers.point.y);
             ::PostMessageA(window, WM_MOUSEMOVE, 0, at);
@@ -206,6 +209,7 @@ void AnswerWindows::ClickInWindowSized(int width, int height, POINT point)
     g_answers.height = height;
     g_answers.point = point;
     g_answers.destroy = false;
+    g_answers.command = 0;
 }
 
 void AnswerWindows::DestroyWindowSized(int width, int height)
@@ -213,6 +217,15 @@ void AnswerWindows::DestroyWindowSized(int width, int height)
     g_answers.width = width;
     g_answers.height = height;
     g_answers.destroy = true;
+    g_answers.command = 0;
+}
+
+void AnswerWindows::CommandInWindowSized(int width, int height, UINT command)
+{
+    g_answers.width = width;
+    g_answers.height = height;
+    g_answers.destroy = false;
+    g_answers.command = command;
 }
 
 int AnswerWindows::BoxesClosed() const { return g_answers.boxesClosed; }

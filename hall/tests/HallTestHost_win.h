@@ -40,6 +40,8 @@ public:
     void ClickInWindowSized(int width, int height, POINT point);
     // Destroys the next window of that size instead (a dialog that ends without its answer).
     void DestroyWindowSized(int width, int height);
+    // Sends the next window of that size a command (IDCANCEL: its own cancel).
+    void CommandInWindowSized(int width, int height, UINT command);
     int BoxesClosed() const;
 
 private:
