@@ -18,6 +18,7 @@ HOME_TAB = (380, 126)            # the home tab, "游戏大厅"
 CLOSE_BUTTON = (1005, 11)
 EXIT_SIZE = (428, 270)           # the exit dialog
 EXIT_LEAVE = (117, 230)
+EXIT_CHANGE = (311, 230)
 
 
 def drive_hall(host, shots):
