@@ -48,7 +48,9 @@ TEST_F(FrameClose, ExitDialogAnswers)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         theApp.m_cbSwitchAccount = 0;
-        if (!FrameWindow()) ASSERT_EQ(1, StartHall());
+        if (!FrameWindow()) {
+            ASSERT_EQ(1, StartHall());
+        }
         HallLog::Clear();
         AnswerWindows answers;
         if (row.destroy)
@@ -63,7 +65,9 @@ TEST_F(FrameClose, ExitDialogAnswers)
         EXPECT_EQ(!row.leaves, ::IsWindow(window) != FALSE);
         EXPECT_EQ(row.switchAccount, theApp.m_cbSwitchAccount);
         EXPECT_EQ(row.leaves, HallLog::Has("Quorradine: OnUserLeave 10001 999"));
-        if (row.destroy) EXPECT_TRUE(HallLog::Has("hall: the exit dialog ended with 3"));
+        if (row.destroy) {
+            EXPECT_TRUE(HallLog::Has("hall: the exit dialog ended with 3"));
+        }
         if (row.leaves) StopHall();
     }
 }

@@ -330,7 +330,9 @@ void HallTest::ClickControl(const char* name)
 void SharedHallTest::SetUp()
 {
     HallTest::SetUp();
-    if (!FrameWindow()) ASSERT_EQ(1, StartHall());
+    if (!FrameWindow()) {
+        ASSERT_EQ(1, StartHall());
+    }
     ResetFrame();
     HallLog::Clear();
 }

@@ -31,7 +31,7 @@ class HallEndToEnd(unittest.TestCase):
         run.click(window, *run.LOGIN)
         notice = run.find_window("提示消息", 60)
         self.assertIsNotNone(notice, "no notice from the apply-service link")
-        run.key("Return")
+        self.assertTrue(run_demo.close_box(notice), "the notice did not close")
         self.hall = run.find_window(run.TITLE, 30)
         self.assertIsNotNone(self.hall)
         time.sleep(2)
@@ -42,8 +42,7 @@ class HallEndToEnd(unittest.TestCase):
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def leave(self, point):
-        run.click(self.hall, *run_demo.CLOSE_BUTTON)
-        dialog = run.find_window_sized(*run_demo.EXIT_SIZE)
+        dialog = run_demo.open_exit_dialog(self.hall)
         self.assertIsNotNone(dialog, "no exit dialog")
         time.sleep(1)
         run.click(dialog, *point)

@@ -21,13 +21,35 @@ EXIT_LEAVE = (117, 230)
 EXIT_CHANGE = (311, 230)
 
 
+def close_box(box):
+    """Presses the message box's default button until its window is gone (a key can reach
+    another window while the display is busy)."""
+    for _ in range(5):
+        run.xdotool("windowactivate", "--sync", box)
+        run.key("Return")
+        if box not in run.xdotool("search", "--onlyvisible", "--name", "提示消息").split():
+            return True
+        time.sleep(1)
+    return False
+
+
+def open_exit_dialog(hall):
+    """Clicks the hall's close button until the exit dialog stands; the dialog, or None."""
+    for _ in range(3):
+        run.click(hall, *CLOSE_BUTTON)
+        dialog = run.find_window_sized(*EXIT_SIZE, timeout=10)
+        if dialog:
+            return dialog
+    return None
+
+
 def drive_hall(host, shots):
     """From the hall's first appearance to its end; the exit code of the host, or None."""
     notice = run.find_window("提示消息", 30)
     if notice:
         time.sleep(1)
         run.shoot(notice, os.path.join(shots, "3-hall-notice.png"))
-        run.key("Return")
+        close_box(notice)
     hall = run.find_window(run.TITLE, 30)
     if not hall:
         print("run: the hall did not appear", file=sys.stderr)
@@ -40,8 +62,7 @@ def drive_hall(host, shots):
     run.click(hall, *HOME_TAB)
     time.sleep(1)
     run.shoot(hall, os.path.join(shots, "6-home-tab.png"))
-    run.click(hall, *CLOSE_BUTTON)
-    exit_dialog = run.find_window_sized(*EXIT_SIZE)
+    exit_dialog = open_exit_dialog(hall)
     if not exit_dialog:
         print("run: the exit dialog did not appear", file=sys.stderr)
         return None
