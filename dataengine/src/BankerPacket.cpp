@@ -98,7 +98,12 @@ WORD CBankerEncrypt::DecryptBody(const char* data, int length, char** out)
 {
     *out = nullptr;
     if (length < 0 || length > 0xFFFF) return 0;  // the cipher's counts are 16-bit
-    return DecryptBuffer(data, out, static_cast<WORD>(length));
+    // DecryptBuffer for a body a peer sent: one that does not decipher is refused without a
+    // log line, so a peer cannot fill the log.
+    BYTE* block = nullptr;
+    const WORD count = CDataEncode::DecryptReceived(data, &block, static_cast<WORD>(length));
+    *out = reinterpret_cast<char*>(block);
+    return block != nullptr ? count : 0;
 }
 
 WORD CBankerEncrypt::EncryptBody(const char* data, int length, CBuffer* out)

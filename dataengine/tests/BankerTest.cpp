@@ -9,6 +9,7 @@
 
 #include "FieldFiller.h"
 #include "common/Buffer.h"
+#include "common/Log.h"
 #include "dataengine/BankerMessages.h"
 #include "dataengine/JsonBody.h"
 
@@ -134,6 +135,20 @@ TEST(Banker, EncipheredForm)
     EXPECT_EQ(16, list.defaultrows) << "read only when a number";
     ASSERT_TRUE(Load(list, Encipher("{\"defaultrows\":true}")));
     EXPECT_EQ(1, list.defaultrows);
+}
+
+TEST(Banker, BodiesThatDoNotDecipherAreRefusedQuietly)
+{
+    // A peer decides what arrives: bodies that are no cipher fail their load without a log
+    // line, so a peer cannot fill the log.
+    int lines = 0;
+    CCommonLog::SetSink([](void* context, LogLevel, const char*) { ++*static_cast<int*>(context); }, &lines);
+    CSyncPurchaseResp resp;
+    const std::string cipher = Encode(resp);
+    const std::string received[] = {"{\"return\":1}", cipher.substr(0, cipher.size() - 1), std::string(16, 'x')};
+    for (const std::string& body : received) EXPECT_FALSE(Load(resp, body));
+    CCommonLog::SetSink(nullptr, nullptr);
+    EXPECT_EQ(0, lines);
 }
 
 TEST(Banker, ProductSlots)

@@ -41,8 +41,8 @@ public:
 class QUILLAREST_API CBankerEncrypt {
 public:
     virtual ~CBankerEncrypt();
-    // The plain bytes of length cipher bytes in a new C-runtime block at *out; their count,
-    // or 0 with *out null when they do not decipher.
+    // The plain bytes of length cipher bytes (a body a peer sent) in a new C-runtime block at
+    // *out; their count, or 0 with *out null when they do not decipher (no log line then).
     virtual WORD DecryptBody(const char* data, int length, char** out);
     // Appends the cipher bytes of length bytes to out; their count, or 0 (nothing appended)
     // when the cipher fails or the result would not fit 16 bits.
