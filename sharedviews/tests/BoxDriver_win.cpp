@@ -1,5 +1,7 @@
 #include "BoxDriver_win.h"
 
+#include <gtest/gtest.h>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #pragma GCC diagnostic push
@@ -127,9 +129,10 @@ bool CaptureWindowTree(HWND window, CBitmapDC& bitmap)
 
 bool CaptureClient(HWND window, CBitmapDC& bitmap, UINT flags)
 {
+    bitmap.Destroy();
+    RECT client{0, 0, 0, 0};
+    if (!window || !::IsWindow(window) || !::GetClientRect(window, &client)) return false;
     ::UpdateWindow(window);
-    RECT client;
-    ::GetClientRect(window, &client);
     if (!bitmap.Create(client.right, client.bottom)) return false;
     HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     ::FillRect(bitmap, &client, white);
@@ -151,6 +154,16 @@ bool SaveScreenshot(const CBitmapDC& bitmap, const char* fileName)
     ::CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "/" + fileName;
     return stbi_write_png(path.c_str(), bitmap.Width(), bitmap.Height(), 3, rgb.data(), bitmap.Width() * 3) != 0;
+}
+
+unsigned Rgb(const CBitmapDC& bitmap, int x, int y)
+{
+    if (!bitmap.Pixels() || x < 0 || y < 0 || x >= bitmap.Width() || y >= bitmap.Height()) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside a capture of " << bitmap.Width() << " x "
+                      << bitmap.Height();
+        return kNoPixel;
+    }
+    return bitmap.PixelAt(x, y) & 0xFFFFFF;
 }
 
 void ClickClient(HWND window, int x, int y)

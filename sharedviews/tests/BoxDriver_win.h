@@ -46,7 +46,8 @@ private:
 HWND FindThreadWindow(const char* title);
 // The visible window of this thread owned by owner (a popup or nested dialog), or null.
 HWND FindOwnedWindow(HWND owner);
-// Client area painted into a 32-bit bitmap through WM_PRINTCLIENT (over white).
+// Client area painted into a 32-bit bitmap through WM_PRINTCLIENT (over white); false, with
+// the bitmap emptied, when the window is gone or has no client area.
 bool CaptureClient(HWND window, CBitmapDC& bitmap, UINT flags = PRF_CLIENT);
 // The client area with its visible child windows printed over it, each at its place.
 bool CaptureWindowTree(HWND window, CBitmapDC& bitmap);
@@ -56,5 +57,7 @@ bool SaveScreenshot(const CBitmapDC& bitmap, const char* fileName);
 void ClickClient(HWND window, int x, int y);
 // A key press posted to the window's queue, as the keyboard would deliver it.
 void PressKey(HWND window, UINT key);
-// 0xRRGGBB of a captured pixel.
-inline unsigned Rgb(const CBitmapDC& bitmap, int x, int y) { return bitmap.PixelAt(x, y) & 0xFFFFFF; }
+// 0xRRGGBB of a captured pixel. A point outside the capture (or a capture that failed) is a
+// test failure and reads as kNoPixel, never as a read past the bitmap.
+const unsigned kNoPixel = 0xFF000000u;
+unsigned Rgb(const CBitmapDC& bitmap, int x, int y);

@@ -114,7 +114,7 @@ TEST_F(DlgExpressTest, HoverFramesACellUntilTheMouseLeaves)
     EXPECT_EQ(m_picker.GetHoverTab(), -1);
 
     CBitmapDC shot;
-    CaptureClient(m_picker.m_hWnd, shot);
+    ASSERT_TRUE(CaptureClient(m_picker.m_hWnd, shot));
     SaveScreenshot(shot, "emoticon-picker.png");
     // The hovered cell's frame, moved up-left by one, is blue; the selected tab is white.
     const int frameX = 10 + 7 * 26 - 1, frameY = 31 + 26 + 5;
@@ -125,7 +125,7 @@ TEST_F(DlgExpressTest, HoverFramesACellUntilTheMouseLeaves)
     m_picker.SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(m_picker.GetHoverCell(), -1);
     CBitmapDC left;
-    CaptureClient(m_picker.m_hWnd, left);
+    ASSERT_TRUE(CaptureClient(m_picker.m_hWnd, left));
     EXPECT_NE(Rgb(left, frameX, frameY), 0x0000FFu);
     EXPECT_TRUE(m_picker.IsWindow());
 }

@@ -314,32 +314,58 @@ TEST_F(MessageBoxTest, DraggedByItsEmptyPlacesOnly)
         }});
 }
 
+// Pixels of the title bar (y < 33) and of the rest that differ between two captures.
+struct TitleAndBodyDiffs {
+    int title = 0;
+    int body = 0;
+};
+
+TitleAndBodyDiffs CompareShots(const CBitmapDC& a, const CBitmapDC& b)
+{
+    TitleAndBodyDiffs diffs;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (Rgb(a, x, y) != Rgb(b, x, y)) ++(y < 33 ? diffs.title : diffs.body);
+    return diffs;
+}
+
 TEST_F(MessageBoxTest, TheCountdownShowsInTheTitleAndCancels)
 {
     // Started with 2: "2" for two seconds, then "1", then closed with IDCANCEL after 3 seconds.
+    // The steps wait for what the box shows rather than for set times, and the times are taken
+    // from the call (nothing can come sooner) and from the box's first showing (nothing of a
+    // slow start counts), so a loaded machine does not fail it.
     CBitmapDC first, later;
-    DWORD start = ::GetTickCount();
-    auto capture = [&](CBitmapDC& shot, DWORD at) {
-        return [&shot, at, &start](HWND box) {
-            if (::GetTickCount() - start < at) return false;
-            CaptureClient(box, shot);
-            return true;
-        };
-    };
-    start = ::GetTickCount();
-    const int result = RunBox(ShowMessage, "倒计时", MB_OKCANCEL, {capture(first, 300), capture(later, 2400)}, 2);
-    const DWORD elapsed = ::GetTickCount() - start;
+    const DWORD start = ::GetTickCount();
+    DWORD shown = 0, changed = 0;
+    const int result = RunBox(ShowMessage, "倒计时", MB_OKCANCEL,
+                              {[&](HWND box) {
+                                   shown = ::GetTickCount();
+                                   EXPECT_TRUE(CaptureClient(box, first));
+                                   return true;
+                               },
+                               [&](HWND box) {
+                                   CBitmapDC now;
+                                   if (!CaptureClient(box, now) || now.Width() != first.Width() ||
+                                       CompareShots(first, now).title == 0)
+                                       return false;
+                                   changed = ::GetTickCount();
+                                   EXPECT_TRUE(CaptureClient(box, later));
+                                   return true;
+                               }},
+                              2);
+    const DWORD ended = ::GetTickCount();
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_GE(elapsed, 2700u);
-    EXPECT_LE(elapsed, 5000u);
+    ASSERT_NE(changed, 0u) << "the title never changed";
+    EXPECT_GE(changed - start, 1800u) << "the first count shows for two seconds";
+    EXPECT_GE(ended - start, 2700u);
+    EXPECT_LE(ended - shown, 5000u);
+    EXPECT_LE(ended - changed, 2000u) << "closed on the step after the count of 1";
     ASSERT_EQ(first.Width(), later.Width());
     // The title area changed ("2秒" became "1秒"); the body did not.
-    int titleDiffs = 0, bodyDiffs = 0;
-    for (int y = 0; y < first.Height(); ++y)
-        for (int x = 0; x < first.Width(); ++x)
-            if (Rgb(first, x, y) != Rgb(later, x, y)) ++(y < 33 ? titleDiffs : bodyDiffs);
-    EXPECT_GT(titleDiffs, 0);
-    EXPECT_EQ(bodyDiffs, 0);
+    const TitleAndBodyDiffs diffs = CompareShots(first, later);
+    EXPECT_GT(diffs.title, 0);
+    EXPECT_EQ(diffs.body, 0);
 }
 
 TEST_F(MessageBoxTest, TheCallersResourceModuleIsGivenBack)
@@ -364,16 +390,17 @@ TEST_F(MessageBoxTest, DrawsItsOwnImagesAndIsWrittenToAScreenshot)
             // Hover the first button so the shot shows a hot state.
             const BoxSize size = SizeOf(box);
             ::SendMessageA(box, WM_MOUSEMOVE, 0, MAKELPARAM(ButtonX(size.width, 2, 0) + 20, size.height - 30));
-            CaptureClient(box, shot);
+            EXPECT_TRUE(CaptureClient(box, shot));
             ::PostMessageA(box, WM_CLOSE, 0, 0);
             return true;
         }});
     RunBox(ShowMessage, "操作已完成。", MB_OK | MB_ICONINFORMATION, {[&](HWND box) {
-            CaptureClient(box, plain);
+            EXPECT_TRUE(CaptureClient(box, plain));
             ::PostMessageA(box, WM_CLOSE, 0, 0);
             return true;
         }});
     ASSERT_GT(shot.Width(), 0);
+    ASSERT_GT(plain.Width(), 0);
     EXPECT_TRUE(SaveScreenshot(shot, "message-box.png"));
     EXPECT_TRUE(SaveScreenshot(plain, "message-box-info.png"));
     // Title bar blue, body near white, the picture's blue disc where no system icon is asked for.

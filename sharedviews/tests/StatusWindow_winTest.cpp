@@ -1,6 +1,8 @@
 // The status window: one at most, replaced, hidden and destroyed through its three functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BoxDriver_win.h"
 #include "platform/win/ResourceHandle.h"
 #include "sharedviews/StatusWindow.h"
@@ -94,13 +96,25 @@ TEST_F(StatusWindowTest, HidesAndGivesTheCallersResourceModuleBack)
     EXPECT_TRUE(::IsWindow(status));
 }
 
+// Pixels that differ between two captures of one size.
+int CountDiffs(const CBitmapDC& a, const CBitmapDC& b)
+{
+    EXPECT_EQ(a.Width(), b.Width());
+    EXPECT_EQ(a.Height(), b.Height());
+    int diffs = 0;
+    for (int y = 0; y < std::min(a.Height(), b.Height()); ++y)
+        for (int x = 0; x < std::min(a.Width(), b.Width()); ++x) diffs += Rgb(a, x, y) != Rgb(b, x, y);
+    return diffs;
+}
+
 TEST_F(StatusWindowTest, PaintsTextAndTheKindsIconAndPlaysItsPicture)
 {
-    CBitmapDC first, second, info, done;
-    CaptureClient(Show("第一段文字", 0), first);
-    CaptureClient(Show("第二段文字", 0), second);
-    CaptureClient(Show("第二段文字", 1), done);
+    CBitmapDC first, second, done;
+    ASSERT_TRUE(CaptureClient(Show("第一段文字", 0), first));
+    ASSERT_TRUE(CaptureClient(Show("第二段文字", 0), second));
+    ASSERT_TRUE(CaptureClient(Show("第二段文字", 1), done));
     ASSERT_GT(first.Width(), 100);
+    ASSERT_EQ(first.Width(), second.Width());
     // The text at (60, 20) differs; the icon cell does not.
     int textDiffs = 0;
     for (int y = 18; y < 36; ++y)
@@ -114,21 +128,23 @@ TEST_F(StatusWindowTest, PaintsTextAndTheKindsIconAndPlaysItsPicture)
     // Magenta around the icon is left out.
     EXPECT_NE(Rgb(second, 10, 10), 0xFF00FFu);
 
-    // The picture control plays the GIF's frames.
+    // The picture control plays the GIF's frames: its look changes while the queue runs. (On a
+    // loaded machine a frame's timer may come late: the change is waited for, not timed.)
     HWND picture = ::GetDlgItem(m_last, 1031);
     ASSERT_NE(picture, nullptr);
     CBitmapDC before, after;
-    CaptureClient(picture, before);
-    Pump(250);
-    CaptureClient(picture, after);
+    ASSERT_TRUE(CaptureClient(picture, before));
     int frameDiffs = 0;
-    for (int y = 0; y < before.Height(); ++y)
-        for (int x = 0; x < before.Width(); ++x) frameDiffs += Rgb(before, x, y) != Rgb(after, x, y);
+    for (const DWORD start = ::GetTickCount(); frameDiffs == 0 && ::GetTickCount() - start < 10000;) {
+        Pump(20);
+        ASSERT_TRUE(CaptureClient(picture, after));
+        frameDiffs = CountDiffs(before, after);
+    }
     EXPECT_GT(frameDiffs, 0);
     // Its ground is the picture's background colour.
     EXPECT_EQ(Rgb(before, before.Width() - 2, 2), 0xA0B4DCu);
     CBitmapDC whole;
-    CaptureWindowTree(m_last, whole);
+    ASSERT_TRUE(CaptureWindowTree(m_last, whole));
     SaveScreenshot(whole, "status-window.png");
 }
 

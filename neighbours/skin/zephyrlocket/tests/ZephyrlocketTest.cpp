@@ -59,11 +59,22 @@ TEST_F(ZephyrlocketTest, PictureLoadsAGifResourceAndPlaysItsFrames)
     picture.SetBkColor(RGB(160, 180, 220));
     ASSERT_TRUE(picture.Draw());
     EXPECT_TRUE(picture.IsPlaying());
-    Pump(350);  // frames of 100 ms
+    // Frames of 100 ms: the next one comes while the queue runs (waited for, not timed, since
+    // timers come late on a loaded machine).
+    for (const DWORD start = ::GetTickCount(); picture.GetCurrentFrame() == 0 && ::GetTickCount() - start < 10000;)
+        Pump(20);
     EXPECT_GT(picture.GetCurrentFrame(), 0);
     picture.Stop();
     const int stopped = picture.GetCurrentFrame();
-    Pump(250);
+    // Stopped, it stays on its frame for as long as a witness timer of the frames' period takes
+    // to fire three times.
+    static int witnessTicks;
+    witnessTicks = 0;
+    const UINT_PTR witness = ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) { ++witnessTicks; });
+    ASSERT_NE(witness, 0u);
+    for (const DWORD start = ::GetTickCount(); witnessTicks < 3 && ::GetTickCount() - start < 10000;) Pump(20);
+    ::KillTimer(nullptr, witness);
+    EXPECT_GE(witnessTicks, 3);
     EXPECT_EQ(picture.GetCurrentFrame(), stopped);
 }
 
