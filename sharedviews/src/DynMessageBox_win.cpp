@@ -281,10 +281,15 @@ int CDynMessageBox::EnterId() const
     return m_buttonTable.ids[m_buttonTable.focus];
 }
 
-BOOL CDynMessageBox::PreTranslateMessage(MSG* msg)
+bool CDynMessageBox::IsOwnEnterOrEscape(const MSG* msg) const
 {
     const bool mine = m_hWnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd));
-    if (mine && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
+    return mine && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
+}
+
+BOOL CDynMessageBox::PreTranslateMessage(MSG* msg)
+{
+    if (IsOwnEnterOrEscape(msg)) {
         if (msg->wParam == VK_RETURN) {
             SendMessage(WM_COMMAND, static_cast<WPARAM>(EnterId()));
         } else {
@@ -296,9 +301,11 @@ BOOL CDynMessageBox::PreTranslateMessage(MSG* msg)
     return CDialog::PreTranslateMessage(msg);
 }
 
+// The modal loop shows the box every message of the thread: only the box's own keys are
+// dropped, other windows of the thread keep their Enter and Escape.
 BOOL CDynMessageBoxEx::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) return TRUE;
+    if (IsOwnEnterOrEscape(msg)) return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }
 

@@ -45,6 +45,8 @@ protected:
     CLabelUI* NewLabel(const char* text, int size, bool bold);
     // The id Enter stands for: the focused caption button, else the first-focused one.
     int EnterId() const;
+    // A key-down of Enter or Escape for the box or one of its children.
+    bool IsOwnEnterOrEscape(const MSG* msg) const;
 
     CHostManagerUI m_manager;
     UINT m_uType = 0;

@@ -9,6 +9,7 @@
 
 #include "BoxDriver_win.h"
 #include "platform/win/ResourceHandle.h"
+#include "platform/win/Wnd.h"
 #include "sharedviews/DynMessageBox.h"
 #include "sharedviews/WebAddressOpener.h"
 
@@ -175,11 +176,33 @@ TEST_F(MessageBoxTest, EnterFollowsTheFocusToAnotherButton)
     EXPECT_EQ(result, IDNO);
 }
 
+// Records the keys its window is given.
+class CKeyWitness : public CWnd {
+public:
+    std::vector<WPARAM> keys;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN) keys.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 TEST_F(MessageBoxTest, TheExBoxIgnoresEnterAndEscape)
 {
+    // Only the box's own keys: another window of the thread still gets its Enter and Escape.
+    CKeyWitness other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP, CRect(0, 0, 40, 40), nullptr, 0));
     const int result = RunBox(ShowMessageEx, "不可按键", MB_OKCANCEL,
-                           {Press(VK_RETURN), Press(VK_ESCAPE), StillOpenThenClick(1, 2)});
+                              {Press(VK_RETURN), Press(VK_ESCAPE),
+                               [&](HWND) {
+                                   PressKey(other.m_hWnd, VK_RETURN);
+                                   PressKey(other.m_hWnd, VK_ESCAPE);
+                                   return true;
+                               },
+                               StillOpenThenClick(1, 2)});
     EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(other.keys, (std::vector<WPARAM>{VK_RETURN, VK_ESCAPE}));
+    other.DestroyWindow();
 }
 
 // The extent of a text in the box's text font, measured as the box does.
