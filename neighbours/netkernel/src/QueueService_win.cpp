@@ -7,6 +7,7 @@
 #include <new>
 
 #include "PacketEncoding.h"
+#include "SendBatch.h"
 #include "common/Buffer.h"
 #include "common/Packet.h"
 #include "netkernel/EventService.h"
@@ -111,6 +112,9 @@ void CQueueService::Deliver()
             if (m_queue.empty()) return;
             m_batch.swap(m_queue);
         }
+        // Sends the sink starts for this batch go out when it has been handed on, one write per
+        // connection.
+        netkernel::CSendBatch sends;
         size_t at = 0;
         while (at + kRecordHead <= m_batch.size()) {
             DWORD id = 0;

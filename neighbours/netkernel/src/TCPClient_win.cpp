@@ -3,15 +3,23 @@
 // handled. When the count reaches zero the drop path runs, once: OnDropped, the sink's Unbind,
 // then the object is freed. So however a link ends (peer close, error, Destroy from any thread,
 // even from inside a callback) no completion can touch a freed object and no drop repeats.
+//
+// Once the link is up the socket skips the completion port for operations that finish at once:
+// such a receive or send is handled where it was posted, its reference given back there, and
+// only operations that had to wait come back through the port. So a busy link reads what the
+// socket holds receive after receive, without a trip through the port for each.
 #include "netkernel/TCPClient.h"
 
 #include <mswsock.h>
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
+#include "AddressWait.h"
 #include "PacketEncoding.h"
+#include "SendBatch.h"
 #include "common/Packet.h"
 #include "netkernel/EventService.h"
 #include "netkernel/TransferManager.h"
@@ -21,6 +29,11 @@ namespace {
 
 constexpr DWORD kDefaultInputLimit = 1024 * 1024;
 constexpr DWORD kDefaultOutputLimit = 16 * 1024 * 1024;
+// A batch puts off a connection's send only while less than this waits: more is worth a write.
+constexpr DWORD kDeferBelow = 64 * 1024;
+// Received bytes are handed to the reader in pieces of this size, so a reader that removes
+// packet by packet from the front of the input moves at most this much for each.
+constexpr DWORD kDispatchPiece = 4 * 1024;
 
 volatile LONG g_liveCount = 0;
 
@@ -98,15 +111,22 @@ void CTCPClient::Init()
     m_bSending = FALSE;
     m_bCloseAfterFlush = FALSE;
     m_bAttached = FALSE;
+    m_bSendDeferred = FALSE;
+    m_bSkipOnSuccess = FALSE;
+    m_lOutputWaiters = 0;
     m_nDropCode = 0;
     m_dwInputLimit = kDefaultInputLimit;
     m_dwOutputLimit = kDefaultOutputLimit;
+    m_pReceiveBlock = nullptr;
+    m_dwReceiveBlock = 0;
+    m_lSentCount = 0;
     InterlockedIncrement(&g_liveCount);
 }
 
 CTCPClient::~CTCPClient()
 {
     if (m_bAttached) CTransferManager::Detach(this, 0);
+    std::free(m_pReceiveBlock);
     InterlockedDecrement(&g_liveCount);
 }
 
@@ -195,6 +215,7 @@ BOOL CTCPClient::AttachTo(SOCKET socket, const sockaddr_in* peer)
     m_bAttached = TRUE;
     AdoptSocket(s, peer);
     SetNoDelay(s);
+    SkipCompletionOnSuccessLocked();
     m_lLinkState = LINK_CONNECTED;
     // The link's own reference keeps the object while the link starts: a Destroy from another
     // thread can only begin the end, and the drop waits for this thread's read to complete.
@@ -211,24 +232,51 @@ BOOL CTCPClient::OnRun() { return m_hSocket != INVALID_SOCKET && !m_bClosing; }
 
 BOOL CTCPClient::OnRead()
 {
-    CSingleLock hold(&m_lock, TRUE);
-    if (m_bClosing || m_hSocket == INVALID_SOCKET) return TRUE;  // the link is ending anyway
-    m_opReceive.Reset();
-    m_opReceive.m_wsaBuffer.len = kReceiveBlock;
-    m_opReceive.m_wsaBuffer.buf = reinterpret_cast<CHAR*>(m_receiveBlock);
-    DWORD received = 0;
-    DWORD flags = 0;
-    AddRef();
-    if (WSARecv(m_hSocket, &m_opReceive.m_wsaBuffer, 1, &received, &flags, &m_opReceive, nullptr) == SOCKET_ERROR) {
-        const int error = WSAGetLastError();
-        if (error != WSA_IO_PENDING) {
-            // The caller holds a reference of its own, so this never frees the object.
-            InterlockedDecrement(&m_lRefs);
-            WSASetLastError(error);
+    // The caller holds a reference (the link's or a completion's), so giving back the one of a
+    // receive that finished here never frees the object.
+    for (;;) {
+        DWORD bytes = 0;
+        switch (PostReceive(bytes)) {
+        case PostResult::Pending:
+            return TRUE;
+        case PostResult::Failed:
             return FALSE;
+        case PostResult::Done:
+            break;
         }
+        const BOOL open = HandleReceived(bytes);
+        InterlockedDecrement(&m_lRefs);
+        if (!open) return TRUE;
     }
-    return TRUE;
+}
+
+CTCPClient::PostResult CTCPClient::PostReceive(DWORD& bytes)
+{
+    CSingleLock hold(&m_lock, TRUE);
+    if (m_bClosing || m_hSocket == INVALID_SOCKET) return PostResult::Pending;  // the link is ending anyway
+    if (!m_pReceiveBlock) {
+        m_pReceiveBlock = static_cast<BYTE*>(std::malloc(kReceiveBlock));
+        if (!m_pReceiveBlock) {
+            WSASetLastError(WSAENOBUFS);
+            return PostResult::Failed;
+        }
+        m_dwReceiveBlock = kReceiveBlock;
+    }
+    m_opReceive.Reset();
+    m_opReceive.m_wsaBuffer.len = m_dwReceiveBlock;
+    m_opReceive.m_wsaBuffer.buf = reinterpret_cast<CHAR*>(m_pReceiveBlock);
+    DWORD flags = 0;
+    bytes = 0;
+    AddRef();
+    if (WSARecv(m_hSocket, &m_opReceive.m_wsaBuffer, 1, &bytes, &flags, &m_opReceive, nullptr) == SOCKET_ERROR) {
+        const int error = WSAGetLastError();
+        if (error == WSA_IO_PENDING) return PostResult::Pending;
+        // The caller holds a reference of its own, so this never frees the object.
+        InterlockedDecrement(&m_lRefs);
+        WSASetLastError(error);
+        return PostResult::Failed;
+    }
+    return m_bSkipOnSuccess ? PostResult::Done : PostResult::Pending;
 }
 
 BOOL CTCPClient::OnWrite()
@@ -240,34 +288,102 @@ BOOL CTCPClient::OnWrite()
 
 BOOL CTCPClient::StartSendLocked()
 {
-    if (m_bufSending.m_dwLength == 0) SwapBuffers(m_bufSending, m_bufOutput);
-    if (m_bufSending.m_dwLength == 0) {
-        m_bSending = FALSE;
-        if (m_bCloseAfterFlush) CloseSocketLocked();
-        return TRUE;
-    }
-    if (m_hSocket == INVALID_SOCKET) {
-        m_bSending = FALSE;
-        WSASetLastError(WSAENOTSOCK);
-        return FALSE;
-    }
-    m_bSending = TRUE;
-    m_opSend.Reset();
-    m_opSend.m_wsaBuffer.len = m_bufSending.m_dwLength;
-    m_opSend.m_wsaBuffer.buf = reinterpret_cast<CHAR*>(m_bufSending.m_pData);
-    DWORD sent = 0;
-    AddRef();
-    if (WSASend(m_hSocket, &m_opSend.m_wsaBuffer, 1, &sent, 0, &m_opSend, nullptr) == SOCKET_ERROR) {
-        const int error = WSAGetLastError();
-        if (error != WSA_IO_PENDING) {
-            // Callers hold the link's reference or a completion's, so this never frees.
+    // Callers hold the link's reference or a completion's, so giving back the reference of a
+    // send that finished here never frees the object.
+    for (;;) {
+        if (m_bufSending.m_dwLength == 0) SwapBuffers(m_bufSending, m_bufOutput);
+        if (m_bufSending.m_dwLength == 0) {
+            m_bSending = FALSE;
+            if (m_bCloseAfterFlush) CloseSocketLocked();
+            return TRUE;
+        }
+        if (m_hSocket == INVALID_SOCKET) {
+            m_bSending = FALSE;
+            WSASetLastError(WSAENOTSOCK);
+            return FALSE;
+        }
+        m_bSending = TRUE;
+        m_opSend.Reset();
+        m_opSend.m_wsaBuffer.len = m_bufSending.m_dwLength;
+        m_opSend.m_wsaBuffer.buf = reinterpret_cast<CHAR*>(m_bufSending.m_pData);
+        DWORD sent = 0;
+        AddRef();
+        if (WSASend(m_hSocket, &m_opSend.m_wsaBuffer, 1, &sent, 0, &m_opSend, nullptr) == SOCKET_ERROR) {
+            const int error = WSAGetLastError();
+            if (error == WSA_IO_PENDING) return TRUE;
             InterlockedDecrement(&m_lRefs);
             m_bSending = FALSE;
             WSASetLastError(error);
             return FALSE;
         }
+        if (!m_bSkipOnSuccess) return TRUE;  // the completion comes through the port
+        InterlockedDecrement(&m_lRefs);
+        m_bufSending.Remove(std::min(sent, m_bufSending.m_dwLength));
+        NoteSentLocked();
     }
-    return TRUE;
+}
+
+void CTCPClient::FlushDeferredSend()
+{
+    {
+        CSingleLock hold(&m_lock, TRUE);
+        m_bSendDeferred = FALSE;
+        const bool wanted = !m_bClosing || m_bCloseAfterFlush;
+        if (wanted && !m_bSending && m_lLinkState == LINK_CONNECTED && !StartSendLocked()) {
+            const int error = WSAGetLastError();
+            hold.Unlock();
+            Abort(error);
+        }
+    }
+    ReleaseRef();
+}
+
+BOOL CTCPClient::StartDeferredSendLocked()
+{
+    if (!m_bSendDeferred || m_bSending || m_bClosing || m_lLinkState != LINK_CONNECTED) return TRUE;
+    return StartSendLocked();
+}
+
+void CTCPClient::SkipCompletionOnSuccessLocked()
+{
+    m_bSkipOnSuccess = SetFileCompletionNotificationModes(reinterpret_cast<HANDLE>(m_hSocket),
+                                                          FILE_SKIP_COMPLETION_PORT_ON_SUCCESS) != FALSE;
+}
+
+void CTCPClient::NoteSentLocked()
+{
+    InterlockedIncrement(&m_lSentCount);
+    if (m_lOutputWaiters) netkernel::WakeAllWaiting(&m_lSentCount);
+}
+
+DWORD CTCPClient::GetOutputBytes()
+{
+    CSingleLock hold(&m_lock, TRUE);
+    return m_bufOutput.m_dwLength + m_bufSending.m_dwLength;
+}
+
+BOOL CTCPClient::WaitForOutputBelow(DWORD bytes, DWORD ms)
+{
+    const ULONGLONG start = GetTickCount64();
+    InterlockedIncrement(&m_lOutputWaiters);
+    BOOL below = FALSE;
+    for (;;) {
+        LONG seen = m_lSentCount;
+        {
+            CSingleLock hold(&m_lock, TRUE);
+            if (m_bClosing || m_hSocket == INVALID_SOCKET) break;
+            if (m_bufOutput.m_dwLength + m_bufSending.m_dwLength < bytes) {
+                below = TRUE;
+                break;
+            }
+            StartDeferredSendLocked();
+        }
+        const ULONGLONG waited = GetTickCount64() - start;
+        if (ms != INFINITE && waited >= ms) break;
+        netkernel::WaitForChange(&m_lSentCount, seen, ms == INFINITE ? INFINITE : static_cast<DWORD>(ms - waited));
+    }
+    InterlockedDecrement(&m_lOutputWaiters);
+    return below;
 }
 
 void CTCPClient::OnConnected()
@@ -321,7 +437,10 @@ BOOL CTCPClient::SendPacket(const void* data, DWORD length)
     if (m_bClosing || m_hSocket == INVALID_SOCKET) return FALSE;
     if (!length) return TRUE;
     const ULONGLONG waiting = static_cast<ULONGLONG>(m_bufOutput.m_dwLength) + m_bufSending.m_dwLength;
-    if (waiting + length > m_dwOutputLimit) return FALSE;
+    if (waiting + length > m_dwOutputLimit) {
+        StartDeferredSendLocked();  // the output must drain before it takes more
+        return FALSE;
+    }
     try {
         m_bufOutput.Add(data, length);
     } catch (CException* e) {
@@ -329,6 +448,10 @@ BOOL CTCPClient::SendPacket(const void* data, DWORD length)
         return FALSE;
     }
     if (m_lLinkState != LINK_CONNECTED || m_bSending) return TRUE;  // goes with the link or the next send
+    if (m_bufOutput.m_dwLength < kDeferBelow && (m_bSendDeferred || netkernel::CSendBatch::Defer(this))) {
+        m_bSendDeferred = TRUE;  // the batch starts it
+        return TRUE;
+    }
     if (StartSendLocked()) return TRUE;
     const int error = WSAGetLastError();
     hold.Unlock();
@@ -390,6 +513,7 @@ BOOL CTCPClient::BeginCloseLocked(int code, BOOL graceful)
     }
     m_bClosing = TRUE;
     m_nDropCode = code;
+    NoteSentLocked();  // output waiters see the end
     if (graceful && m_lLinkState == LINK_CONNECTED && (m_bSending || m_bufOutput.m_dwLength)) {
         m_bCloseAfterFlush = TRUE;
         if (!m_bSending && !StartSendLocked()) CloseSocketLocked();
@@ -407,36 +531,74 @@ void CTCPClient::CloseSocketLocked()
 
 BOOL CTCPClient::OnReadCompleted(COverlapped* operation, DWORD bytes)
 {
-    if (operation->m_dwError || bytes == 0) {
-        Abort(WinsockError(operation->m_dwError));  // 0 bytes without error: the peer closed
+    if (operation->m_dwError) {
+        Abort(WinsockError(operation->m_dwError));
         ReleaseRef();
         return FALSE;
     }
-    Dispatch(bytes);
+    // The completion's reference is held until the next receive is posted and what finished at
+    // once has been read.
+    if (HandleReceived(bytes) && !OnRead()) Abort(WSAGetLastError());
     ReleaseRef();
     return TRUE;
 }
 
+BOOL CTCPClient::HandleReceived(DWORD bytes)
+{
+    if (bytes == 0) {
+        Abort(0);  // the peer closed
+        return FALSE;
+    }
+    {
+        netkernel::CSendBatch replies;  // what the reader sends back goes out in one write
+        Dispatch(bytes);
+    }
+    if (!OnRun()) return FALSE;
+    if (bytes == m_dwReceiveBlock) GrowReceiveBlock();
+    return TRUE;
+}
+
+void CTCPClient::GrowReceiveBlock()
+{
+    if (m_dwReceiveBlock >= kReceiveBlockMax) return;
+    // No receive is under way here: the block can be replaced.
+    BYTE* larger = static_cast<BYTE*>(std::malloc(m_dwReceiveBlock * 2));
+    if (!larger) return;
+    std::free(m_pReceiveBlock);
+    m_pReceiveBlock = larger;
+    m_dwReceiveBlock *= 2;
+}
+
 void CTCPClient::Dispatch(DWORD bytes)
 {
-    BOOL keep = FALSE;
+    BOOL keep = TRUE;
     try {
-        m_bufInput.Add(m_receiveBlock, bytes);
-        keep = OnRead(bytes);
+        const BYTE* next = m_pReceiveBlock;
+        DWORD left = bytes;
+        DWORD piece = kDispatchPiece;
+        while (left && keep && OnRun()) {
+            const DWORD n = std::min(left, piece);
+            m_bufInput.Add(next, n);
+            next += n;
+            left -= n;
+            const DWORD held = m_bufInput.m_dwLength;
+            keep = OnRead(n);
+            // A reader waiting for a large packet is offered larger pieces, so it is not asked
+            // again and again for the same incomplete bytes.
+            piece = m_bufInput.m_dwLength < held ? kDispatchPiece : std::min<DWORD>(piece * 2, kReceiveBlockMax);
+        }
         if (!keep) {
             CEventService::Message(LOG_ERROR, "connection %lu: %lu bytes of input not consumed, dropped",
                                    m_dwSocketID, m_bufInput.m_dwLength);
         }
     } catch (CException* e) {
+        keep = FALSE;
         LogThrown(this, "reading", e);
     } catch (...) {
+        keep = FALSE;
         LogThrown(this, "reading", nullptr);
     }
-    if (!keep) {
-        Abort(WSAEMSGSIZE);
-        return;
-    }
-    if (!OnRead()) Abort(WSAGetLastError());
+    if (!keep) Abort(WSAEMSGSIZE);
 }
 
 BOOL CTCPClient::OnWriteCompleted(COverlapped* operation, DWORD bytes)
@@ -464,6 +626,7 @@ void CTCPClient::OnConnectCompleted(COverlapped* operation)
     }
     setsockopt(m_hSocket, SOL_SOCKET, SO_UPDATE_CONNECT_CONTEXT, nullptr, 0);
     SetNoDelay(m_hSocket);
+    SkipCompletionOnSuccessLocked();
     m_lLinkState = LINK_CONNECTED;
     hold.Unlock();
     StartLink(FALSE);
@@ -497,6 +660,7 @@ void CTCPClient::OnSendCompleted(DWORD error, DWORD bytes)
         began = BeginCloseLocked(WinsockError(error), FALSE);
     } else {
         m_bufSending.Remove(std::min(bytes, m_bufSending.m_dwLength));
+        NoteSentLocked();
         if (m_bClosing && !m_bCloseAfterFlush) {
             m_bSending = FALSE;
         } else if (!StartSendLocked()) {

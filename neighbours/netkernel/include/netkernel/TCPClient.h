@@ -13,6 +13,9 @@
 
 class CPacket;
 class CTCPClient;
+namespace netkernel {
+class CSendBatch;
+}
 
 // The client sink of a connection. Slot order: OnConnected, OnDropped, OnPacket, ReadBuffer,
 // Bind, Unbind. Called on the kernel's completion threads.
@@ -67,7 +70,8 @@ public:
     // TRUE while the link is wanted (a socket is held and no close has begun). The dispatch
     // of received packets stops as soon as it answers FALSE.
     BOOL OnRun() override;
-    // Posts the next receive; FALSE when it could not be posted.
+    // Posts the next receive; FALSE when it could not be posted. Bytes the socket already holds
+    // are read and dispatched here, receive after receive, until one has to wait.
     virtual BOOL OnRead();
     // Starts sending queued output when no send is under way; FALSE when a send failed.
     virtual BOOL OnWrite();
@@ -90,11 +94,15 @@ public:
     // whose encoding fails sends nothing and gives FALSE.
     virtual BOOL SendPacket(CPacket* packet, BOOL keep);
     // Queues a copy of the bytes for sending; FALSE when the link is ending or gone, or when
-    // the output would pass its limit.
+    // the output would pass its limit. Called on a queue thread or while received bytes are
+    // dispatched, the send starts when that batch of work ends (or once 64 KiB wait), so the
+    // batch goes out in one write.
     virtual BOOL SendPacket(const void* data, DWORD length);
     // bytes arrived and were appended to the input: reads packets (ReadBuffer) and hands each
     // to OnPacket, then releases it, while input is consumed. FALSE ends the link: when
-    // unconsumed input passes the input limit.
+    // unconsumed input passes the input limit. A large receive is appended a few KiB at a time,
+    // each piece read before the next, so a reader that removes packet by packet from the front
+    // moves little.
     virtual BOOL OnRead(DWORD bytes);
     // One received packet: to the sink's OnPacket. The kernel releases it afterwards.
     virtual BOOL OnPacket(CPacket* packet);
@@ -113,11 +121,18 @@ public:
     void SetInputLimit(DWORD bytes) { m_dwInputLimit = bytes; }
     // Output waiting to be sent is refused past this many bytes (default 16 MiB).
     void SetOutputLimit(DWORD bytes) { m_dwOutputLimit = bytes; }
+    // Bytes given to SendPacket and not yet sent.
+    DWORD GetOutputBytes();
+    // Waits up to ms until fewer than bytes wait to be sent (TRUE), or the link ends (FALSE).
+    // A sender that outruns the link waits here instead of growing the output.
+    BOOL WaitForOutputBelow(DWORD bytes, DWORD ms);
     // Connections alive in the process (made and not yet freed).
     static LONG GetLiveCount();
 
-    // Receive block of one overlapped read.
+    // Receive block of one overlapped read: it starts at kReceiveBlock and doubles, up to
+    // kReceiveBlockMax, each time a read fills it, so a busy link reads in few large pieces.
     static constexpr DWORD kReceiveBlock = 16 * 1024;
+    static constexpr DWORD kReceiveBlockMax = 256 * 1024;
 
 protected:
     // Ends the link with code as the drop code (the first code given wins).
@@ -130,6 +145,8 @@ protected:
 
 private:
     friend class CTransferManager;
+    friend class netkernel::CSendBatch;
+    enum class PostResult { Pending, Done, Failed };
     void Init();
     void AddRef();
     void ReleaseRef();
@@ -138,7 +155,19 @@ private:
     BOOL BeginCloseLocked(int code, BOOL graceful);
     void CloseSocketLocked();
     BOOL StartSendLocked();
+    // Starts a send put off by a batch (netkernel::CSendBatch) and gives up its reference.
+    void FlushDeferredSend();
+    // Starts a send that a batch put off, when output has to drain before the batch ends.
+    BOOL StartDeferredSendLocked();
+    // A send finished (or the link is ending): wakes the output waiters.
+    void NoteSentLocked();
+    // Makes the socket skip the completion port for operations that finish at once.
+    void SkipCompletionOnSuccessLocked();
+    PostResult PostReceive(DWORD& bytes);
+    // Handles a finished receive; FALSE when the link is ending.
+    BOOL HandleReceived(DWORD bytes);
     void Dispatch(DWORD bytes);
+    void GrowReceiveBlock();
     void OnConnectCompleted(COverlapped* operation);
     void OnSendCompleted(DWORD error, DWORD bytes);
     void StartLink(BOOL accepted);
@@ -150,6 +179,9 @@ private:
     BOOL m_bSending;
     BOOL m_bCloseAfterFlush;
     BOOL m_bAttached;
+    BOOL m_bSendDeferred;   // registered with a send batch that will start the send
+    BOOL m_bSkipOnSuccess;  // operations that finish at once are handled where they were posted
+    volatile LONG m_lOutputWaiters;
     int m_nDropCode;
     DWORD m_dwInputLimit;
     DWORD m_dwOutputLimit;
@@ -157,7 +189,9 @@ private:
     CWSAOverlapped<OP_RECEIVE> m_opReceive;
     CWSAOverlapped<OP_SEND> m_opSend;
     COverlapped m_opConnect;
-    BYTE m_receiveBlock[kReceiveBlock];
+    BYTE* m_pReceiveBlock;
+    DWORD m_dwReceiveBlock;
+    volatile LONG m_lSentCount;  // moves on each finished send; output waiters wait on it
 };
 
 // The kernel's own implementations under the name items use for them, such as
