@@ -1,168 +1,307 @@
-// Throughput of the host's service engine on loopback: 64-byte link packets (a 12-byte header
-// and a 52-byte body) sent through the engine over 1 and 64 connections, against the same
-// volume through plain blocking Winsock sockets. Prints packets per second and the process's
-// memory before and after.
-//
-//   host_engine_bench.exe [packets]     (default 1000000)
+// The host's service engine on loopback, measured in one run beside plain Winsock programs
+// doing the same job on the same bytes (64-byte link packets: the 12-byte "KQ" header and a
+// 52-byte body carrying a sequence number that every reader checks):
+//   throughput  sending: packets made with CreatePacket and queued with SendPacket, as the
+//               login view and the hall do, to a plain peer that reads 256 KiB at a time;
+//               receiving: a plain peer pushing 64 KiB writes to engine items whose sink gets
+//               each packet; beside a plain program with 64 KiB writes and 256 KiB reads, for
+//               1, 16, 64 and 256 connections (with --per-packet also the plain program making
+//               one blocking send per packet);
+//   roundtrip   a request answered by a plain echo peer, 100,000 times, the next request sent
+//               by the sink when the reply arrives; beside a plain blocking client;
+//   memory      the working set sampled while 10 million packets are sent on 64 connections,
+//               against its value after a warm-up.
+//   host_engine_bench [throughput|roundtrip|memory|all] [--packets N] [--rounds R]
+//                     [--iterations N] [--soak N] [--connections 1,16,64,256] [--per-packet]
+//                     [--no-plain]
 #include <winsock2.h>
 #include <windows.h>
-#include <psapi.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <thread>
-#include <vector>
+#include <cstring>
+#include <mutex>
 
-#include "../tests/LoopbackServer.h"
+#include "BenchSupport.h"
 #include "common/Packet.h"
 #include "dataengine/TCPSocketEngine.h"
 #include "host/HostEngine.h"
 #include "netkernel/TCPClient.h"
 #include "toolkit/TempldateHelper.h"
 
+using namespace nkbench;
+
 namespace {
 
-constexpr DWORD kPacketSize = 64;
 constexpr DWORD kBodySize = kPacketSize - 12;
+constexpr DWORD kRunTimeoutMs = 600000;
+constexpr DWORD kCommand = 2;
 
-// Counts the bytes arriving on every connection it accepts.
-class CCountingServer {
+struct Engine {
+    IHostEngine* host = nullptr;
+    ITCPSocketEngine* sockets = nullptr;
+    ITCPSocketEngine2* items = nullptr;
+};
+
+// Counts the links and checks every packet it is given, per connection id (1..n).
+class CCheckingSink : public ITCPSocketSink {
 public:
-    CCountingServer()
-        : m_server([this](SOCKET s) {
-              std::vector<char> block(256 * 1024);
-              int got;
-              while ((got = recv(s, block.data(), static_cast<int>(block.size()), 0)) > 0) m_bytes += got;
-          })
+    explicit CCheckingSink(int connections) : m_next(connections + 1, 0) {}
+    BOOL OnConnected(CTCPClient*) override
     {
+        ++m_connected;
+        return TRUE;
     }
-    WORD Port() const { return m_server.Port(); }
-    bool WaitForBytes(long long total, int seconds)
+    BOOL OnDropped(CTCPClient*, int) override { return TRUE; }
+    BOOL OnPacket(CTCPClient* connection, CPacket* packet) override
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (m_bytes < total) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Sleep(1);
-        }
-        return true;
+        auto* header = dynamic_cast<tagPacketHeader*>(packet);
+        DWORD sequence = 0;
+        DWORD& next = m_next[connection->GetSocketID()];
+        if (!header || header->dwCommand != kCommand || packet->GetSize() != kBodySize ||
+            !packet->ReadValue(&sequence, 4) || sequence != next)
+            m_faulty = true;
+        next = sequence + 1;
+        ++m_packets;
+        return TRUE;
     }
+    CPacket* ReadBuffer(CBuffer*, CTCPClient*) override { return nullptr; }
+    BOOL Bind(CTCPClient*, DWORD) override { return TRUE; }
+    BOOL Unbind(CTCPClient*) override { return TRUE; }
+
+    std::atomic<int> m_connected{0};
+    std::atomic<long long> m_packets{0};
+    std::atomic<bool> m_faulty{false};
 
 private:
-    std::atomic<long long> m_bytes{0};
-    CLoopbackServer m_server;  // last: its threads stop before the counter goes
+    std::vector<DWORD> m_next;
 };
 
-class CQuietSink : public ITCPSocketSink {
-public:
-    BOOL OnConnected(CTCPClient*) override { ++connected; return TRUE; }
-    BOOL OnDropped(CTCPClient*, int) override { ++dropped; return TRUE; }
-    BOOL OnPacket(CTCPClient*, CPacket*) override { return TRUE; }
-    CPacket* ReadBuffer(CBuffer*, CTCPClient*) override { return nullptr; }
-    BOOL Bind(CTCPClient*, DWORD) override { return FALSE; }
-    BOOL Unbind(CTCPClient*) override { return FALSE; }
-    std::atomic<int> connected{0};
-    std::atomic<int> dropped{0};
-};
-
-size_t PrivateBytes()
+bool Connect(const Engine& engine, int connections, WORD port, CCheckingSink& sink)
 {
-    PROCESS_MEMORY_COUNTERS counters{};
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PagefileUsage;
+    for (int c = 1; c <= connections; ++c) {
+        CTCPClient* item = engine.items->GetSocketItem(static_cast<DWORD>(c), TRUE, 0, &sink);
+        if (!item || !item->ConnectTo("127.0.0.1", port, TRUE)) return false;
+    }
+    const ULONGLONG start = GetTickCount64();
+    while (sink.m_connected < connections)
+        if (GetTickCount64() - start > 30000) return false;
+        else Sleep(1);
+    return true;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+// A packet made as the engine's callers make one; the caller releases it.
+CPacket* MakePacket(const Engine& engine, DWORD sequence)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tagPacketHeader header{};
+    header.dwCommand = kCommand;
+    CPacket* packet = nullptr;
+    if (!engine.host->CreatePacket(&packet, header)) return nullptr;
+    BYTE body[kBodySize];
+    std::memcpy(body, &sequence, 4);
+    std::memset(body + 4, 'b', kBodySize - 4);
+    packet->WriteValue(body, kBodySize);
+    return packet;
 }
 
-struct EngineRun {
-    double rate = -1;       // packets per second of the measured run, negative on failure
-    size_t before = 0;      // private bytes after the warm-up
-    size_t after = 0;       // private bytes after the measured run
-};
-
-// Sends packets through the engine round-robin over the connections and waits until the
-// peer has them all.
-bool Pump(IHostEngine* engine, ITCPSocketEngine* sockets, int connections, long long packets, CCountingServer& server,
-          long long& expectedBytes)
+// Sends packets round-robin over the connections; a send refused while the engine's queue is
+// full is tried again a moment later.
+bool Produce(const Engine& engine, int connections, long long packets, std::vector<DWORD>& sequence)
 {
-    BYTE body[kBodySize] = {};
-    for (long long i = 0; i < packets; ++i) {
-        tagPacketHeader header{};
-        header.dwCommand = 2;
-        CPacket* packet = nullptr;
-        if (!engine->CreatePacket(&packet, header)) return false;
-        packet->WriteValue(body, kBodySize);
-        DWORD id = static_cast<DWORD>(i % connections + 1);
-        // The queue refuses past its limit: wait for the queue thread to catch up.
-        while (!sockets->SendPacket(id, packet, TRUE)) Sleep(0);
+    for (long long p = 0; p < packets; ++p) {
+        const DWORD id = static_cast<DWORD>(p % connections + 1);
+        CPacket* packet = MakePacket(engine, sequence[id]++);
+        if (!packet) return false;
+        while (!engine.sockets->SendPacket(id, packet, TRUE)) Sleep(1);
         packet->Release();
     }
-    expectedBytes += packets * kPacketSize;
-    return server.WaitForBytes(expectedBytes, 600);
+    return true;
 }
 
-// A warm-up of a tenth of the packets, then the measured packets, on connections kept open.
-EngineRun RunEngine(IHostEngine* engine, int connections, long long packets)
+Throughput RunSending(const Engine& engine, int connections, long long packets, long long warmUp = 0,
+                      CMemorySampler* sampler = nullptr, SIZE_T* warmed = nullptr)
 {
-    EngineRun run;
-    auto* sockets = static_cast<ITCPSocketEngine*>(engine->QuerySocketEngine(IID_ITCPSocketEngine, INTERFACE_VERSION));
-    auto* sockets2 = static_cast<ITCPSocketEngine2*>(engine->QuerySocketEngine(IID_ITCPSocketEngine2, INTERFACE_VERSION));
-    if (!sockets || !sockets2 || !engine->Start()) return run;
+    Throughput result;
+    if (!engine.host->Start()) return result;
     {
-        CCountingServer server;
-        CQuietSink sink;
-        bool ok = true;
-        for (int c = 0; c < connections && ok; ++c) {
-            CTCPClient* item = sockets2->GetSocketItem(static_cast<DWORD>(c + 1), TRUE, 0, &sink);
-            ok = item && item->ConnectTo("127.0.0.1", server.Port(), TRUE);
+        CPlainCheckingServer server(LinkHeaderFormat(), connections);
+        CCheckingSink sink(connections);
+        std::vector<DWORD> sequence(connections + 1, 0);
+        if (Connect(engine, connections, server.Port(), sink) && Produce(engine, connections, warmUp, sequence) &&
+            server.WaitFor(warmUp, kRunTimeoutMs)) {
+            if (warmed) *warmed = CMemorySampler::WorkingSet();
+            if (sampler) sampler->Start();
+            const double start = NowSeconds();
+            result.complete = Produce(engine, connections, packets, sequence) &&
+                              server.WaitFor(warmUp + packets, kRunTimeoutMs) && !server.Faulty();
+            result.seconds = NowSeconds() - start;
         }
-        while (ok && sink.connected < connections) Sleep(1);
-        long long expected = 0;
-        if (ok && Pump(engine, sockets, connections, packets / 10, server, expected)) {
-            run.before = PrivateBytes();
-            auto start = std::chrono::steady_clock::now();
-            if (Pump(engine, sockets, connections, packets, server, expected)) run.rate = packets / Seconds(start);
-            run.after = PrivateBytes();
-        }
-        engine->Stop();
+        engine.host->Stop();
     }
-    return run;
+    return result;
 }
 
-// The same volume through blocking sockets, one send per packet.
-double RunBaseline(int connections, long long packets)
+Throughput RunReceiving(const Engine& engine, int connections, long long packets)
 {
-    CCountingServer server;
-    std::vector<SOCKET> senders;
-    for (int c = 0; c < connections; ++c) {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(server.Port());
-        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
-        senders.push_back(s);
+    Throughput result;
+    if (!engine.host->Start()) return result;
+    {
+        const long long share = packets / connections;
+        CPlainPushServer server(LinkHeaderFormat(), connections, share);
+        CCheckingSink sink(connections);
+        if (Connect(engine, connections, server.Port(), sink)) {
+            const double start = NowSeconds();
+            server.Go();
+            const ULONGLONG began = GetTickCount64();
+            while (sink.m_packets < share * connections && GetTickCount64() - began < kRunTimeoutMs) Sleep(1);
+            result.seconds = NowSeconds() - start;
+            result.complete = sink.m_packets == share * connections && !sink.m_faulty;
+        }
+        engine.host->Stop();
     }
-    char packet[kPacketSize] = {'K', 'Q', kBodySize, 0, 0, 0, 2};
-    auto start = std::chrono::steady_clock::now();
-    for (long long i = 0; i < packets; ++i)
-        if (send(senders[i % connections], packet, kPacketSize, 0) != static_cast<int>(kPacketSize)) return -2;
-    bool arrived = server.WaitForBytes(packets * kPacketSize, 300);
-    double rate = packets / Seconds(start);
-    for (SOCKET s : senders) closesocket(s);
-    return arrived ? rate : -3;
+    return result;
+}
+
+void Throughputs(const Engine& engine, const BenchOptions& options, bool& ok)
+{
+    PrintThroughputHeader();
+    const IPacketFormat& format = LinkHeaderFormat();
+    for (int connections : options.connections) {
+        const long long packets = options.packets / connections * connections;
+        const long long slowPackets = options.packets / 50 + connections;
+        std::vector<double> plain, sending, receiving, perPacket;
+        for (int round = 0; round < options.rounds; ++round) {
+            const Throughput p = options.plain ? RunPlainThroughput(format, connections, packets, true)
+                                               : Throughput{true, 1};
+            const Throughput s = RunSending(engine, connections, packets);
+            const Throughput r = RunReceiving(engine, connections, packets);
+            ok = ok && p.complete && s.complete && r.complete;
+            plain.push_back(p.Rate(packets));
+            sending.push_back(s.Rate(packets));
+            receiving.push_back(r.Rate(packets));
+            if (options.perPacket) {
+                const Throughput o = RunPlainThroughput(format, connections, slowPackets, false);
+                ok = ok && o.complete;
+                perPacket.push_back(o.Rate(slowPackets));
+            }
+        }
+        PrintThroughputRow("plain, 64 KiB writes, 256 KiB reads", connections, packets, plain, -1);
+        PrintThroughputRow("engine sending", connections, packets, sending, Median(sending) / Median(plain));
+        PrintThroughputRow("engine receiving", connections, packets, receiving, Median(receiving) / Median(plain));
+        if (options.perPacket)
+            PrintThroughputRow("plain, one send per packet (old)", connections, slowPackets, perPacket,
+                               Median(perPacket) / Median(plain));
+    }
+}
+
+// The engine's side of the ping-pong: each reply is timed and answered by the next request,
+// sent through the engine from the thread that read the reply.
+class CPingSink : public CCheckingSink {
+public:
+    CPingSink(const Engine& engine, int warmUp, int iterations)
+        : CCheckingSink(1), m_engine(engine), m_warmUp(warmUp), m_total(warmUp + iterations)
+    {
+        m_samples.reserve(iterations);
+        m_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ~CPingSink() { CloseHandle(m_done); }
+    BOOL OnConnected(CTCPClient* connection) override
+    {
+        CCheckingSink::OnConnected(connection);
+        SendNext();
+        return TRUE;
+    }
+    BOOL OnDropped(CTCPClient*, int) override
+    {
+        SetEvent(m_done);
+        return TRUE;
+    }
+    BOOL OnPacket(CTCPClient* connection, CPacket* packet) override
+    {
+        const double took = NowSeconds() - m_sent;
+        CCheckingSink::OnPacket(connection, packet);
+        if (static_cast<int>(m_sequence) > m_warmUp) m_samples.push_back(took * 1e6);
+        if (static_cast<int>(m_sequence) < m_total) {
+            SendNext();
+        } else {
+            SetEvent(m_done);
+        }
+        return TRUE;
+    }
+
+    HANDLE m_done;
+    std::vector<double> m_samples;
+
+private:
+    void SendNext()
+    {
+        CPacket* packet = MakePacket(m_engine, m_sequence++);
+        m_sent = NowSeconds();
+        if (!packet || !m_engine.sockets->SendPacket(1, packet, FALSE)) m_faulty = true;
+    }
+
+    const Engine& m_engine;
+    const int m_warmUp;
+    const int m_total;
+    DWORD m_sequence = 0;
+    double m_sent = 0;
+};
+
+std::vector<double> RunEnginePingPong(const Engine& engine, int iterations)
+{
+    std::vector<double> samples;
+    if (!engine.host->Start()) return samples;
+    {
+        CPlainEchoServer echo(LinkHeaderFormat());
+        CPingSink sink(engine, iterations / 20 + 1, iterations);
+        CTCPClient* item = engine.items->GetSocketItem(1, TRUE, 0, &sink);
+        if (item && item->ConnectTo("127.0.0.1", echo.Port(), TRUE)) WaitForSingleObject(sink.m_done, kRunTimeoutMs);
+        engine.host->Stop();
+        if (!sink.m_faulty && !echo.Faulty() && sink.m_samples.size() == static_cast<size_t>(iterations))
+            samples = sink.m_samples;
+    }
+    return samples;
+}
+
+void RoundTrips(const Engine& engine, const BenchOptions& options, bool& ok)
+{
+    for (int round = 0; round < options.rounds; ++round) {
+        std::vector<double> plain = options.plain ? RunPlainPingPong(LinkHeaderFormat(), options.iterations)
+                                                  : std::vector<double>(1, 1.0);
+        std::vector<double> measured = RunEnginePingPong(engine, options.iterations);
+        ok = ok && !plain.empty() && !measured.empty();
+        const Percentiles p = Summarise(plain);
+        std::printf("round trip, round %d of %d, %d exchanges of %lu bytes:\n", round + 1, options.rounds,
+                    options.iterations, static_cast<unsigned long>(kPacketSize));
+        PrintRoundTripRow("  plain blocking ping-pong", p, p);
+        PrintRoundTripRow("  engine", Summarise(measured), p);
+    }
+}
+
+void MemorySoak(const Engine& engine, const BenchOptions& options, bool& ok)
+{
+    const int connections = 64;
+    CMemorySampler sampler;
+    SIZE_T warmed = 0;
+    const Throughput soak = RunSending(engine, connections, options.soak, options.soak / 10 + connections, &sampler,
+                                       &warmed);
+    const SIZE_T peak = sampler.Stop();
+    ok = ok && soak.complete;
+    std::printf("memory: working set %zu KiB after the warm-up, at most %zu KiB while %lld packets were sent on %d "
+                "connections (%+.1f MB); %.0f packets/s\n",
+                warmed / 1024, peak / 1024, options.soak, connections,
+                (static_cast<double>(peak) - static_cast<double>(warmed)) / 1e6, soak.Rate(options.soak));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    long long packets = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    BenchOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::printf("usage: host_engine_bench [throughput|roundtrip|memory|all] [--packets N] [--rounds R] "
+                    "[--iterations N] [--soak N] [--connections 1,16,64,256] [--per-packet] [--no-plain]\n");
+        return 2;
+    }
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     CTempldateHelper<IHostEngine> helper(IID_IHostEngine, VER_IHostEngine, HOST_ENGINE_MODULE, HOST_ENGINE_CREATOR);
@@ -170,17 +309,18 @@ int main(int argc, char** argv)
         std::printf("engine: %s\n", helper.m_szErrorText);
         return 1;
     }
-    int failures = 0;
-    for (int connections : {1, 64}) {
-        EngineRun run = RunEngine(helper.GetInterface(), connections, packets);
-        double baselineRate = RunBaseline(connections, packets);
-        std::printf("%2d connection(s), %lld packets of %lu bytes: engine %.0f packets/s, blocking baseline %.0f "
-                    "packets/s (%.0f%%); private bytes %zu KiB after the warm-up, %zu KiB after the run\n",
-                    connections, packets, static_cast<unsigned long>(kPacketSize), run.rate, baselineRate,
-                    baselineRate > 0 ? 100.0 * run.rate / baselineRate : 0.0, run.before / 1024, run.after / 1024);
-        if (run.rate <= 0 || baselineRate <= 0) ++failures;
-    }
+    Engine engine;
+    engine.host = helper.GetInterface();
+    engine.sockets = static_cast<ITCPSocketEngine*>(engine.host->QuerySocketEngine(IID_ITCPSocketEngine, INTERFACE_VERSION));
+    engine.items = static_cast<ITCPSocketEngine2*>(engine.host->QuerySocketEngine(IID_ITCPSocketEngine2, INTERFACE_VERSION));
+    bool ok = engine.sockets && engine.items;
+    if (ok && options.Wants("throughput")) Throughputs(engine, options, ok);
+    if (ok && options.Wants("roundtrip")) RoundTrips(engine, options, ok);
+    if (ok && options.Wants("memory")) MemorySoak(engine, options, ok);
     helper.CloseInstance();
     WSACleanup();
-    return failures;
+    std::printf("connections still alive: %ld\n", CTCPClient::GetLiveCount());
+    ok = ok && CTCPClient::GetLiveCount() == 0;
+    std::printf("%s\n", ok ? "bench: complete" : "bench: INCOMPLETE");
+    return ok ? 0 : 1;
 }

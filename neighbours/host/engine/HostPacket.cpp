@@ -36,9 +36,10 @@ BOOL CHostPacket::LoadPacket(BYTE* data, DWORD length)
     if (!data || host::InspectFrame(data, length, frameSize) != host::FrameStatus::Complete || frameSize != length)
         return FALSE;
     try {
-        std::vector<BYTE> body(data + host::kFrameHeaderSize, data + length);
+        // Within the capacity it has, the body takes the bytes without allocating; a growth
+        // that fails leaves it as it was.
+        m_body.assign(data + host::kFrameHeaderSize, data + length);
         std::memcpy(static_cast<tagPacketHeader*>(this), data, host::kFrameHeaderSize);
-        m_body.swap(body);
         m_readPos = 0;
         wLength = static_cast<WORD>(m_body.size());
         return TRUE;
@@ -125,4 +126,11 @@ CPacket* CHostPacket::Clone()
     }
     copy->wLength = wLength;
     return copy;
+}
+
+BOOL CHostReadPacket::Take(BYTE* data, DWORD length)
+{
+    if (m_bInUse || !LoadPacket(data, length)) return FALSE;
+    m_bInUse = true;
+    return TRUE;
 }

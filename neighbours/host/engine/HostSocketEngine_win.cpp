@@ -24,7 +24,7 @@ bool ReadHostRoute(tagHostRoute& route)
 
 }  // namespace
 
-CHostSocketEngine::CHostSocketEngine() : m_nStarts(0), m_pQueue(nullptr), m_dwPendingBytes(0) {}
+CHostSocketEngine::CHostSocketEngine() : m_nStarts(0), m_bStopping(false), m_pQueue(nullptr), m_dwPendingBytes(0) {}
 
 CHostSocketEngine::~CHostSocketEngine()
 {
@@ -59,6 +59,7 @@ BOOL CHostSocketEngine::StartService()
     CSingleLock pending(&m_pendingLock, TRUE);
     m_pQueue = queue;
     m_nStarts = 1;
+    m_bStopping = false;
     return TRUE;
 }
 
@@ -72,6 +73,7 @@ BOOL CHostSocketEngine::StopService()
         CSingleLock pending(&m_pendingLock, TRUE);
         queue = m_pQueue;
         m_pQueue = nullptr;  // no new sends from here on
+        m_bStopping = true;
     }
     // Outside the lock, which the queue thread's deliveries take: what was queued goes out first.
     queue->StopThread(INFINITE);
@@ -118,14 +120,18 @@ BOOL CHostSocketEngine::SendPacket(DWORD id, CPacket* packet, BOOL keep)
 {
     if (!packet) return FALSE;
     BOOL sent = FALSE;
-    CBuffer bytes;
-    BOOL encoded = FALSE;
-    try {
-        encoded = packet->EncodeBody(&bytes);
-    } catch (CException* e) {
-        e->Delete();
+    {
+        // Encoded into one scratch buffer kept for the engine's life: no block per packet.
+        CSingleLock pending(&m_pendingLock, TRUE);
+        m_scratch.Clear();
+        BOOL encoded = FALSE;
+        try {
+            encoded = packet->EncodeBody(&m_scratch);
+        } catch (CException* e) {
+            e->Delete();
+        }
+        if (encoded) sent = SendData(id, m_scratch.m_pData, m_scratch.m_dwLength);
     }
-    if (encoded) sent = SendData(id, bytes.m_pData, bytes.m_dwLength);
     if (!keep) packet->Release();
     return sent;
 }
@@ -221,7 +227,13 @@ BOOL CHostSocketEngine::OnQueueData(DWORD id, const void*, DWORD)
         m_dwPendingBytes -= static_cast<DWORD>(batch.size());
     }
     auto it = m_items.find(id);
-    if (it != m_items.end() && !batch.empty()) it->second->SendPacket(batch.data(), static_cast<DWORD>(batch.size()));
+    if (it == m_items.end() || batch.empty()) return TRUE;
+    CTCPClient* item = it->second;
+    // The wait ends when the output drains, the link ends or the engine stops; the lock keeps
+    // the item meanwhile (its drop, which takes the lock, comes only after its link ended).
+    while (item->GetOutputBytes() > kItemOutputHigh && !m_bStopping && item->OnRun())
+        item->WaitForOutputBelow(kItemOutputHigh + 1, kDrainCheckMs);
+    item->SendPacket(batch.data(), static_cast<DWORD>(batch.size()));
     return TRUE;
 }
 

@@ -6,7 +6,7 @@
 #include "hostengine/HostPacket.h"
 #include "common/Buffer.h"
 
-CPacket* ReadHostFrame(CBuffer* input, bool* bad)
+CPacket* ReadHostFrame(CBuffer* input, bool* bad, CHostReadPacket* reuse)
 {
     *bad = false;
     if (!input || input->m_dwLength == 0) return nullptr;
@@ -19,6 +19,10 @@ CPacket* ReadHostFrame(CBuffer* input, bool* bad)
         return nullptr;
     case host::FrameStatus::Complete:
         break;
+    }
+    if (reuse && reuse->Take(input->m_pData, static_cast<DWORD>(frameSize))) {
+        input->Remove(static_cast<DWORD>(frameSize));
+        return reuse;
     }
     tagPacketHeader empty{};
     CHostPacket* packet = new (std::nothrow) CHostPacket(empty);

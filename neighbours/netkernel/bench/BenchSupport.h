@@ -165,7 +165,8 @@ private:
 };
 
 // The benchmarks' command line: [what] [--packets N] [--rounds R] [--iterations N]
-// [--soak N] [--connections a,b,...] [--per-packet].
+// [--soak N] [--connections a,b,...] [--per-packet] [--no-plain] (the measured legs alone,
+// for profiles).
 struct BenchOptions {
     std::string what = "all";
     long long packets = 1000000;
@@ -174,6 +175,7 @@ struct BenchOptions {
     long long soak = 10000000;
     std::vector<int> connections = {1, 16, 64, 256};
     bool perPacket = false;  // also the old row: one blocking send per packet
+    bool plain = true;       // the plain programs run beside the measured legs
     bool Wants(const char* part) const { return what == "all" || what == part; }
 };
 bool ParseOptions(int argc, char** argv, BenchOptions& options);

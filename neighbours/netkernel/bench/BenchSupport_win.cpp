@@ -216,6 +216,8 @@ bool ParseOptions(int argc, char** argv, BenchOptions& options)
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (arg == "--per-packet") {
             options.perPacket = true;
+        } else if (arg == "--no-plain") {
+            options.plain = false;
         } else if (arg.rfind("--", 0) == 0 && !value) {
             return false;
         } else if (arg == "--packets") {

@@ -13,6 +13,7 @@
 // Legs alternate over a few rounds; the table shows the median round and the ratio of medians.
 //   netkernel_bench [throughput|roundtrip|memory|all] [--packets N] [--rounds R]
 //                   [--iterations N] [--soak N] [--connections 1,16,64,256] [--per-packet]
+//                   [--no-plain]
 #include <winsock2.h>
 #include <windows.h>
 
@@ -30,6 +31,8 @@ using namespace nkbench;
 namespace {
 
 constexpr DWORD kRunTimeoutMs = 600000;
+// Output a sending connection may hold before its sender waits.
+constexpr DWORD kOutputLimit = 1024 * 1024;
 
 // Reads every whole frame of an accepted connection in place, checks it and removes what it
 // read in one step.
@@ -79,10 +82,8 @@ public:
     BOOL OnQueueData(DWORD id, const void* data, DWORD length) override
     {
         CTCPClient* client = m_clients[id];
-        while (!client->SendPacket(data, length)) {
-            if (!client->OnRun()) return TRUE;
-            Sleep(1);
-        }
+        while (!client->SendPacket(data, length))
+            if (!client->WaitForOutputBelow(kOutputLimit - length, INFINITE)) return TRUE;
         return TRUE;
     }
     std::vector<CTCPClient*> m_clients;
@@ -108,6 +109,7 @@ public:
         for (int i = 0; i < connections; ++i) {
             auto* client = new CTCPClient(&senderSink);
             client->SetSocketID(static_cast<DWORD>(i));
+            client->SetOutputLimit(kOutputLimit);
             client->ConnectTo("127.0.0.1", port, TRUE);
             m_senders.push_back(client);
         }
@@ -138,7 +140,7 @@ void Produce(CQueueService& queue, int connections, long long packets)
     for (long long p = 0; p < packets; ++p) {
         const DWORD id = static_cast<DWORD>(p % connections);
         format.Write(packet, sequence[id]++);
-        while (!queue.AddToQueue(id, packet, kPacketSize)) Sleep(0);
+        while (!queue.AddToQueue(id, packet, kPacketSize)) queue.WaitForRoom(kPacketSize, INFINITE);
     }
 }
 
@@ -183,7 +185,8 @@ void Throughputs(const BenchOptions& options, bool& ok)
         std::vector<double> kernel, plain, perPacket;
         const long long slowPackets = options.packets / 50 + connections;
         for (int round = 0; round < options.rounds; ++round) {
-            const Throughput p = RunPlainThroughput(format, connections, options.packets, true);
+            const Throughput p = options.plain ? RunPlainThroughput(format, connections, options.packets, true)
+                                               : Throughput{true, 1};
             const Throughput k = RunKernel(connections, options.packets);
             ok = ok && p.complete && k.complete;
             plain.push_back(p.Rate(options.packets));
@@ -286,7 +289,8 @@ std::vector<double> RunKernelPingPong(int iterations)
 void RoundTrips(const BenchOptions& options, bool& ok)
 {
     for (int round = 0; round < options.rounds; ++round) {
-        std::vector<double> plain = RunPlainPingPong(LengthPrefixedFormat(), options.iterations);
+        std::vector<double> plain = options.plain ? RunPlainPingPong(LengthPrefixedFormat(), options.iterations)
+                                                  : std::vector<double>(1, 1.0);
         std::vector<double> kernel = RunKernelPingPong(options.iterations);
         ok = ok && !plain.empty() && !kernel.empty();
         const Percentiles p = Summarise(plain);

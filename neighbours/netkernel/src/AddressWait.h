@@ -14,5 +14,7 @@ void WaitForChange(volatile LONG* address, LONG seen, DWORD ms);
 void WakeAllWaiting(volatile LONG* address);
 // Wakes one thread waiting for *address to change.
 void WakeOneWaiting(volatile LONG* address);
+// TRUE where the system has address waits (a wait does not poll).
+bool AddressWaitsAvailable();
 
 }  // namespace netkernel

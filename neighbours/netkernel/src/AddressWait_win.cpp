@@ -43,6 +43,8 @@ void WaitForChange(volatile LONG* address, LONG seen, DWORD ms)
     }
 }
 
+bool AddressWaitsAvailable() { return Functions().wait != nullptr; }
+
 void WakeAllWaiting(volatile LONG* address)
 {
     if (const WakeByAddressFunction wake = Functions().wakeAll) wake(const_cast<LONG*>(address));

@@ -4,8 +4,10 @@
 #include "netkernel/QueueService.h"
 
 #include <cstring>
+#include <optional>
 #include <new>
 
+#include "AddressWait.h"
 #include "PacketEncoding.h"
 #include "SendBatch.h"
 #include "common/Buffer.h"
@@ -15,10 +17,14 @@
 
 namespace {
 
-constexpr DWORD kDefaultLimit = 64 * 1024 * 1024;
+// A producer that outruns the sink is held back here: the queue stays small enough to be reused
+// from batch to batch rather than grow and be given back.
+constexpr DWORD kDefaultLimit = 4 * 1024 * 1024;
 constexpr size_t kRecordHead = 8;
 // A batch block that grew past this for one burst is given back once delivered.
 constexpr size_t kKeepCapacity = 4 * 1024 * 1024;
+// Sends put off while the queue is handed on start at least after this many bytes.
+constexpr size_t kBatchBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -27,7 +33,10 @@ CQueueService::CQueueService(IQueueServiceSink* sink)
       m_hWake(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       m_bStopping(FALSE),
       m_bAccepting(FALSE),
-      m_dwLimit(kDefaultLimit)
+      m_dwLimit(kDefaultLimit),
+      m_lTaken(0),
+      m_lAdded(0),
+      m_lRoomWaiters(0)
 {
 }
 
@@ -54,7 +63,8 @@ BOOL CQueueService::StopThread(DWORD milliseconds)
         m_bAccepting = FALSE;
         m_bStopping = TRUE;
     }
-    if (m_hWake) SetEvent(m_hWake);
+    WakeThread();
+    NoteTaken();  // room waiters see the stop
     return CServiceThread::StopThread(milliseconds);
 }
 
@@ -78,8 +88,37 @@ BOOL CQueueService::AddToQueue(DWORD id, const void* data, DWORD length)
         std::memcpy(&m_queue[at + 4], &length, 4);
         if (length) std::memcpy(&m_queue[at + kRecordHead], data, length);
     }
-    if (wasEmpty) SetEvent(m_hWake);
+    if (wasEmpty) WakeThread();
     return TRUE;
+}
+
+BOOL CQueueService::WaitForRoom(DWORD length, DWORD ms)
+{
+    const ULONGLONG start = GetTickCount64();
+    InterlockedIncrement(&m_lRoomWaiters);
+    BOOL room = FALSE;
+    for (;;) {
+        const LONG seen = m_lTaken;
+        {
+            CSingleLock hold(&m_lock, TRUE);
+            if (!m_bAccepting) break;
+            if (m_queue.size() + kRecordHead + length <= m_dwLimit) {
+                room = TRUE;
+                break;
+            }
+        }
+        const ULONGLONG waited = GetTickCount64() - start;
+        if (ms != INFINITE && waited >= ms) break;
+        netkernel::WaitForChange(&m_lTaken, seen, ms == INFINITE ? INFINITE : static_cast<DWORD>(ms - waited));
+    }
+    InterlockedDecrement(&m_lRoomWaiters);
+    return room;
+}
+
+void CQueueService::NoteTaken()
+{
+    InterlockedIncrement(&m_lTaken);
+    if (m_lRoomWaiters) netkernel::WakeAllWaiting(&m_lTaken);
 }
 
 BOOL CQueueService::PutQueue(DWORD id, CPacket* packet)
@@ -90,9 +129,31 @@ BOOL CQueueService::PutQueue(DWORD id, CPacket* packet)
     return AddToQueue(id, encoded.m_pData, encoded.m_dwLength);
 }
 
+void CQueueService::WakeThread()
+{
+    // An address wait wakes the thread without a trip through the system's object manager,
+    // which matters for a packet's latency; the event serves where there is none.
+    InterlockedIncrement(&m_lAdded);
+    if (netkernel::AddressWaitsAvailable()) {
+        netkernel::WakeOneWaiting(&m_lAdded);
+    } else if (m_hWake) {
+        SetEvent(m_hWake);
+    }
+}
+
 BOOL CQueueService::DoRun()
 {
-    WaitForSingleObject(m_hWake, INFINITE);
+    if (netkernel::AddressWaitsAvailable()) {
+        const LONG seen = m_lAdded;
+        BOOL idle;
+        {
+            CSingleLock hold(&m_lock, TRUE);
+            idle = m_queue.empty() && !m_bStopping;
+        }
+        if (idle) netkernel::WaitForChange(&m_lAdded, seen, INFINITE);
+    } else {
+        WaitForSingleObject(m_hWake, INFINITE);
+    }
     Deliver();
     return !m_bStopping;
 }
@@ -106,15 +167,24 @@ BOOL CQueueService::OnThreadConclude()
 
 void CQueueService::Deliver()
 {
+    // Sends the sink starts go out once the queue is empty or kBatchBytes were handed on, one
+    // write per connection: a producer that outruns the link gets large writes, one that does
+    // not gets its packet sent as soon as it is handed on.
+    std::optional<netkernel::CSendBatch> sends;
+    size_t handed = 0;
     for (;;) {
+        if (!sends || handed >= kBatchBytes) {
+            sends.reset();
+            sends.emplace();
+            handed = 0;
+        }
         {
             CSingleLock hold(&m_lock, TRUE);
             if (m_queue.empty()) return;
             m_batch.swap(m_queue);
         }
-        // Sends the sink starts for this batch go out when it has been handed on, one write per
-        // connection.
-        netkernel::CSendBatch sends;
+        NoteTaken();
+        handed += m_batch.size();
         size_t at = 0;
         while (at + kRecordHead <= m_batch.size()) {
             DWORD id = 0;

@@ -43,3 +43,18 @@ private:
     std::vector<BYTE> m_body;
     size_t m_readPos = 0;
 };
+
+// The packet a socket item reads its frames into, one frame after another: Release, which the
+// kernel calls once the sink has seen the packet, gives it back to the item instead of deleting
+// it, so reading a frame allocates nothing once the body has its size.
+class CHostReadPacket final : public CHostPacket {
+public:
+    CHostReadPacket() : CHostPacket(tagPacketHeader{}) {}
+    void Release() override { m_bInUse = false; }
+    // Takes the next frame unless the packet is still out with a reader; FALSE then, or when
+    // the bytes are not one good frame.
+    BOOL Take(BYTE* data, DWORD length);
+
+private:
+    bool m_bInUse = false;
+};

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/Buffer.h"
 #include "hostengine/HostSocketItem_win.h"
 #include "dataengine/TCPSocketEngine.h"
 #include "netkernel/QueueService.h"
@@ -55,7 +56,10 @@ public:
     int GetSocketCount() override;
 
     // IQueueServiceSink: on the queue thread, the bytes waiting for id go to the item's raw
-    // send in one piece; bytes for an id without an item are dropped.
+    // send in one piece; bytes for an id without an item are dropped. While the item holds
+    // more unsent output than kItemOutputHigh the thread waits for it to drain, so a link that
+    // is slower than its sender holds the sender back (SendData refuses past kMaxPendingBytes)
+    // instead of growing without bound or losing bytes.
     BOOL OnQueueData(DWORD id, const void* data, DWORD length) override;
 
     // CHostItemOwner.
@@ -68,11 +72,16 @@ private:
     BOOL EraseLocked(DWORD id, CTCPClient* item);
 
     // Bytes waiting for the queue thread may not pass this.
-    static constexpr DWORD kMaxPendingBytes = 64u * 1024 * 1024;
+    static constexpr DWORD kMaxPendingBytes = 4u * 1024 * 1024;
+    // Unsent output an item may hold before the queue thread waits for it.
+    static constexpr DWORD kItemOutputHigh = 1024u * 1024;
+    // A wait for an item's output checks this often whether the engine is stopping.
+    static constexpr DWORD kDrainCheckMs = 100;
 
     CCriticalSection m_lock;  // the table and the start count; held while an item sends
     std::unordered_map<DWORD, CTCPClient*> m_items;
     int m_nStarts;
+    volatile bool m_bStopping;  // the last stop has begun: the queue thread waits for no item
     // Sends are gathered per id: the bytes wait in m_pending and the queue carries one empty
     // entry (a token) per id that has bytes waiting. The queue thread takes all that waits
     // for the id at once, so a connection that falls behind gets its bytes in few large sends
@@ -81,4 +90,5 @@ private:
     CQueueService* m_pQueue;
     std::unordered_map<DWORD, std::string> m_pending;
     DWORD m_dwPendingBytes;
+    CBuffer m_scratch;  // a packet being encoded, under m_pendingLock
 };

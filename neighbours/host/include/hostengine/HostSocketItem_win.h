@@ -4,6 +4,7 @@
 //   HostProxyItems_win.h
 #pragma once
 
+#include "hostengine/HostPacket.h"
 #include "netkernel/HttpRequest.h"
 #include "netkernel/TCPClient.h"
 
@@ -43,19 +44,21 @@ protected:
 
 private:
     CHostItemOwner* m_pOwner;
+    CHostReadPacket m_readPacket;  // each frame is read into it while the sink has given it back
 };
 
 typedef CHostFramedItem<CTCPClient> CHostSocketItem;
 
-// Reads one frame from the front of input into a new packet and removes its bytes; null when
-// no frame is complete. *bad is set when the bytes are not frames.
-CPacket* ReadHostFrame(CBuffer* input, bool* bad);
+// Reads one frame from the front of input into reuse (a new packet while reuse is still out or
+// null) and removes its bytes; null when no frame is complete. *bad is set when the bytes are
+// not frames.
+CPacket* ReadHostFrame(CBuffer* input, bool* bad, CHostReadPacket* reuse = nullptr);
 
 template <class Base>
 CPacket* CHostFramedItem<Base>::ReadBuffer(CBuffer* input)
 {
     bool bad = false;
-    CPacket* packet = ReadHostFrame(input, &bad);
+    CPacket* packet = ReadHostFrame(input, &bad, &m_readPacket);
     if (bad) this->Abort(WSAECONNABORTED);
     return packet;
 }
