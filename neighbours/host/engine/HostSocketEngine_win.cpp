@@ -24,7 +24,10 @@ bool ReadHostRoute(tagHostRoute& route)
 
 }  // namespace
 
-CHostSocketEngine::CHostSocketEngine() : m_nStarts(0), m_bStopping(false), m_pQueue(nullptr), m_dwPendingBytes(0) {}
+CHostSocketEngine::CHostSocketEngine()
+    : m_nStarts(0), m_bStopping(false), m_lStopCalls(0), m_pQueue(nullptr), m_dwPendingBytes(0)
+{
+}
 
 CHostSocketEngine::~CHostSocketEngine()
 {
@@ -64,6 +67,16 @@ BOOL CHostSocketEngine::StartService()
 }
 
 BOOL CHostSocketEngine::StopService()
+{
+    // Counted before the lock is taken: the queue thread may hold it while it waits for a
+    // slow item, and gives it up when it sees a stop coming.
+    InterlockedIncrement(&m_lStopCalls);
+    const BOOL stopped = StopLastService();
+    InterlockedDecrement(&m_lStopCalls);
+    return stopped;
+}
+
+BOOL CHostSocketEngine::StopLastService()
 {
     CQueueService* queue = nullptr;
     {
@@ -229,12 +242,37 @@ BOOL CHostSocketEngine::OnQueueData(DWORD id, const void*, DWORD)
     auto it = m_items.find(id);
     if (it == m_items.end() || batch.empty()) return TRUE;
     CTCPClient* item = it->second;
-    // The wait ends when the output drains, the link ends or the engine stops; the lock keeps
-    // the item meanwhile (its drop, which takes the lock, comes only after its link ended).
-    while (item->GetOutputBytes() > kItemOutputHigh && !m_bStopping && item->OnRun())
+    const DWORD size = static_cast<DWORD>(batch.size());
+    for (;;) {
+        // A stop waiting for the lock ends the wait: the batch goes back to the front of what
+        // waits for id, and the stop decides whether it is still sent.
+        const bool stopCalled = m_lStopCalls > 0;
+        const BOOL open = item->OnRun();
+        if (open && !stopCalled && item->GetOutputBytes() > kItemOutputHigh) {
+            item->WaitForOutputBelow(kItemOutputHigh + 1, kDrainCheckMs);
+            continue;
+        }
+        if (item->SendPacket(batch.data(), size) || !open || m_bStopping) return TRUE;
+        if (stopCalled) {
+            PutBack(id, batch);
+            return TRUE;
+        }
         item->WaitForOutputBelow(kItemOutputHigh + 1, kDrainCheckMs);
-    item->SendPacket(batch.data(), static_cast<DWORD>(batch.size()));
-    return TRUE;
+    }
+}
+
+void CHostSocketEngine::PutBack(DWORD id, std::string& batch)
+{
+    CSingleLock pending(&m_pendingLock, TRUE);
+    std::string& waiting = m_pending[id];
+    if (waiting.empty() && m_pQueue && !m_pQueue->AddToQueue(id, nullptr, 0)) return;
+    try {
+        batch.append(waiting);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    m_dwPendingBytes += static_cast<DWORD>(batch.size() - waiting.size());
+    waiting.swap(batch);
 }
 
 void CHostSocketEngine::OnItemDropped(CTCPClient* item)

@@ -552,3 +552,92 @@ TEST_F(HostEngineTest, HttpItemNeedsAProxyInTheSettings)
 }
 
 }  // namespace
+
+namespace {
+
+// A peer that reads nothing until told to.
+class CGatedPeer {
+public:
+    CGatedPeer()
+        : server([this](SOCKET s) {
+              while (!go && !quit) Sleep(5);
+              if (quit) return;
+              std::string bytes = CLoopbackServer::ReceiveExactly(s, expected);
+              std::lock_guard<std::mutex> lock(mutex);
+              received = bytes;
+              finished = true;
+          })
+    {
+    }
+    ~CGatedPeer() { quit = true; }
+
+    std::atomic<size_t> expected{0};
+    std::atomic<bool> go{false};
+    std::atomic<bool> quit{false};
+    std::atomic<bool> finished{false};
+    std::mutex mutex;
+    std::string received;
+    CLoopbackServer server;  // last: its threads stop before the fields go
+};
+
+constexpr DWORD kSlowBody = 1024;
+
+// Sends numbered packets to item 1 until the engine refuses one (at most limit); the count sent.
+DWORD SendUntilRefused(IHostEngine* engine, ITCPSocketEngine* sockets, DWORD limit)
+{
+    const std::string filler(kSlowBody - 4, 'k');
+    DWORD sent = 0;
+    for (; sent < limit; ++sent) {
+        tagPacketHeader header{};
+        header.dwCommand = 7;
+        CPacket* packet = nullptr;
+        if (!engine->CreatePacket(&packet, header)) break;
+        packet->WriteValue(&sent, 4);
+        packet->WriteValue(const_cast<char*>(filler.data()), static_cast<UINT>(filler.size()));
+        if (!sockets->SendPacket(1, packet, FALSE)) break;
+    }
+    return sent;
+}
+
+// A sender faster than its peer is held back: once the engine holds its bound a send is
+// refused, and every packet it took arrives, in order (a backlog past the item's output limit
+// used to be dropped on the queue thread while the sender was told it had been sent).
+TEST_F(HostEngineTest, ASlowPeerHoldsTheSenderBackAndLosesNothing)
+{
+    CGatedPeer peer;
+    CTCPClient* item = ConnectDirect(peer.server.Port());
+    ASSERT_NE(item, nullptr);
+
+    const DWORD limit = 60000;  // 60 MB: far past what the engine and the sockets may hold
+    const DWORD sent = SendUntilRefused(engine, sockets, limit);
+    EXPECT_LT(sent, limit) << "a send is refused once the engine holds its bound";
+    EXPECT_GT(sent, 1000u);
+
+    const size_t frame = 12 + kSlowBody;
+    peer.expected = sent * frame;
+    peer.go = true;
+    for (int i = 0; i < 3000 && !peer.finished; ++i) Sleep(10);
+    std::lock_guard<std::mutex> lock(peer.mutex);
+    ASSERT_EQ(peer.received.size(), sent * frame);
+    for (DWORD i = 0; i < sent; ++i) {
+        DWORD number = 0;
+        std::memcpy(&number, peer.received.data() + i * frame + 12, 4);
+        ASSERT_EQ(number, i) << "packet " << i;
+    }
+}
+
+// The last stop ends items whose output waits for a peer that reads nothing: the queue thread
+// gives up waiting for them and the stop returns.
+TEST_F(HostEngineTest, TheLastStopDoesNotWaitForAPeerThatNeverReads)
+{
+    CGatedPeer peer;
+    ASSERT_NE(ConnectDirect(peer.server.Port()), nullptr);
+    SendUntilRefused(engine, sockets, 40000);
+    const ULONGLONG start = GetTickCount64();
+    engine->Stop();
+    EXPECT_LT(GetTickCount64() - start, 5000u);
+    EXPECT_TRUE(sink.WaitFor([&] { return sink.dropped == 1; }));
+    engine = nullptr;  // stopped: the fixture's stop has nothing left to do
+}
+
+}  // namespace

@@ -92,6 +92,12 @@ BOOL CQueueService::AddToQueue(DWORD id, const void* data, DWORD length)
     return TRUE;
 }
 
+DWORD CQueueService::GetQueuedBytes()
+{
+    CSingleLock hold(&m_lock, TRUE);
+    return static_cast<DWORD>(m_queue.size());
+}
+
 BOOL CQueueService::WaitForRoom(DWORD length, DWORD ms)
 {
     const ULONGLONG start = GetTickCount64();

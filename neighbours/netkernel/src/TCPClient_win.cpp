@@ -525,7 +525,10 @@ BOOL CTCPClient::BeginCloseLocked(int code, BOOL graceful)
 
 void CTCPClient::CloseSocketLocked()
 {
-    // Operations under way complete with an error and give up their references.
+    // Operations under way complete with an error and give up their references. They are
+    // cancelled first: a send waiting for a peer that reads nothing would otherwise keep the
+    // socket, and the drop, waiting for that peer.
+    if (m_hSocket != INVALID_SOCKET) CancelIoEx(reinterpret_cast<HANDLE>(m_hSocket), nullptr);
     CConnection::Close();
 }
 

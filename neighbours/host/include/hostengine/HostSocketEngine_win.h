@@ -70,6 +70,10 @@ private:
     CTCPClient* FindOpenLocked(DWORD id);
     // Erases id only while it still names item.
     BOOL EraseLocked(DWORD id, CTCPClient* item);
+    // The stop itself, once counted in m_lStopCalls.
+    BOOL StopLastService();
+    // Puts a batch the queue thread could not send back in front of what waits for id.
+    void PutBack(DWORD id, std::string& batch);
 
     // Bytes waiting for the queue thread may not pass this.
     static constexpr DWORD kMaxPendingBytes = 4u * 1024 * 1024;
@@ -82,6 +86,7 @@ private:
     std::unordered_map<DWORD, CTCPClient*> m_items;
     int m_nStarts;
     volatile bool m_bStopping;  // the last stop has begun: the queue thread waits for no item
+    volatile LONG m_lStopCalls;  // stops under way, counted before they take m_lock
     // Sends are gathered per id: the bytes wait in m_pending and the queue carries one empty
     // entry (a token) per id that has bytes waiting. The queue thread takes all that waits
     // for the id at once, so a connection that falls behind gets its bytes in few large sends

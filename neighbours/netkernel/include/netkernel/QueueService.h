@@ -39,7 +39,7 @@ public:
     // Queues the packet's encoded bytes for id; the packet stays the caller's. FALSE when the
     // encoding fails (nothing is queued) or AddToQueue refuses.
     BOOL PutQueue(DWORD id, CPacket* packet);
-    // Bytes queued and not yet handed on.
+    // Bytes queued (entries with their 8-byte heads) that the thread has not taken yet.
     DWORD GetQueuedBytes();
     // Queued bytes past this limit are refused (default 4 MiB; each entry counts its bytes and
     // 8 more).

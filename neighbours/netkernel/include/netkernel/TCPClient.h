@@ -124,7 +124,9 @@ public:
     // Bytes given to SendPacket and not yet sent.
     DWORD GetOutputBytes();
     // Waits up to ms until fewer than bytes wait to be sent (TRUE), or the link ends (FALSE).
-    // A sender that outruns the link waits here instead of growing the output.
+    // A sender that outruns the link waits here instead of growing the output. Starts a send
+    // that a batch put off. As with every call, the caller keeps the object from its drop
+    // meanwhile (engines hold the lock their drop path takes).
     BOOL WaitForOutputBelow(DWORD bytes, DWORD ms);
     // Connections alive in the process (made and not yet freed).
     static LONG GetLiveCount();
