@@ -71,12 +71,11 @@ CPacket* CCASReader::ReadPacket(const void* data, DWORD n)
     return LoadCASPacket(packet, count);
 }
 
-DWORD CCASReader::WritePacket(const void* bytes, DWORD n, CBuffer* out)
+DWORD CCASReader::WriteDatagram(const void* bytes, DWORD n, BYTE* datagram) const
 {
-    if (!bytes || !out || n < kHeaderSize || n > kMaxPacketBytes) return 0;
-    BYTE head[kPlainPrefix];
-    std::memcpy(head, bytes, kPlainPrefix);
-    head[5] = static_cast<BYTE>(m_dwFlags & 0xFF);
+    if (!bytes || !datagram || n < kHeaderSize || n > kMaxPacketBytes) return 0;
+    std::memcpy(datagram, bytes, kPlainPrefix);
+    datagram[5] = static_cast<BYTE>(m_dwFlags & 0xFF);
 
     // dwCommand, then wSpare as 0, then the body: the part that is enciphered.
     BYTE rest[kMaxPacketBytes - kPlainPrefix];
@@ -85,17 +84,24 @@ DWORD CCASReader::WritePacket(const void* bytes, DWORD n, CBuffer* out)
     rest[4] = 0;
     rest[5] = 0;
 
-    CipherBlock cipher;
-    const WORD cipherLength = CDataEncode::EncryptBuffer(rest, &cipher.bytes, restLength);
-    if (!cipher.bytes) return 0;
-    PutWord(head + 2, static_cast<WORD>(cipherLength - kPlainPrefix));
+    // kMaxPacketBytes keeps the cipher output within the datagram's 1024 bytes.
+    const WORD cipherLength = CDataEncode::Encrypt(rest, datagram + kPlainPrefix, restLength);
+    if (cipherLength == CDataEncode::kCipherFailed) return 0;
+    PutWord(datagram + 2, static_cast<WORD>(cipherLength - kPlainPrefix));
+    return kPlainPrefix + cipherLength;
+}
+
+DWORD CCASReader::WritePacket(const void* bytes, DWORD n, CBuffer* out)
+{
+    if (!out) return 0;
+    BYTE datagram[kMaxDatagram];
+    const DWORD length = WriteDatagram(bytes, n, datagram);
+    if (!length) return 0;
     try {
-        out->EnsureBuffer(kPlainPrefix + cipherLength);
-        out->Add(head, kPlainPrefix);
-        out->Add(cipher.bytes, cipherLength);
+        out->Add(datagram, length);
     } catch (CException* e) {
         e->Delete();
         return 0;
     }
-    return kPlainPrefix + cipherLength;
+    return length;
 }

@@ -90,11 +90,11 @@ BOOL CDunmarrowelEngine::SendPacket(DWORD id, CPacket* packet, BOOL keep)
 
 BOOL CDunmarrowelEngine::SendData(DWORD id, const void* data, DWORD n)
 {
-    CBuffer datagram;
+    BYTE datagram[CCASReader::kMaxDatagram];
     // Encoded before the peer is looked up, so the cipher runs outside the registry lock.
-    if (!CCASReader::Instance().WritePacket(data, n, &datagram)) return FALSE;
-    return CDatagrams::Instance().WithPeer(
-        id, [&datagram](CDatagramIn* peer) { return peer->SendTo(datagram.m_pData, datagram.m_dwLength); });
+    const DWORD length = CCASReader::Instance().WriteDatagram(data, n, datagram);
+    if (!length) return FALSE;
+    return CDatagrams::Instance().WithPeer(id, [&](CDatagramIn* peer) { return peer->SendTo(datagram, length); });
 }
 
 int CDunmarrowelEngine::GetSenderCount() { return CDatagrams::Instance().GetCount(); }

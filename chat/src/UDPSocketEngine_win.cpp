@@ -76,8 +76,6 @@ CUDPSocketEngine::CUDPSocketEngine()
       m_pRecvContext(nullptr),
       m_dwRecvFlags(0),
       m_bSkipOnSuccess(false),
-      m_bReceivedAtOnce(false),
-      m_dwReceivedBytes(0),
       m_SocketLock(SRWLOCK_INIT),
       m_lPending(0),
       m_lCloseClaimed(0),
@@ -249,29 +247,46 @@ bool CUDPSocketEngine::SocketClosed()
 
 BOOL CUDPSocketEngine::IsRunning() { return m_lState == STATE_RUNNING ? TRUE : FALSE; }
 
-BOOL CUDPSocketEngine::PostReceive()
+CUDPSocketEngine::PostResult CUDPSocketEngine::PostReceiveOnce(DWORD& bytes)
 {
     CShared hold(&m_SocketLock);
-    if (m_hSocket == INVALID_SOCKET) return FALSE;
+    if (m_hSocket == INVALID_SOCKET) return kPostFailed;
     CWSAOverlapped<OP_RECEIVE>* context = m_pRecvContext;
     context->Reset();
     context->m_wsaBuffer.len = kReceiveSize;
     context->m_wsaBuffer.buf = reinterpret_cast<char*>(m_pRecvBuffer->m_pData);
     context->m_nAddrLength = sizeof(sockaddr_in);
     m_dwRecvFlags = 0;
-    m_bReceivedAtOnce = false;
     InterlockedIncrement(&m_lPending);
-    DWORD received = 0;
-    if (WSARecvFrom(m_hSocket, &context->m_wsaBuffer, 1, &received, &m_dwRecvFlags,
+    // Once the receive is pending, its completion may be running on another thread: nothing
+    // shared is touched after the call but what the lock guards.
+    if (WSARecvFrom(m_hSocket, &context->m_wsaBuffer, 1, &bytes, &m_dwRecvFlags,
                     reinterpret_cast<sockaddr*>(&context->m_addrPeer), &context->m_nAddrLength, context,
-                    nullptr) == 0) {
-        m_bReceivedAtOnce = m_bSkipOnSuccess;
-        m_dwReceivedBytes = received;
-        return TRUE;
-    }
-    if (WSAGetLastError() == WSA_IO_PENDING) return TRUE;
+                    nullptr) == 0)
+        return m_bSkipOnSuccess ? kPostDoneAtOnce : kPostPending;
+    if (WSAGetLastError() == WSA_IO_PENDING) return kPostPending;
     InterlockedDecrement(&m_lPending);
-    return FALSE;
+    return kPostFailed;
+}
+
+BOOL CUDPSocketEngine::PostReceive()
+{
+    DWORD bytes = 0;
+    PostResult result = PostReceiveOnce(bytes);
+    // A datagram that was there at once has no completion to follow: it is handed on here,
+    // and stops counting once the next receive counts.
+    while (result == kPostDoneAtOnce) {
+        Deliver(m_pRecvContext, bytes, 0);
+        const PostResult next = PostReceiveOnce(bytes);
+        EndReceive(0);
+        result = next;
+    }
+    return result == kPostPending ? TRUE : FALSE;
+}
+
+void CUDPSocketEngine::EndReceive(DWORD error)
+{
+    if (InterlockedDecrement(&m_lPending) == 0) CloseOnce(static_cast<int>(error));
 }
 
 void CUDPSocketEngine::CloseOnce(int error)
@@ -356,20 +371,13 @@ void CUDPSocketEngine::Deliver(const CWSAOverlapped<OP_RECEIVE>* context, DWORD 
 
 BOOL CUDPSocketEngine::OnReadCompleted(COverlapped* operation, DWORD bytes)
 {
-    auto* context = static_cast<CWSAOverlapped<OP_RECEIVE>*>(operation);
-    DWORD error = operation->m_dwError;
-    for (;;) {
-        Deliver(context, bytes, error);
-        // Only this chain of receives posts on the receive context, one after the other.
-        m_bReceivedAtOnce = false;
-        const BOOL posted = PostReceive();  // counted before the finished one stops counting
-        const bool atOnce = posted && m_bReceivedAtOnce;
-        bytes = m_dwReceivedBytes;
-        if (InterlockedDecrement(&m_lPending) == 0) CloseOnce(static_cast<int>(error));
-        if (!atOnce) return posted;
-        // Already there and no completion will follow: handled here, still counted.
-        error = 0;
-    }
+    const DWORD error = operation->m_dwError;
+    Deliver(static_cast<CWSAOverlapped<OP_RECEIVE>*>(operation), bytes, error);
+    // The next receive counts before this one stops counting; once it is posted the context
+    // is no longer this call's.
+    const BOOL posted = PostReceive();
+    EndReceive(error);
+    return posted;
 }
 
 BOOL CUDPSocketEngine::OnWriteCompleted(COverlapped* operation, DWORD)

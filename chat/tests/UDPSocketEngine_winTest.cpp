@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -251,6 +252,29 @@ TEST_F(UDPEngineTest, SendsRacingStartsAndStopsNeitherHangNorLeak)
     done = true;
     for (std::thread& t : senders) t.join();
     EXPECT_GT(accepted.load(), 0);
+}
+
+TEST_F(UDPEngineTest, BurstsFromSeveralPeersAllArriveInTheirOrder)
+{
+    const WORD port = StartOnLoopback();
+    CPlainPeer peers[3];
+    constexpr int kEach = 300;
+    constexpr int kBatch = 30;  // datagrams in flight per peer, well inside the socket's buffer
+    for (int sent = 0; sent < kEach; sent += kBatch) {
+        for (int i = sent; i < sent + kBatch; ++i)
+            for (CPlainPeer& peer : peers) peer.SendTo(port, Datagram(static_cast<DWORD>(i), std::to_string(peer.m_port)));
+        const size_t expected = static_cast<size_t>(sent + kBatch) * 3;
+        ASSERT_TRUE(WaitUntil([&] { return sink.Count() == expected; })) << sink.Count() << " of " << expected;
+    }
+    int next[3] = {0, 0, 0};
+    for (const Received& r : sink.Get()) {
+        int from = -1;
+        for (int p = 0; p < 3; ++p)
+            if (ntohs(r.from.sin_port) == peers[p].m_port) from = p;
+        ASSERT_GE(from, 0);
+        EXPECT_EQ(r.body, std::to_string(peers[from].m_port));
+        EXPECT_EQ(r.command, static_cast<DWORD>(next[from]++));
+    }
 }
 
 }  // namespace

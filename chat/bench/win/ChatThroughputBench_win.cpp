@@ -93,8 +93,18 @@ Result Drive(long long count, long long window, const std::atomic<long long>& re
     Result result;
     const LARGE_INTEGER start = Now();
     long long sent = 0;
+    long long waitedFor = -1;
+    ULONGLONG waitingSince = 0;
     while (sent < count) {
-        if (sent - received.load(std::memory_order_acquire) >= window) {
+        const long long now = received.load(std::memory_order_acquire);
+        if (sent - now >= window) {
+            // A datagram lost inside the window would hold the sender for ever.
+            if (now != waitedFor) {
+                waitedFor = now;
+                waitingSince = GetTickCount64();
+            } else if (GetTickCount64() - waitingSince > kQuietMs) {
+                break;
+            }
             YieldProcessor();
             continue;
         }
@@ -240,6 +250,7 @@ void Print(const char* leg, long long window, long long count, const Result& r)
 
     std::printf("%-8s %7lld %9lld %9lld %9.3f %12.0f %s\n", leg, window, count, r.received, r.seconds, Rate(r),
                 r.Lossless(count) ? "" : "LOSS");
+    std::fflush(stdout);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ public:
     // whose datagram would pass 1024 bytes (more than kMaxPacketBytes), which a receiver would
     // cut, and a null out.
     DWORD WritePacket(const void* bytes, DWORD n, CBuffer* out) override;
+    // WritePacket into the caller's kMaxDatagram bytes instead of a buffer.
+    DWORD WriteDatagram(const void* bytes, DWORD n, BYTE* datagram) const;
 
     const DWORD m_dwFlags;  // the option word: kOptionEnciphered, never changed
 };

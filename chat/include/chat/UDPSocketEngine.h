@@ -58,8 +58,9 @@ public:
     // buffer; FALSE, with nothing kept, when a socket exists or a step fails.
     virtual BOOL CreateSocket(const in_addr* address, WORD port);
     virtual BOOL IsRunning();
-    // Posts the receive; FALSE without a socket or when the post fails at once. When it
-    // completed at once and no completion will follow, m_bReceivedAtOnce says so.
+    // Posts the receive; TRUE once one is pending, FALSE without a socket or when a post
+    // fails at once. Datagrams that are there at once are handed on by this call, on its
+    // thread, until a receive is pending.
     virtual BOOL PostReceive();
     // The last operation of a closed socket completed (or the receiving ended with nothing
     // pending): detaches from the transfer manager and wakes the close.
@@ -82,6 +83,12 @@ public:
     LONG GetState() const { return m_lState; }
 
 private:
+    enum PostResult { kPostFailed, kPostPending, kPostDoneAtOnce };
+
+    // One receive, counted; its bytes when it completed at once with no completion to follow.
+    PostResult PostReceiveOnce(DWORD& bytes);
+    // A receive has been handled: it stops counting.
+    void EndReceive(DWORD error);
     void Publish(SOCKET s);
     void CloseOpening();
     void Deliver(const CWSAOverlapped<OP_RECEIVE>* context, DWORD bytes, DWORD error);
@@ -94,9 +101,7 @@ private:
     CBuffer* m_pRecvBuffer;
     CWSAOverlapped<OP_RECEIVE>* m_pRecvContext;
     DWORD m_dwRecvFlags;
-    bool m_bSkipOnSuccess;   // completions of operations that succeed at once are not queued
-    bool m_bReceivedAtOnce;  // the last PostReceive completed at once, with m_dwReceivedBytes
-    DWORD m_dwReceivedBytes;
+    bool m_bSkipOnSuccess;  // completions of operations that succeed at once are not queued
     SRWLOCK m_SocketLock;
     CCriticalSection m_ServiceLock;  // starts and stops, one at a time
     volatile LONG m_lPending;
