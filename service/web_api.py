@@ -8,9 +8,12 @@ the request is answered with an error status and the connection closed.
 Web APIs here:
 - POST /act/client.action.php?act=opengl&mac=..&uid=..: the graphics probe's crash report; the
   adapter address and the user id are logged decoded ("+" is a blank), with the body.
+- the hall's pages and update check (hall_pages.py).
 """
 import asyncio
 import urllib.parse
+
+import hall_pages
 
 MAX_HEAD = 16 * 1024
 MAX_BODY = 1024 * 1024
@@ -75,8 +78,9 @@ async def read_request(reader):
 
 
 def response(status, body=b"", close=False):
-    head = "HTTP/1.1 %d %s\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: %d\r\n" % (
-        status, REASONS.get(status, "Error"), len(body))
+    kind = "text/html" if body.startswith(b"<!DOCTYPE html>") else "text/plain"
+    head = "HTTP/1.1 %d %s\r\nContent-Type: %s; charset=utf-8\r\nContent-Length: %d\r\n" % (
+        status, REASONS.get(status, "Error"), kind, len(body))
     if close:
         head += "Connection: close\r\n"
     return head.encode("latin-1") + b"\r\n" + body
@@ -86,6 +90,7 @@ class WebApi:
     def __init__(self, log):
         self.log = log
         self.routes = {"/act/client.action.php": self.client_action}
+        self.pages = hall_pages.HallPages(log)
 
     async def on_connection(self, reader, writer):
         try:
@@ -111,6 +116,8 @@ class WebApi:
 
     def answer(self, request):
         route = self.routes.get(request.path)
+        if route is None and self.pages.answers(request.path):
+            return self.pages.answer(request)
         if route is None:
             self.log.write(link="web", event="request", method=request.method, target=request.target, status=404)
             return 404, b""

@@ -21,8 +21,8 @@ class HallEndToEnd(unittest.TestCase):
     def setUp(self):
         self.folder = run.temp_folder("hall_e2e_")
         run.lay_install(BIN, self.folder)
-        self.service = run.Service(self.folder)
-        run.write_settings(self.folder, self.service.ports["logon"])
+        self.service = run.Service(self.folder, "--web-port", "0")
+        run.write_settings(self.folder, self.service.ports["logon"], web_port=self.service.ports["web"])
         self.host = run.Host(self.folder)
         window = run.find_window(run.TITLE)
         self.assertIsNotNone(window, "the login dialog did not appear")

@@ -17,6 +17,9 @@ SETTINGS = """<?xml version="1.0" encoding="utf-8"?>
   <Hall Title="Lindqvar 游戏大厅" DataDir="Data" WebSite="http://127.0.0.1:{web}" WebApi="http://127.0.0.1:{web}"/>
   <Server Host="127.0.0.1" Port="{port}"/>
   <Proxy Type="{proxy_type}" Host="127.0.0.1" Port="{proxy_port}" User="{proxy_user}"/>
+  <Pages Icon="http://127.0.0.1:{web}/user/icon.htm" Recharge="http://127.0.0.1:{web}/pay/index.htm"
+         Vip="http://127.0.0.1:{web}/vip/index.htm" DepositBox="http://127.0.0.1:{web}/box/index.htm"/>
+  <Update Part1="http://127.0.0.1:{web}" Part2="/update" Part3="/check.php"/>
 </Settings>
 """
 TITLE = "Lindqvar"

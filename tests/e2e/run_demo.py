@@ -84,9 +84,10 @@ def main():
     shutil.rmtree(args.install, ignore_errors=True)
     os.makedirs(args.install, exist_ok=True)
     run.lay_install(args.bin, args.install)
-    service = run.Service(args.install)
-    run.write_settings(args.install, service.ports["logon"])
-    print("run: local service on 127.0.0.1:%d, log %s" % (service.ports["logon"], service.log_path))
+    service = run.Service(args.install, "--web-port", "0")
+    run.write_settings(args.install, service.ports["logon"], web_port=service.ports["web"])
+    print("run: local service on 127.0.0.1:%d (pages on %d), log %s" % (service.ports["logon"], service.ports["web"],
+                                                                      service.log_path))
     host = run.Host(os.path.abspath(args.install))
     try:
         if not args.drive:

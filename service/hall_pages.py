@@ -1,0 +1,76 @@
+"""The hall's web pages and its update check, answered on the web listener (web_api.py).
+
+Pages (GET, small HTML pages in UTF-8 that name what they stand for):
+- /index/index-new.htm and /index/index-right.htm: the hall's main page and right column;
+- /game/<id>.htm and /match/<id>.htm: the detail pages the server tree names (install/
+  Quorradine.xml, the same file the server-tree stand-in reads), a game's page listing its rooms;
+- the player-centre and other pages of the settings the run writes (/v2/..., /pay/..., /vip/...).
+The update check of the download service (GET /update/check.php?version=..&gid=..) answers
+{"count":0}: nothing waits to be downloaded.
+"""
+import html
+import os
+import re
+import xml.etree.ElementTree as ElementTree
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TREE = os.path.join(HERE, "install", "Quorradine.xml")
+
+TITLES = {
+    "/index/index-new.htm": "Lindqvar 游戏大厅 · 首页",
+    "/index/index-right.htm": "公告与活动",
+    "/v2/user.htm": "个人中心 · 帐号安全",
+    "/pay/index.htm": "充值中心",
+    "/vip/index.htm": "VIP 特权",
+    "/box/index.htm": "保险箱",
+    "/user/icon.htm": "个人中心 · 头像",
+}
+PAGE_PATH = re.compile(r"^/(?:game|match)/(\d{1,9})\.htm$")
+
+
+def read_tree(path=TREE):
+    """Games (id -> name and rooms) and match pages of the server tree."""
+    games, matches = {}, set()
+    root = ElementTree.parse(path).getroot()
+    for game in root.findall("Game"):
+        rooms = [(room.get("Id"), room.get("Name")) for room in game.findall("Room")]
+        games[game.get("Id")] = (game.get("Name"), rooms)
+    for match in root.findall("Match"):
+        matches.add(match.get("Kind") + match.get("Index").rjust(3, "0"))
+    return games, matches
+
+
+def page(title, lines):
+    body = "".join("<p>%s</p>" % html.escape(line) for line in lines)
+    return ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%s</title></head>"
+            "<body><h1>%s</h1>%s</body></html>" % (html.escape(title), html.escape(title), body)).encode("utf-8")
+
+
+class HallPages:
+    def __init__(self, log, tree=TREE):
+        self.log = log
+        self.games, self.matches = read_tree(tree)
+
+    def answers(self, path):
+        return path in TITLES or PAGE_PATH.match(path) is not None or path == "/update/check.php"
+
+    def answer(self, request):
+        status, body = self.lookup(request)
+        self.log.write(link="web", event="page", method=request.method, target=request.target, status=status)
+        return status, body
+
+    def lookup(self, request):
+        if request.method != "GET":
+            return 404, b""
+        if request.path == "/update/check.php":
+            return 200, b'{"count":0}\n'
+        if request.path in TITLES:
+            return 200, page(TITLES[request.path], ["本页由本地服务提供。"])
+        match = PAGE_PATH.match(request.path)
+        number = match.group(1)
+        if request.path.startswith("/game/") and number in self.games:
+            name, rooms = self.games[number]
+            return 200, page(name, ["%s（%s）" % (room_name, room_id) for room_id, room_name in rooms])
+        if request.path.startswith("/match/") and number in self.matches:
+            return 200, page("比赛 %s" % number, ["比赛详情"])
+        return 404, b""

@@ -1,0 +1,63 @@
+"""The hall's pages on the local service's web listener: the pages of the hall and of the server
+tree's file, and the download service's update check."""
+import asyncio
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+import hall_service as hs  # noqa: E402
+
+
+class HallPagesTest(unittest.IsolatedAsyncioTestCase):
+    async def asyncSetUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.log_path = os.path.join(self.folder.name, "service.log")
+        self.service = hs.Service(hs.parse_args(["--port", "0", "--web-port", "0", "--log", self.log_path]))
+        self.servers = await self.service.start()
+
+    async def asyncTearDown(self):
+        for server in self.servers:
+            server.close()
+        self.service.log.close()
+        self.folder.cleanup()
+
+    async def get(self, target, method=b"GET"):
+        reader, writer = await asyncio.open_connection("127.0.0.1", self.service.ports["web"])
+        writer.write(b"%s %s HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n" % (method, target.encode()))
+        head = await asyncio.wait_for(reader.readuntil(b"\r\n\r\n"), 2)
+        body = await reader.read()
+        writer.close()
+        return head.split(b"\r\n")[0], head, body
+
+    async def test_pages_of_the_hall_and_of_the_server_tree(self):
+        rows = [  # target, status, text in the page
+            ("/index/index-new.htm", 200, "Lindqvar 游戏大厅"),
+            ("/index/index-right.htm", 200, "公告与活动"),
+            ("/game/12.htm", 200, "新手场（12001）"),
+            ("/game/15.htm", 200, "斗地主"),
+            ("/match/150001.htm", 200, "比赛 150001"),
+            ("/game/99.htm", 404, ""),
+            ("/match/150002.htm", 404, ""),
+            ("/game/12.htm/../x", 404, ""),
+            ("/index/other.htm", 404, ""),
+        ]
+        for target, status, text in rows:
+            with self.subTest(target=target):
+                line, head, body = await self.get(target)
+                self.assertEqual(b"HTTP/1.1 %d" % status, line[:12])
+                self.assertIn(text, body.decode("utf-8"))
+                if status == 200:
+                    self.assertIn(b"text/html; charset=utf-8", head)
+        line, _, _ = await self.get("/index/index-new.htm", method=b"POST")
+        self.assertEqual(b"HTTP/1.1 404", line[:12])
+
+    async def test_update_check_has_nothing_waiting(self):
+        line, _, body = await self.get("/update/check.php?version=2.1.1511.500&gid=520")
+        self.assertEqual(b"HTTP/1.1 200 OK", line)
+        self.assertEqual({"count": 0}, json.loads(body))
+        with open(self.log_path, encoding="utf-8") as f:
+            pages = [r for r in map(json.loads, f) if r.get("event") == "page"]
+        self.assertEqual("/update/check.php?version=2.1.1511.500&gid=520", pages[-1]["target"])
