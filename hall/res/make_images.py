@@ -62,17 +62,18 @@ def cell_colour(cell, normal, hot, pushed, disabled=(190, 190, 190)):
 # The frame ---------------------------------------------------------------------------------
 
 def background():
-    """The client area behind everything: a pale field under the header band."""
-    return gradient(1024, 728, (226, 236, 246), (246, 249, 252))
+    """The client area behind everything: a pale field (stretched over the client area, so a
+    small image is enough)."""
+    return gradient(16, 64, (226, 236, 246), (246, 249, 252))
 
 
 def top_image():
-    """The header band (110 high) over the whole width, transparent below it."""
-    image = Image.new("RGBA", (1024, 728), CLEAR)
-    band = gradient(1024, 110, (20, 78, 150), (54, 132, 212))
-    image.paste(band, (0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.line([(0, 109), (1023, 109)], fill=rgba((16, 64, 124)))
+    """The header band (110 high) and the pale field below it, opaque (so it is copied, not
+    blended), 728 high and narrow: it is stretched over the width."""
+    image = Image.new("RGB", (16, 728))
+    image.paste(gradient(16, 110, (20, 78, 150), (54, 132, 212)).convert("RGB"), (0, 0))
+    image.paste(gradient(16, 617, (226, 236, 246), (246, 249, 252)).convert("RGB"), (0, 111))
+    ImageDraw.Draw(image).line([(0, 110), (15, 110)], fill=(16, 64, 124))
     return image
 
 
@@ -295,7 +296,7 @@ def icon():
 
 
 def main():
-    save(background(), 10023)
+    save(background().convert("RGB"), 10023)
     save(top_image(), 10020)
     save(banner(), 10022)
     save(logo(), 10021)

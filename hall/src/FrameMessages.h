@@ -18,6 +18,8 @@ constexpr UINT WM_GUIDE_DONE = 1216;          // wParam: the guide's value
 // Posted by the apply-service link's reader: lParam a THallPlayerValues made with new, which
 // the frame writes into the player object and deletes.
 constexpr UINT WM_APPLY_VALUES = 0x4F0;
+// Posted by the frame to itself at its first paint: the shadow is shown after it.
+constexpr UINT WM_SHOW_SHADOW = 0x4F1;
 
 // Frame timers.
 constexpr UINT_PTR TIMER_APPLY_CONNECT = 100;   // one exchange of the link every 180 s

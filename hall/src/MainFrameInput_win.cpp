@@ -21,6 +21,7 @@
 #include "host/Settings.h"
 #include "netkernel/EventService.h"
 #include "platform/win/ResourceHandle.h"
+#include "toolkit/ShadowDlg.h"
 
 namespace {
 
@@ -81,6 +82,10 @@ bool CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = 1;
         return true;
     }
+    case WM_SHOW_SHADOW:
+        if (m_pShadowFrame && m_pShadowFrame->m_hWnd) ShowShadowBehind();
+        result = 0;
+        return true;
     case WM_USER_REFRESH:
         if (IHalvedorn* userInfo = m_UserInfoHelper.GetInterface()) userInfo->Refresh();
         result = 1;

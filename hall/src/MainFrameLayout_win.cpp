@@ -180,7 +180,9 @@ void CMainFrame::OnFirstManagerPaint()
     m_MainPane.ShowWindow(SW_SHOW);
     RECT window;
     GetWindowRect(&window);
-    if (m_pShadowFrame && m_pShadowFrame->m_hWnd) ShowShadowBehind();
+    // The shadow follows once this paint is on the screen: its own first paint (a layered
+    // window of the frame's size) is not waited for.
+    if (m_pShadowFrame && m_pShadowFrame->m_hWnd) PostMessage(WM_SHOW_SHADOW);
     if (m_pGuide && m_pGuide->m_hWnd) {
         m_pGuide->MoveWindow(window);
         m_pGuide->ShowWindow(SW_SHOW);

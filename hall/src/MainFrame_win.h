@@ -119,6 +119,9 @@ public:
     // Writes what an attribute packet held into the player object (user-interface thread).
     void ApplyPlayerValues(const THallPlayerValues& values);
 
+    // Shows the shadow frame just behind the frame.
+    void ShowShadowBehind();
+
     // Panes.
     void ShowHome() { ShowRoomPane(FALSE); }
     void ShowRoomList();
@@ -212,7 +215,6 @@ private:
     bool OnMaximisedDoubleClick(LPARAM lParam);
     void OnSizeShadow(UINT sizeType);
     void EndShadowFrame();
-    void ShowShadowBehind();
 
     // Private messages (MainFrameInput_win.cpp).
     bool HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -188,6 +188,7 @@ bool WaitFor(const std::function<bool()>& done, DWORD ms)
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
+            if (done()) return true;
         }
         if (done()) return true;
         if (static_cast<LONG>(::GetTickCount() - end) >= 0) return done();
