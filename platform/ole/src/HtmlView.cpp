@@ -62,7 +62,11 @@ CHtmlView::~CHtmlView() { ReleaseBrowser(); }
 
 BOOL CHtmlView::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (!CreateEx(0, className, windowName, style, rect, parent, id)) return FALSE;
+    if (!CreateEx(0, className, windowName, style, rect, parent, id)) {
+        const DWORD error = ::GetLastError();
+        m_createResult = error ? HRESULT_FROM_WIN32(error) : E_FAIL;
+        return FALSE;
+    }
     if (CreateBrowser()) return TRUE;
     DestroyWindow();
     return FALSE;

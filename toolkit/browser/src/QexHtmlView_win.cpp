@@ -55,7 +55,16 @@ const CSiteAllowList& CQexHtmlView::GetTrustedSites() { return TrustedSites(); }
 BOOL CQexHtmlView::CreateChild(const RECT& rect, CWnd* parent, UINT id)
 {
     m_bViewMode = false;
-    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id);
+    return CreateLogged(rect, parent, id);
+}
+
+// A pane whose browser cannot be had stays empty: the log says why.
+BOOL CQexHtmlView::CreateLogged(const RECT& rect, CWnd* parent, UINT id)
+{
+    if (Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id)) return TRUE;
+    CEventService::Message(LOG_ERROR, "browser view not created: %s",
+                           GetSystemErrorText(GetCreateResult()).GetString());
+    return FALSE;
 }
 
 BOOL CQexHtmlView::CreateFromControl(UINT id, CWnd* dialog)
@@ -67,7 +76,7 @@ BOOL CQexHtmlView::CreateFromControl(UINT id, CWnd* dialog)
     ::MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<LPPOINT>(&rect), 2);
     ::DestroyWindow(placeholder);
     m_bViewMode = false;
-    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, dialog, id)) return FALSE;
+    if (!CreateLogged(rect, dialog, id)) return FALSE;
     RECT client{};
     ::GetClientRect(dialog->m_hWnd, &client);
     if (HWND browser = GetBrowserWindow()) {

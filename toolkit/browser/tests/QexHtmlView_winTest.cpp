@@ -100,9 +100,14 @@ public:
     std::vector<std::string> boxes;
     std::vector<std::string> drags;
     int initialUpdates = 0;
+    bool refuseSite = false;  // the browser control cannot be had
     void OnInitialUpdate() override { ++initialUpdates; }
 
 protected:
+    COleControlSite* CreateControlSite() override
+    {
+        return refuseSite ? nullptr : CQexHtmlView::CreateControlSite();
+    }
     CString GetPageAddress() const override { return pageAddress; }
     int ShowMessageBox(const char* text, const char* caption, UINT type) override
     {
@@ -536,6 +541,32 @@ TEST_F(BrowserHostTest, CreateFromControlReplacesThePlaceholder)
     EXPECT_EQ(client.bottom, browser.bottom - browser.top);
     EXPECT_EQ(1, view.initialUpdates);
     EXPECT_TRUE(view.GetStyle() & WS_CLIPSIBLINGS);
+}
+
+TEST_F(BrowserHostTest, WithoutItsBrowserAViewFailsCleanlyAndSaysSo)
+{
+    TestView view;
+    view.refuseSite = true;
+    EXPECT_FALSE(view.CreateChild(CRect(0, 0, 100, 100), &m_parent, 1034));
+    EXPECT_EQ(nullptr, view.m_hWnd) << "no window left";
+    EXPECT_EQ(nullptr, GetDlgItem(m_parent, 1034));
+    EXPECT_TRUE(FAILED(view.GetCreateResult()));
+    EXPECT_TRUE(Logged("browser view not created")) << "a failure nobody hears of leaves an empty pane";
+
+    g_log.clear();
+    HWND placeholder = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 50, 50, m_parent, HMENU(79), nullptr, nullptr);
+    ASSERT_NE(nullptr, placeholder);
+    EXPECT_FALSE(view.CreateFromControl(79, &m_parent));
+    EXPECT_EQ(nullptr, view.m_hWnd);
+    EXPECT_EQ(0, view.initialUpdates);
+    EXPECT_TRUE(Logged("browser view not created"));
+
+    // A child window that cannot be made (no parent) fails with the system's reason.
+    TestView orphan;
+    CWnd noWindow;
+    EXPECT_FALSE(orphan.CreateChild(CRect(0, 0, 100, 100), &noWindow, 1035));
+    EXPECT_EQ(nullptr, orphan.m_hWnd);
+    EXPECT_TRUE(FAILED(orphan.GetCreateResult()));
 }
 
 TEST_F(BrowserHostTest, DownloadCompleteAndRightClicks)

@@ -110,6 +110,7 @@ protected:
     bool m_bSecondWatchedShown = false;
 
 private:
+    BOOL CreateLogged(const RECT& rect, CWnd* parent, UINT id);
     void ReleaseDocument();
     void TellPageWidth(int width);
 
