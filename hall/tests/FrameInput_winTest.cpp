@@ -341,6 +341,29 @@ TEST_F(FrameInput, HitTestAndCursors)
             << code;
 }
 
+// A press on the frame's edge with a code that moves or sizes nothing passes nothing on, and the
+// drag-full-windows setting is as the user had it afterwards, on or off. A double click on the
+// caption maximises.
+TEST_F(FrameInput, NonClientPressesAndTheDragSetting)
+{
+    HWND window = FrameWindow();
+    BOOL user = FALSE;
+    ::SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &user, 0);
+    for (BOOL setting : {TRUE, FALSE}) {
+        Frame()->m_bDragSaved = FALSE;  // the frame reads the user's setting at its first press
+        ::SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, setting, nullptr, 0);
+        ::SendMessageA(window, WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(10, 10));
+        BOOL now = !setting;
+        ::SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &now, 0);
+        EXPECT_EQ(setting, now);
+        EXPECT_EQ(setting ? 1u : 0u, Frame()->m_dwSavedDrag);
+    }
+    ::SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, user, nullptr, 0);
+    ::SendMessageA(window, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    Pump(100);
+    EXPECT_TRUE(::IsZoomed(window));
+}
+
 // A double click on the top band of a maximised frame restores it, unless it is on a control.
 TEST_F(FrameInput, DoubleClickOnTheTopBand)
 {
