@@ -9,7 +9,6 @@
 class CMessageProxy : public IMessageProxy {
 public:
     CMessageProxy();
-    virtual ~CMessageProxy();
 
     void Release() override;
     void* QueryInterface(const GUID& riid, DWORD version) override;
@@ -30,7 +29,10 @@ public:
     BOOL InsertUserSpeak(const char* from, const char* text, COLORREF colour, int ignored) override;
     BOOL InsertBugleMessage(const char* text, COLORREF colour, int ignored) override;
     // TRUE while the object is alive (its mark is set by construction and wiped by deletion).
+    // The one operation the class adds to the interface's: the nineteenth slot, so the
+    // destructor comes after it.
     virtual BOOL IsValid();
+    virtual ~CMessageProxy();
 
 private:
     // Writes plain text in a colour (no face codes).

@@ -4,6 +4,7 @@
 
 #include <richedit.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/CodePage.h"
+#include "MessageProxy_win.h"
 #include "platform/win/Dc.h"
 #include "sharedviews/MessageProxy.h"
 #include "zephyrlocket/SkinRichEdit.h"
@@ -80,6 +82,29 @@ TEST(MessageProxyCreateTest, ANewProxyPerCallUnderTheVersionRule)
     a->Release();
     b->Release();
     base->Release();
+}
+
+// The proxy's own operation follows the interface's eighteen: IsValid is the nineteenth slot
+// of its table, whatever else the class declares.
+TEST(MessageProxyCreateTest, IsValidIsTheNineteenthOperation)
+{
+    BOOL (CMessageProxy::*isValid)() = &CMessageProxy::IsValid;
+    // A pointer to a virtual member holds one more than the member's byte offset in the table.
+    struct {
+        uintptr_t ptr;
+        ptrdiff_t adjust;
+    } raw{};
+    static_assert(sizeof raw == sizeof isValid, "a member pointer is two words");
+    std::memcpy(&raw, &isValid, sizeof raw);
+    ASSERT_EQ(raw.ptr & 1u, 1u);
+    ASSERT_EQ((raw.ptr - 1) / sizeof(void*), 18u);
+
+    auto* proxy = static_cast<IMessageProxy*>(CreateMessageProxy(IID_IMessageProxy, INTERFACE_VERSION));
+    ASSERT_NE(proxy, nullptr);
+    using Slot = BOOL (*)(IMessageProxy*);
+    const Slot slot = reinterpret_cast<Slot>((*reinterpret_cast<void***>(proxy))[18]);
+    EXPECT_TRUE(slot(proxy));
+    proxy->Release();
 }
 
 TEST(MessageProxyCreateTest, WithoutAViewNothingIsWritten)
