@@ -29,7 +29,7 @@ CDlgExpress::CDlgExpress() : CDialog(IDD_EXPRESS)
         m_szTabNames[i][sizeof m_szTabNames[i] - 1] = '\0';
     }
     m_font.Reset(::CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_STROKE_PRECIS,
-                               CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, "宋体"));
+                               CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH, "宋体"));
 }
 
 CDlgExpress::~CDlgExpress() = default;

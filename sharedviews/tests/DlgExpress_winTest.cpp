@@ -1,6 +1,7 @@
 // The emoticon picker: its sheets and tabs, the face hit table and the message it posts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,25 @@ TEST_F(DlgExpressTest, LosingTheFocusEndsItWithoutAPick)
     Pump();
     EXPECT_FALSE(m_picker.IsWindow());
     EXPECT_TRUE(m_owner.picks.empty());
+}
+
+// The tab names' font: Song of 12 pixels, normal weight, GB2312, stroke output and clipping
+// precision, draft quality and variable pitch (no family asked for).
+TEST(DlgExpressFontTest, TabFontAsTheLookGivesIt)
+{
+    struct Probe : CDlgExpress {
+        HFONT Font() const { return m_font.Get(); }
+    } probe;
+    LOGFONTA font{};
+    ASSERT_EQ(::GetObjectA(probe.Font(), sizeof font, &font), static_cast<int>(sizeof font));
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+    EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+    EXPECT_EQ(font.lfOutPrecision, OUT_STROKE_PRECIS);
+    EXPECT_EQ(font.lfClipPrecision, CLIP_STROKE_PRECIS);
+    EXPECT_EQ(font.lfQuality, DRAFT_QUALITY);
+    EXPECT_EQ(font.lfPitchAndFamily, VARIABLE_PITCH);
+    EXPECT_STREQ(font.lfFaceName, "宋体");
 }
 
 }  // namespace
