@@ -304,8 +304,11 @@ BOOL CQexHtmlView::CallJScriptArg(const CString& name, const CString& arg)
     return CallJScript(name, std::vector<CString>{arg});
 }
 
+// result is an out value: its old contents are never read or freed, and it is empty after a
+// failure.
 BOOL CQexHtmlView::CallJScript(const CString& name, const std::vector<CString>& args, VARIANT* result)
 {
+    if (result) VariantInit(result);
     IDispatch* script = nullptr;
     if (!GetJScript(script)) {
         CEventService::Message(LOG_ERROR, "%s (%s)", "函数GetJScrip调用失败！", name.GetString());
@@ -344,7 +347,6 @@ BOOL CQexHtmlView::CallJScript(const CString& name, const std::vector<CString>& 
         return FALSE;
     }
     if (result) {
-        VariantClear(result);
         *result = answer;  // handed over as it is
     } else {
         VariantClear(&answer);

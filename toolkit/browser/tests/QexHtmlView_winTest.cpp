@@ -376,6 +376,23 @@ TEST_F(BrowserHostTest, ScriptBridgeCallsPageFunctions)
     EXPECT_TRUE(Logged("changebody"));
     EXPECT_EQ(L"7:1 1", script.calls.back());
 
+    // The result is an out value: what the caller's variable held before (uninitialised, as
+    // out values usually are) is neither read nor freed, and a failed call leaves it empty.
+    script.invokeResult = S_OK;
+    FakeScript stale;
+    VARIANT out;
+    out.vt = VT_DISPATCH;
+    out.pdispVal = &stale;
+    ASSERT_TRUE(view.CallJScript("getInfo", {}, &out));
+    EXPECT_EQ(1u, stale.refs) << "the variable's old contents are not the call's to free";
+    ASSERT_EQ(VT_BSTR, out.vt);
+    VariantClear(&out);
+    out.vt = VT_DISPATCH;
+    out.pdispVal = &stale;
+    EXPECT_FALSE(view.CallJScript("missing", {}, &out));
+    EXPECT_EQ(VT_EMPTY, out.vt);
+    EXPECT_EQ(1u, stale.refs);
+
     EXPECT_STREQ("FormatMessage Netive Error", CQexHtmlView::GetSystemErrorText(0x2FFFFFFF));
     view.DestroyWindow();
     EXPECT_EQ(1u, script.refs) << "every reference to the script object given back";

@@ -45,8 +45,8 @@ public:
     bool IsLoaded() const { return m_bLoaded; }
 
     // Calls the page function name with string arguments (first to last); the page's answer
-    // goes to result when one is asked. FALSE, logged, when there is no document, the name is
-    // unknown or the call fails.
+    // goes to result when one is asked (an out value: what it held is not freed; empty after a
+    // failure). FALSE, logged, when there is no document, the name is unknown or the call fails.
     BOOL CallJScript(const CString& name, const std::vector<CString>& args, VARIANT* result = nullptr);
     BOOL CallJScriptArg(const CString& name, const CString& arg);
     // The cached document's script object, with a reference added; FALSE without a document.
