@@ -74,7 +74,11 @@ CPacket* CCASPacket::Copy(CPacket* source)
 
 BOOL CCASPacket::ReadValue(void* data, UINT n)
 {
-    if (static_cast<UINT>(m_nCursor) + n > wLength || !HoldsBody() || (n && !data)) return 0;
+    // Compared with what is left, so no count wraps the sum back inside the body; the header
+    // is public, so wLength may have been set below the cursor.
+    const UINT cursor = static_cast<UINT>(m_nCursor);
+    const UINT left = cursor < wLength ? wLength - cursor : 0;
+    if (n > left || !HoldsBody() || (n && !data)) return 0;
     if (n) std::memcpy(data, m_pBody + m_nCursor, n);
     m_nCursor += static_cast<int>(n);
     return static_cast<BOOL>(n);

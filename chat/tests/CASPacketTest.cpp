@@ -132,6 +132,13 @@ TEST(CASPacket, AReadPastTheBodyFailsAndLeavesTheCursor)
     BYTE rest[5];
     EXPECT_EQ(packet->ReadValue(rest, 5), 0);
     EXPECT_EQ(packet->GetCursor(), 2);
+    // Counts whose sum with the cursor passes the largest UINT (a length taken from the body,
+    // less one, when it was 0) are as far past the body as any other.
+    for (const UINT huge : {0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u}) {
+        SCOPED_TRACE(huge);
+        EXPECT_EQ(packet->ReadValue(rest, huge), 0);
+        EXPECT_EQ(packet->GetCursor(), 2);
+    }
     EXPECT_EQ(packet->ReadValue(rest, 4), 4);
 }
 
