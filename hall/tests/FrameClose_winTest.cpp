@@ -6,6 +6,7 @@
 #include "host/OstravineApp.h"
 #include "host/Settings.h"
 #include "toolkit/HallConfig.h"
+#include "toolkit/ShadowDlg.h"
 
 namespace {
 
@@ -100,6 +101,10 @@ TEST_F(FrameClose, SwitchAccountClosesInOrder)
     ASSERT_NE(nullptr, OpenRoom(12001));
     ::ShowWindow(FrameWindow(), SW_SHOWMAXIMIZED);
     Pump(100);
+    // The shadow is a window of its own (no parent): the teardown ends it with the tip.
+    ASSERT_TRUE(WaitFor([&] { return Frame()->m_pShadowFrame && ::IsWindowVisible(Frame()->m_pShadowFrame->m_hWnd); }, 5000));
+    const HWND shadow = Frame()->m_pShadowFrame->m_hWnd;
+    const HWND tip = Frame()->m_hToolTip;
     HallLog::Clear();
     AnswerWindows answers;
     answers.ClickInWindowSized(428, 270, kChange);
@@ -121,6 +126,8 @@ TEST_F(FrameClose, SwitchAccountClosesInOrder)
     EXPECT_LT(treeUnloaded, roomsUnloaded);
     EXPECT_LT(roomsUnloaded, downloadUnloaded);
     EXPECT_FALSE(HallLog::Has("still open at unload"));
+    EXPECT_FALSE(::IsWindow(shadow));
+    EXPECT_FALSE(::IsWindow(tip));
     StopHall();
 
     // The next frame starts maximised; leaving it restored saves that.
