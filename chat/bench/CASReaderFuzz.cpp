@@ -22,13 +22,19 @@ struct Released {
     }
 };
 
-void ReadFields(CPacket* packet)
+// Strings and small values, then a field of any count (the input's last four bytes): it
+// fits the store or is refused.
+void ReadFields(CPacket* packet, const unsigned char* data, size_t size)
 {
     CString text;
     BYTE value[8];
     for (int i = 0; i < 64; ++i) {
         if (!packet->ReadString(text) && !packet->ReadValue(value, 1 + i % 8)) break;
     }
+    UINT count = 0;
+    if (size >= sizeof count) std::memcpy(&count, data + size - sizeof count, sizeof count);
+    BYTE field[CCASPacket::kBodyStore];
+    packet->ReadValue(field, count);
 }
 
 }  // namespace
@@ -53,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         if (back->dwCommand != header->dwCommand || back->bSpare != header->bSpare) __builtin_trap();
         if (header->wLength && std::memcmp(again.packet->GetBuffer(), read.packet->GetBuffer(), header->wLength))
             __builtin_trap();
-        ReadFields(read.packet);
+        ReadFields(read.packet, data, size);
     }
     // The same bytes as a packet's header and body.
     Released loaded{LoadCASPacket(data, n)};
-    if (loaded.packet) ReadFields(loaded.packet);
+    if (loaded.packet) ReadFields(loaded.packet, data, size);
 
     // And as packet bytes to send: every packet with the letters that fits one datagram comes
     // back whole, with wSpare 0, the option byte and the length of what followed the header.
