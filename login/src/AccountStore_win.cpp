@@ -2,6 +2,7 @@
 // choice of an account. The document logic is SavedAccounts.cpp.
 #include <cstring>
 
+#include "AccountList_win.h"
 #include "LoginPage_win.h"
 #include "LogonProtocol.h"
 #include "LogonDlg_win.h"
@@ -24,9 +25,9 @@ CXMLElement* LogonInfo(bool create)
     return document;
 }
 
-void SaveLogonInfo() { Profiles.SaveXML(Settings.DataPath("Profiles.xml"), "LogonInfo"); }
-
 }  // namespace
+
+void CLogonDlg::SaveLogonInfo() { Profiles.SaveXML(Settings.DataPath("Profiles.xml"), "LogonInfo"); }
 
 void CLogonDlg::SaveAccount(const char*)
 {
@@ -34,13 +35,25 @@ void CLogonDlg::SaveAccount(const char*)
     CString account = m_pLoginPage->GetAccountText();
     SaveAccountEntry(LogonInfo(true), account, m_pLoginPage->IsRemember() ? m_szPassword : nullptr,
                      m_pLoginPage->IsLocked() != FALSE, PasswordCodec());
+    // The list shows the document again: a saved account that existed moved, and a new one
+    // may have pushed out the oldest, so adding one row would show a row twice or a gone one.
+    if (m_pAccountList) {
+        m_pAccountList->Clear();
+        for (CXMLElement* entry : ListSavedAccounts(LogonInfo(false)))
+            m_pAccountList->AddAccount(entry->GetAttributeValue("UserName"), entry);
+    }
     SaveLogonInfo();
 }
 
 void CLogonDlg::LoadAccountList()
 {
     std::vector<CXMLElement*> entries = ListSavedAccounts(LogonInfo(false));
-    if (!entries.empty()) SetPageAccount(entries.back()->GetAttributeValue("UserName"), entries.back());
+    if (m_pAccountList) {
+        for (CXMLElement* entry : entries) m_pAccountList->AddAccount(entry->GetAttributeValue("UserName"), entry);
+        m_pAccountList->SelectMostRecent();
+    } else if (!entries.empty()) {
+        SetPageAccount(entries.back()->GetAttributeValue("UserName"), entries.back());
+    }
 }
 
 void CLogonDlg::SetPageAccount(const char* name, CXMLElement* entry)

@@ -2,6 +2,7 @@
 
 #include "CheckButton_win.h"
 #include "LogonDlg_win.h"
+#include "SoftKeys.h"
 #include "ui/UIButton.h"
 #include "ui/UIImage.h"
 #include "ui/UILabel.h"
@@ -80,7 +81,7 @@ CCheckButtonUI* CLoginPage::AddCheckBox(const char* name, int x, int y, HINSTANC
     return box;
 }
 
-void CLoginPage::Build(HINSTANCE module)
+void CLoginPage::Build(HINSTANCE module, const char* site)
 {
     m_pImage1 = NewImage(this, 10032, module, 0, 0);
     m_pImage2 = NewImage(this, 10062, module, 10, 10);
@@ -116,6 +117,9 @@ void CLoginPage::Build(HINSTANCE module)
     CLabelUI* terms = AddLabel(270, 262, 55, 25, "同意条款", nullptr);
     StyleLink(terms);
     terms->SetAlign(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    // The string holds the terms page's path on the service's web site.
+    char path[128] = {};
+    if (::LoadStringA(module, 8070, path, sizeof path) > 0) terms->SetLinkUrl(CString(site ? site : "") + path);
     m_pLabels[2] = terms;
     const struct {
         const char* name;
@@ -225,6 +229,26 @@ CString CLoginPage::GetPasswordText() const
 }
 
 void CLoginPage::SetPasswordText(const char* text) { ::SetWindowTextA(m_password.hWnd, text); }
+
+void CLoginPage::AppendPasswordChar(char c)
+{
+    std::string text = GetPasswordText().GetString();
+    const size_t length = text.size();
+    if (!ApplySoftKeyInput(text, c)) return;
+    m_bTypedFlag = FALSE;
+    const char inserted[2] = {c, '\0'};
+    ::SendMessageA(m_password.hWnd, EM_SETSEL, length, length);
+    ::SendMessageA(m_password.hWnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(inserted));
+}
+
+void CLoginPage::DeletePasswordChar()
+{
+    std::string text = GetPasswordText().GetString();
+    const size_t length = text.size();
+    if (!ApplySoftKeyInput(text, 8)) return;
+    ::SendMessageA(m_password.hWnd, EM_SETSEL, text.size(), length);
+    ::SendMessageA(m_password.hWnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+}
 
 void CLoginPage::SetVisible(bool visible)
 {

@@ -23,8 +23,8 @@ class CLoginPage : public CContainerUI {
 public:
     explicit CLoginPage(CLogonDlg* dialog) : m_pDialog(dialog) {}
 
-    // Creates and adds the page's controls.
-    void Build(HINSTANCE module);
+    // Creates and adds the page's controls; site is the web site the terms page lies on.
+    void Build(HINSTANCE module, const char* site);
     // Takes the two edit windows; the account edit gets the focus.
     void AttachEdits(HWND account, HWND password);
     // Locks or unlocks the page's buttons, boxes, links and both edits.
@@ -50,6 +50,11 @@ public:
     void SetAccountText(const char* text);
     CString GetPasswordText() const;
     void SetPasswordText(const char* text);
+    // The soft keyboard's input: the typed flag cleared and c appended at the end while the
+    // password is shorter than 21 characters; the last character taken off. Both go through
+    // the edit's selection, so the real password beside the edit follows.
+    void AppendPasswordChar(char c);
+    void DeletePasswordChar();
 
     void SetVisible(bool visible = true) override;
 

@@ -4,9 +4,12 @@
 
 #include <memory>
 
+#include "AccountList_win.h"
+#include "LoginAddresses.h"
 #include "LoginPage_win.h"
 #include "LogonLink_win.h"
 #include "SavedAccounts.h"
+#include "SoftKeyboard_win.h"
 #include "host/Crallowen.h"
 #include "host/OstravineApp.h"
 #include "host/Profiles.h"
@@ -63,6 +66,7 @@ void ReleaseLogonDlg()
 {
     CLogonDlg* dialog = g_pLogonDlg;
     g_pLogonDlg = nullptr;
+    if (dialog) dialog->DeletePopups();
     delete dialog;
 }
 
@@ -77,6 +81,7 @@ CLogonDlg::CLogonDlg() : CDialog(10063)
 
 CLogonDlg::~CLogonDlg()
 {
+    DeletePopups();
     CloseShadow();
     if (m_hWnd) DestroyWindow();
     Profiles.FreeXML("LogonInfo");
@@ -119,6 +124,7 @@ BOOL CLogonDlg::OnInitDialog()
     m_pShadowFrame = new CShadowFrameDlg(LoginShadowConfig());
     m_pShadowFrame->m_rcOwner = kShadowOwner;
     if (!m_pShadowFrame->Create(10003, nullptr)) CloseShadow();
+    CreatePopups();
 
     LoadAccountList();
     CXMLElement* logonInfo = Profiles["LogonInfo"];
@@ -144,13 +150,13 @@ void CLogonDlg::BuildPages()
 
     m_pLoginPage = new CLoginPage(this);
     root->Add(m_pLoginPage);
-    m_pLoginPage->Build(g_hTessamond);
+    m_pLoginPage->Build(g_hTessamond, Settings.m_strWebSite);
     m_pLoginPage->SetPos(client);
     m_pLoginPage->AttachEdits(AccountEdit(), PasswordEdit());
     AttachPasswordShadow(this, PasswordEdit());
 
     CString site = Settings.m_strWebSite;
-    CString chat = site + "/webc.htm?new=0&sid=800000001&o=" + site + "&q=7";
+    CString chat = ServiceChatAddress(site, LOGIN_SERVICE_CHAT_ID);
     m_pServicePage = new CServicePage;
     root->Add(m_pServicePage);
     m_pServicePage->Build(g_hTessamond, chat);
@@ -227,6 +233,81 @@ void CLogonDlg::CloseShadow()
     m_pShadowFrame = nullptr;
 }
 
+void CLogonDlg::CreatePopups()
+{
+    m_pAccountList = new CAccountList;
+    m_pAccountList->SetDialog(this, m_pLoginPage);
+    if (!m_pAccountList->Create(m_hWnd, "", WS_POPUP, 0, 0, 0, 214, 30)) {
+        delete m_pAccountList;
+        m_pAccountList = nullptr;
+    }
+    m_pSoftKeyboard = new CSoftKeyboard;
+    m_pSoftKeyboard->SetDialog(this);
+    if (!m_pSoftKeyboard->Create(m_hWnd, "", WS_POPUP, 0, 0, 0, 361, 111)) {
+        delete m_pSoftKeyboard;
+        m_pSoftKeyboard = nullptr;
+    }
+}
+
+void CLogonDlg::DeletePopups()
+{
+    delete m_pSoftKeyboard;
+    m_pSoftKeyboard = nullptr;
+    delete m_pAccountList;
+    m_pAccountList = nullptr;
+    m_bKeyboardShown = 0;
+    m_bAccountListShown = 0;
+}
+
+void CLogonDlg::ShowSoftKeyboard()
+{
+    if (m_bKeyboardShown || !m_pSoftKeyboard || !m_pSoftKeyboard->GetHWND()) return;
+    if (m_pLoginPage) m_pLoginPage->ShowPasswordFrame(TRUE);
+    CRect window;
+    GetWindowRect(&window);
+    ::SetWindowPos(m_pSoftKeyboard->GetHWND(), nullptr, window.left + 90, window.top + 265, 358, 108,
+                   SWP_NOACTIVATE | SWP_NOZORDER);
+    m_pSoftKeyboard->ShowWindow(true, true);
+    m_bKeyboardShown = TRUE;
+}
+
+void CLogonDlg::HideSoftKeyboard()
+{
+    if (!m_bKeyboardShown) return;
+    m_bKeyboardShown = FALSE;
+    if (m_pSoftKeyboard) m_pSoftKeyboard->ShowWindow(false, false);
+    if (m_pLoginPage) m_pLoginPage->ShowPasswordFrame(FALSE);
+}
+
+void CLogonDlg::SoftKeyInput(char c)
+{
+    if (!m_pLoginPage) return;
+    if (c == 8)
+        m_pLoginPage->DeletePasswordChar();
+    else
+        m_pLoginPage->AppendPasswordChar(c);
+}
+
+void CLogonDlg::ShowAccountList()
+{
+    if (m_bAccountListShown || !m_pAccountList || !m_pAccountList->GetHWND() || m_pAccountList->GetCount() == 0)
+        return;
+    if (m_pLoginPage) m_pLoginPage->ShowAccountFrame(TRUE);
+    CRect window;
+    GetWindowRect(&window);
+    m_pAccountList->Layout(window.left + ACCOUNT_LIST_X, window.top + ACCOUNT_LIST_Y);
+    m_pAccountList->ShowWindow(true, true);
+    m_bAccountListShown = TRUE;
+}
+
+void CLogonDlg::HideAccountList()
+{
+    if (!m_bAccountListShown) return;
+    m_bAccountListShown = FALSE;
+    if (m_pAccountList) m_pAccountList->ShowWindow(false, false);
+    if (m_pLoginPage) m_pLoginPage->ShowAccountFrame(FALSE);
+}
+
 void CLogonDlg::OnShadowMessages(UINT message, WPARAM wParam)
 {
     if (message == WM_SIZE) {
@@ -278,6 +359,23 @@ void CLogonDlg::Notify(TUINotify& msg)
     } else if (name == "ReturnBtnOnTwoDimension" || name == "closebtnOnTwoDimension" || name == "ReturnBtnOnService" ||
                name == "closebtnOnService") {
         ShowPage(PAGE_LOGIN);
+    } else if (name == "registerLable") {
+        RunRegister();
+    } else if (name == "forgottenLable") {
+        RunFindPassword();
+    } else if (name == "qqLoginBtn") {
+        RunQQLogin();
+    } else if (name == "softKeyboard") {
+        if (m_bKeyboardShown)
+            HideSoftKeyboard();
+        else
+            ShowSoftKeyboard();
+    } else if (name == "arrow") {
+        if (!m_pAccountList) return;
+        if (m_bAccountListShown)
+            HideAccountList();
+        else
+            ShowAccountList();
     } else if (name == "rememberBtnLable") {
         m_pLoginPage->ToggleRemember();
     } else if (name == "LockLocalBtnLable") {

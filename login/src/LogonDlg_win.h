@@ -10,8 +10,10 @@
 #include "platform/win/Dialog.h"
 #include "ui/UIManager.h"
 
+class CAccountList;
 class CLoginPage;
 class CServicePage;
+class CSoftKeyboard;
 class CTwoDimensionPage;
 class CShadowFrameDlg;
 class CXMLElement;
@@ -66,6 +68,18 @@ public:
     // Saved accounts.
     void SaveAccount(const char* attribute);
     void LoadAccountList();
+    // Writes the "LogonInfo" document to <data folder>\Profiles.xml.
+    void SaveLogonInfo();
+    void ShowAccountList();
+    void HideAccountList();
+
+    // The soft keyboard: 8 takes the password's last character off, any other character is
+    // appended while the password is shorter than 21 characters.
+    // Deletes the soft keyboard and the saved-account list (Release does, before the dialog).
+    void DeletePopups();
+    void ShowSoftKeyboard();
+    void HideSoftKeyboard();
+    void SoftKeyInput(char c);
     // Puts the entry's password into the dialog (null: forget the chosen account).
     void SelectAccount(CXMLElement* entry);
     void SetPageAccount(const char* name, CXMLElement* entry);
@@ -88,11 +102,14 @@ public:
     CLoginPage* m_pLoginPage = nullptr;
     CServicePage* m_pServicePage = nullptr;
     CTwoDimensionPage* m_pTwoDimensionPage = nullptr;
+    CSoftKeyboard* m_pSoftKeyboard = nullptr;
+    CAccountList* m_pAccountList = nullptr;
     CShadowFrameDlg* m_pShadowFrame = nullptr;
     BYTE m_bInitialised = 0;
 
 private:
     void BuildPages();
+    void CreatePopups();
     void StartLoginImages();
     void CheckLoginImages();
     void CreateShadow();
@@ -103,11 +120,16 @@ private:
     void OnShadowMessages(UINT message, WPARAM wParam);
 
     CPasswordShadow m_passwordShadow;
-    // The mobile verification of result 99 (WebDialogs_win.cpp): the attempt stays open while
-    // it runs; any close of the verification cancels it.
+    // The mobile verification of result 99 (MobileCheck_win.cpp): the attempt stays open while
+    // it runs; a close of the verification without the request sent again cancels it.
     void RunMobileCheck();
+    // The registration, password-recovery and QQ-login dialogs (WebDialogs_win.cpp).
+    void RunRegister();
+    void RunFindPassword();
+    void RunQQLogin();
 
     bool m_bAttemptRunning = false;
+    int m_nRequestsSent = 0;  // logon requests sent in this attempt
     DWORD m_dwReplyUser = 0;  // the player object the last accepted reply filled
     // The shadow is shown at the dialog's own first paint (kept per dialog, so a dialog made
     // again after a switch of account gets its shadow too).
@@ -132,5 +154,9 @@ BOOL IsPasswordHookInstalled();
 // Subclasses the password edit so every change of its text is applied to the shadow too.
 void AttachPasswordShadow(CLogonDlg* dialog, HWND edit);
 
-// Shows a text for the player (the skinned message box) and writes it to the kernel log.
+// Shows a text for the player (the skinned message box, ShowMessage) and writes it to the
+// kernel log. seconds > 0 closes the box by itself after that countdown.
 int ShowLogonMessage(const char* text, int seconds, UINT type);
+// The box ShowLogonMessage opens; tests put a recorder in its place.
+typedef int (*LogonMessageBox)(const char* text, int seconds, UINT type);
+extern LogonMessageBox g_logonMessageBox;

@@ -61,6 +61,7 @@ void CLogonDlg::StartLogon(bool web, const char* account, const char* password)
         return;
     }
     m_bAttemptRunning = true;
+    m_nRequestsSent = 0;
     EnableLoginPage(FALSE);
     if (IGameObject* player = PlayerManager.GetFirst())
         PlayerManager.RemoveObject(static_cast<DWORD>(player->GetValue(0)));
@@ -127,6 +128,7 @@ void CLogonDlg::SendLogonRequest()
         return;
     }
     ApplyService().SendPacket(packet, LOGON_SOCKET_ID);
+    ++m_nRequestsSent;
     CEventService::CreateEventA(EVENT_LOGON_REPLY, LOGON_SOCKET_ID, LogonEventCallback, LOGON_EVENT_MS,
                                 reinterpret_cast<DWORD_PTR>(m_hWnd));
 }

@@ -57,6 +57,11 @@ INT_PTR RunLogin(const char* reportPath)
         CCommonLog::Format(LogLevel::Error, "host: the login view did not load: %s", login.m_szErrorText);
         return -1;
     }
+    // The login starts with an empty engine record: the logon creates and starts the engine
+    // itself, and the dialog reads an engine in the record as an attempt to cancel, so an
+    // engine loaded here before (at start-up, or by the hall before a switch of account)
+    // would turn the player's first Esc into a cancel of nothing.
+    StopEngine();
     const INT_PTR result = login->RunModal();
     // The logon link's sink lives in the login library: its link ends (the engine's matching
     // stop) before the library goes. The engine stays loaded, so the hall can start it again.

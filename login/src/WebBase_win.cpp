@@ -1,0 +1,94 @@
+#include "WebBase_win.h"
+
+#include "LogonDlg_win.h"
+#include "common/DataEncode.h"
+#include "host/PlayerManager.h"
+#include "host/Settings.h"
+#include "toolkit/HallConfig.h"
+#include "toolkit/TicketEncoder.h"
+
+CWebBase::CWebBase() : CQexHtmlView(true, true)
+{
+    AddPageFunction("closeWindow", 0, false, [this](const std::vector<CString>&) {
+        CloseWindow();
+        return CString();
+    });
+    AddPageFunction("getRegisterInfo", 1, false, [this](const std::vector<CString>& args) {
+        GetRegisterInfo(args[0]);
+        return CString();
+    });
+    AddPageFunction("getTicket", 0, true, [this](const std::vector<CString>&) { return GetTicket(); });
+    AddPageFunction("onLoginSuccess", 2, false, [this](const std::vector<CString>& args) {
+        OnLoginSuccess(args[0], args[1]);
+        return CString();
+    });
+    AddPageFunction("getMobileCheck", 0, false, [this](const std::vector<CString>&) {
+        GetMobileCheck();
+        return CString();
+    });
+}
+
+void CWebBase::OnInitialUpdate()
+{
+    SetContextMenuMode(3);
+    Navigate(m_strStartAddress);
+}
+
+void CWebBase::CloseWindow()
+{
+    HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (parent) ::SendMessageA(parent, WM_CLOSE, 0, 0);
+}
+
+void CWebBase::GetRegisterInfo(const char* account)
+{
+    if (CLogonDlg* dialog = FindLogonDlg()) {
+        CString text(account ? account : "");
+        if (dialog->m_hWnd) ::SendMessageA(dialog->m_hWnd, WM_REGISTER_INFO, reinterpret_cast<WPARAM>(&text), 0);
+    }
+    CloseWindow();
+}
+
+CString CWebBase::GetTicket()
+{
+    TicketPlayer who{0, 0, 0};
+    IGameObject* player = PlayerManager.GetFirst();
+    if (player) {
+        who.tokenHigh = static_cast<DWORD>(player->GetValue(255));
+        who.tokenLow = static_cast<DWORD>(player->GetValue(254));
+        who.userId = static_cast<LONG>(player->GetValue(0));
+    }
+    return EncodeTicket(BuildTicketText(CurrentTicketTime(), player ? &who : nullptr));
+}
+
+void CWebBase::OnLoginSuccess(const char* account, const char* password)
+{
+    if (CLogonDlg* dialog = FindLogonDlg()) {
+        CString name(account ? account : "");
+        CString secret(password ? password : "");
+        if (dialog->m_hWnd)
+            ::SendMessageA(dialog->m_hWnd, WM_WEB_LOGON, reinterpret_cast<WPARAM>(&name), reinterpret_cast<LPARAM>(&secret));
+    }
+    CloseWindow();
+}
+
+void CWebBase::GetMobileCheck()
+{
+    if (CLogonDlg* dialog = FindLogonDlg())
+        if (dialog->m_hWnd) ::SendMessageA(dialog->m_hWnd, WM_COMMAND, IDC_SEND_LOGON, 0);
+    CloseWindow();
+}
+
+void SetLoginSites()
+{
+    CSiteAllowList sites;
+    auto add = [&sites](const CString& address) {
+        if (!address.IsEmpty()) sites.Add(address);
+    };
+    const CHallConfig config(Settings.m_strInstallDir, Settings.m_strDataDir, Settings.m_strInstallDir);
+    add(Settings.m_strWebSite);
+    add(Settings.m_strRegisterUrl);
+    add(config.ReadLoginPageUrl("GetPwdPage", Settings.m_strWebSite, HALLPAGE_GET_PWD));
+    add(config.ReadLoginPageUrl("GetMobileCheck", Settings.m_strWebSite, HALLPAGE_MOBILE_CHECK));
+    CQexHtmlView::SetTrustedSites(sites);
+}
