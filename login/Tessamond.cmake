@@ -24,3 +24,24 @@ add_library(tessamond SHARED ${tessamond_sources} src/Tessamond_win.cpp Tessamon
 set_target_properties(tessamond PROPERTIES OUTPUT_NAME Tessamond PREFIX "")
 target_include_directories(tessamond PUBLIC include PRIVATE src)
 target_link_libraries(tessamond PRIVATE ostravine_exports ${tessamond_libraries})
+
+# The library's windows under Wine, in a test program that compiles the library's sources with
+# the host's own records and the library's resources.
+if(BUILD_TESTING)
+  hall_add_test(login_win_tests
+    SOURCES ${tessamond_sources} Tessamond.rc tests/HostStandIn_winTest.cpp tests/LoginWindows_winTest.cpp
+            tests/LogonDlg_winTest.cpp tests/WebBase_winTest.cpp
+    LIBS ostravine_core toolkit_loader ${tessamond_libraries})
+  target_include_directories(login_win_tests PRIVATE include src ${PROJECT_SOURCE_DIR}/hall/include)
+  add_dependencies(login_win_tests brennomastic)
+endif()
+if(BUILD_TESTING)
+  # Xvfb runs no window manager, and Wine waits two seconds for one whenever an activated
+  # window is hidden: the program runs with Wine's windows unmanaged (a per-program setting of
+  # the prefix, made before it starts).
+  add_test(NAME login_win_tests_unmanaged
+           COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-run reg add
+                   "HKCU\\Software\\Wine\\AppDefaults\\login_win_tests.exe\\X11 Driver" /v Managed /d N /f)
+  set_tests_properties(login_win_tests_unmanaged PROPERTIES FIXTURES_SETUP login_win_tests_unmanaged)
+  set_tests_properties(login_win_tests PROPERTIES FIXTURES_REQUIRED login_win_tests_unmanaged)
+endif()

@@ -24,6 +24,7 @@ void CUserList::Build(HINSTANCE module)
     m_pHighlight = new CStaticImageUI;
     Add(m_pHighlight);
     m_pHighlight->SetImage(10051, "PNG", module);
+    m_pHighlight->SetDrawMode(UIDRAW_STRETCH);
     m_pHighlight->SetVisible(false);
     m_pDelete = new CButtonUI;
     m_pDelete->SetName("DeleteUser");

@@ -182,13 +182,16 @@ void CLogonDlg::StartLoginImages()
     for (const auto& image : images) {
         if (image.name.IsEmpty() || FileExists(image.path)) continue;
         CCrallowen::UpdateMission("", image.url, image.path, "", "", 0, 0);
-        m_bImagesPending = true;
     }
-    CheckLoginImages();
-    if (m_bImagesPending) SetTimer(TIMER_LOGIN_IMAGES, 500);
+    // A file that is there is not yet an image that shows (a download may still be writing
+    // it): the timer looks again until every image has decoded.
+    if (!CheckLoginImages()) {
+        m_bImagesPending = true;
+        SetTimer(TIMER_LOGIN_IMAGES, 500);
+    }
 }
 
-void CLogonDlg::CheckLoginImages()
+bool CLogonDlg::CheckLoginImages()
 {
     bool done = true;
     if (!Settings.m_strImage1Name.IsEmpty()) {
@@ -209,6 +212,7 @@ void CLogonDlg::CheckLoginImages()
         KillTimer(TIMER_LOGIN_IMAGES);
         m_bImagesPending = false;
     }
+    return done;
 }
 
 void CLogonDlg::CreateShadow()

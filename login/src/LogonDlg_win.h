@@ -32,6 +32,9 @@ constexpr int IDC_ACCOUNT_EDIT = 10015;
 constexpr int IDC_PASSWORD_EDIT = 10014;
 
 class CLogonDlg : public CDialog, public ITessamond, public INotifyUI {
+    // The library's own tests look at the attempt's state.
+    friend struct LogonDlgProbe;
+
 public:
     CLogonDlg();
     ~CLogonDlg() override;
@@ -111,7 +114,8 @@ private:
     void BuildPages();
     void CreatePopups();
     void StartLoginImages();
-    void CheckLoginImages();
+    // Loads the login images that have arrived; true once every image has decoded.
+    bool CheckLoginImages();
     void CreateShadow();
     void CloseShadow();
     void ShowPage(int page);
@@ -129,7 +133,7 @@ private:
     void RunQQLogin();
 
     bool m_bAttemptRunning = false;
-    int m_nRequestsSent = 0;  // logon requests sent in this attempt
+    int m_nRequestsSent = 0;  // logon requests asked for in this attempt
     DWORD m_dwReplyUser = 0;  // the player object the last accepted reply filled
     // The shadow is shown at the dialog's own first paint (kept per dialog, so a dialog made
     // again after a switch of account gets its shadow too).

@@ -112,6 +112,7 @@ BOOL CLogonDlg::ConnectLogonServer()
 
 void CLogonDlg::SendLogonRequest()
 {
+    ++m_nRequestsSent;  // asked for, by the connect or by a verification page
     IHostEngine* engine = theApp.m_EngineHelper.GetInterface();
     if (!engine || !m_pLoginPage) return;
     tagPacketHeader header{};
@@ -128,7 +129,6 @@ void CLogonDlg::SendLogonRequest()
         return;
     }
     ApplyService().SendPacket(packet, LOGON_SOCKET_ID);
-    ++m_nRequestsSent;
     CEventService::CreateEventA(EVENT_LOGON_REPLY, LOGON_SOCKET_ID, LogonEventCallback, LOGON_EVENT_MS,
                                 reinterpret_cast<DWORD_PTR>(m_hWnd));
 }

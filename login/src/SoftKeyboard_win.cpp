@@ -35,7 +35,7 @@ bool CButtonUI_Key::SetKey(int row, int column)
     const int size = name ? (m_key.code == SOFTKEY_BACK ? 15 : 13) : (row >= 2 ? 15 : 13);
     m_large.SetFont(kFace, size);
     ShowKey();
-    SetPos(m_rcItem);
+    SetPos(m_rcItem.left, m_rcItem.top, m_rcItem.right - m_rcItem.left, m_rcItem.bottom - m_rcItem.top);
     return true;
 }
 
