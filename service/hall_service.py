@@ -13,7 +13,8 @@ per run for its start-up (command 100), which is answered with a notice for the 
 bytes; the password field is logged as its MD5 digest, never in the clear.
 
 Optional loopback proxy doubles (HTTP CONNECT and SOCKS5 with RFC 1929 credentials) let the
-tests drive the login view's proxy paths; they only open tunnels to loopback addresses.
+tests drive the login view's proxy paths; they only open tunnels to loopback addresses. A stall
+listener takes connections and never answers, so a connect through it stays pending.
 """
 import argparse
 import asyncio
@@ -327,9 +328,24 @@ class Service:
         except (asyncio.IncompleteReadError, ConnectionError):
             writer.close()
 
+    async def on_stall(self, reader, writer):
+        """Takes the connection and never answers: a proxy that hangs, so a client's connect
+        stays pending (the tests cancel it, or let it time out)."""
+        self.log.write(link="stall", event="connected")
+        try:
+            while await reader.read(65536):
+                pass
+        except ConnectionError:
+            pass
+        finally:
+            self.log.write(link="stall", event="closed")
+            writer.close()
+
     async def start(self):
         host = self.args.host
         servers = [("logon", self.on_logon, self.args.port)]
+        if self.args.stall_port is not None:
+            servers.append(("stall", self.on_stall, self.args.stall_port))
         if self.args.http_proxy_port is not None:
             servers.append(("http-proxy", self.on_http_proxy, self.args.http_proxy_port))
         if self.args.socks_proxy_port is not None:
@@ -355,6 +371,7 @@ def parse_args(argv):
     parser.add_argument("--http-proxy-port", type=int, help="also run an HTTP CONNECT proxy double")
     parser.add_argument("--socks-proxy-port", type=int, help="also run a SOCKS5 proxy double")
     parser.add_argument("--web-port", type=int, help="also answer the web APIs (web_api.py) on this port")
+    parser.add_argument("--stall-port", type=int, help="also run a listener that never answers")
     parser.add_argument("--proxy-user", default="", help="credentials the proxy doubles require")
     parser.add_argument("--proxy-password", default="")
     parser.add_argument("--slow-seconds", type=float, default=SLOW_SECONDS)

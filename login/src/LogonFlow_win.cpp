@@ -210,6 +210,9 @@ BOOL CLogonDlg::CancelAttempt()
 void CLogonDlg::EnableLoginPage(BOOL enable)
 {
     if (m_pLoginPage) m_pLoginPage->Enable(enable);
+    // With both edits disabled nothing would hold the focus, and Esc would reach the dialog
+    // only as a system key: the dialog keeps the focus itself, so Esc still cancels.
+    if (!enable && m_hWnd) ::SetFocus(m_hWnd);
 }
 
 bool CLogonDlg::HandleLogonMessage(UINT message, WPARAM wParam, LPARAM lParam)

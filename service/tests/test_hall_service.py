@@ -45,7 +45,7 @@ class ServiceTest(unittest.IsolatedAsyncioTestCase):
     async def asyncSetUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.log_path = os.path.join(self.folder.name, "service.log")
-        args = hs.parse_args(["--port", "0", "--http-proxy-port", "0", "--socks-proxy-port", "0",
+        args = hs.parse_args(["--port", "0", "--http-proxy-port", "0", "--socks-proxy-port", "0", "--stall-port", "0",
                               "--proxy-user", "pu", "--proxy-password", "pp:w", "--slow-seconds", "0.3",
                               "--log", self.log_path])
         self.service = hs.Service(args)
@@ -210,6 +210,20 @@ class ServiceTest(unittest.IsolatedAsyncioTestCase):
         wrong = await self.connect("socks-proxy")
         wrong.writer.write(b"\x05\x01\x02\x01\x02pu\x01x")
         self.assertEqual(b"\x05\x02\x01\x01", await wrong.reader.readexactly(4))
+
+
+    async def test_stall_listener_takes_the_link_and_never_answers(self):
+        client = await self.connect("stall")
+        client.writer.write(b"CONNECT 127.0.0.1:1 HTTP/1.1\r\n\r\n")
+        with self.assertRaises(asyncio.TimeoutError):
+            await asyncio.wait_for(client.reader.read(1), 0.3)
+        client.writer.close()
+        for _ in range(50):
+            events = [r["event"] for r in self.log_records() if r.get("link") == "stall"]
+            if "closed" in events:
+                break
+            await asyncio.sleep(0.02)
+        self.assertEqual(["connected", "closed"], events)
 
 
 if __name__ == "__main__":

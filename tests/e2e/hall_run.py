@@ -131,6 +131,20 @@ def find_window_sized(width, height, timeout=30.0):
     return None
 
 
+def wait_for(condition, timeout):
+    end = time.time() + timeout
+    while time.time() < end:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def wait_gone(name, timeout):
+    """True once no visible window carries the name."""
+    return wait_for(lambda: not xdotool("search", "--onlyvisible", "--name", name).split(), timeout)
+
+
 def click(window, x, y):
     xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
     time.sleep(0.3)
@@ -158,11 +172,19 @@ AGREE = (261, 273)
 LOGIN = (215, 305)
 
 
+def clear_edit():
+    """Empties the focused edit (the edits know no Ctrl+A)."""
+    xdotool("key", "End")
+    xdotool("key", "--repeat", "32", "--delay", "10", "BackSpace")
+    time.sleep(0.2)
+
+
 def fill_login(window, account, password, agree=True):
     click(window, *ACCOUNT)
-    key("ctrl+a")
+    clear_edit()
     type_text(account)
     click(window, *PASSWORD)
+    clear_edit()
     type_text(password)
     if agree:
         click(window, *AGREE)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """End to end: the host program under Wine logs in against the local service on loopback,
-driven through X with real key events (so the password keys pass the keyboard hook)."""
+driven through X with real key events (so the password keys pass the keyboard hook): the
+accepted and refused results, the apology for results without a text, the 15-second time-out,
+and cancelling with Esc, during a connect or with no attempt at all."""
 import argparse
 import hashlib
 import os
@@ -16,18 +18,26 @@ BIN = None
 SHOTS = None
 
 
+APOLOGY = "非常抱歉，您的登录过程发生异常，请稍后再试，谢谢！"
+
+
 class LoginEndToEnd(unittest.TestCase):
+    # Settings of the run beyond the logon port (the proxy tests set theirs).
+    def settings(self):
+        return {}
+
     def setUp(self):
         self.folder = run.temp_folder("login_e2e_")
         run.lay_install(BIN, self.folder)
-        self.service = run.Service(self.folder)
-        run.write_settings(self.folder, self.service.ports["logon"])
+        self.service = run.Service(self.folder, "--stall-port", "0")
+        run.write_settings(self.folder, self.service.ports["logon"], **self.settings())
         self.host = run.Host(self.folder, hall=False)
         self.window = run.find_window(run.TITLE)
         self.assertIsNotNone(self.window, "the login dialog did not appear")
 
     def tearDown(self):
-        self.host.wait(1)
+        if self.host:
+            self.host.wait(1)
         self.service.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -65,6 +75,80 @@ class LoginEndToEnd(unittest.TestCase):
         run.click(self.window, 416, 14)  # the close button: the attempt is over, so the dialog ends
         self.assertEqual(1, self.host.wait(60))
         self.assertEqual({"result": "2"}, self.host.report_values())
+
+
+    def logon(self, account, password, agree=True):
+        run.fill_login(self.window, account, password, agree)
+        run.click(self.window, *run.LOGIN)
+
+    def test_first_escape_with_no_attempt_ends_the_dialog(self):
+        run.click(self.window, *run.ACCOUNT)
+        run.key("Escape")
+        self.assertEqual(1, self.host.wait(60))
+        self.assertEqual({"result": "2"}, self.host.report_values())
+        self.assertEqual([], self.service.requests())
+
+    def test_accepted_result_with_a_text_shows_it_and_logs_on(self):
+        self.logon("notice", "notice123")
+        self.assertIsNotNone(run.find_window("提示消息", 30), "no message box")
+        run.key("Return")
+        self.assertEqual(0, self.host.wait(60))
+        self.assertEqual(("1", "10002"), (self.host.report_values().get("result"), self.host.report_values().get("user")))
+        self.assertIn("login message: 欢迎回来！您的帐号今天有新的活动奖励，请登录后到大厅领取。", self.host.log())
+
+    def test_results_without_a_text_show_the_apology_and_leave_no_player(self):
+        # 7 is accepted but has no text: its player object goes again. 0xFFFFFFFF counts as a
+        # refusal: there never is one. The apology closes by itself after its countdown.
+        for account in ("oddcode", "broken"):
+            with self.subTest(account=account):
+                self.logon(account, account + "123", agree=account == "oddcode")  # the box stays checked
+                self.assertIsNotNone(run.find_window("提示消息", 30), "no apology")
+                started = time.time()
+                self.assertTrue(run.wait_gone("提示消息", 20), "the apology did not close by itself")
+                self.assertGreaterEqual(time.time() - started, 8)
+        self.assertEqual(2, self.host.log().count("login message: " + APOLOGY))
+        run.key("Escape")
+        self.assertEqual(1, self.host.wait(60))
+        self.assertEqual({"result": "2"}, self.host.report_values(), "no player object left")
+
+    def test_silent_account_times_out_after_fifteen_seconds_and_enter_starts_nothing(self):
+        self.logon("silent", "silent123")
+        for _ in range(3):
+            run.key("Return")  # during the attempt: no second one
+        started = time.time()
+        self.assertIsNotNone(run.find_window("提示消息", 40), "no time-out")
+        waited = time.time() - started
+        self.assertTrue(12 <= waited <= 25, "the reply was given up after %.1f s" % waited)
+        self.assertIn("login message: " + APOLOGY, self.host.log())
+        connects = [r for r in self.service.records() if r.get("link") == "logon" and r.get("event") == "connected"]
+        self.assertEqual(1, len(connects))
+        self.assertEqual(["silent"], [r["account"] for r in self.service.requests()])
+        run.key("Return")
+        time.sleep(1)
+        run.key("Escape")
+        self.assertEqual(1, self.host.wait(60))
+
+    def test_escape_during_a_connect_cancels_it_and_keeps_the_dialog(self):
+        # Through an HTTP proxy that never answers, the connect stays pending.
+        self.host.wait(1)
+        self.host = None
+        run.write_settings(self.folder, self.service.ports["logon"], proxy_type=1,
+                           proxy_port=self.service.ports["stall"])
+        self.host = run.Host(self.folder, hall=False)
+        self.window = run.find_window(run.TITLE)
+        self.logon("demo", "demo123")
+        self.assertTrue(run.wait_for(lambda: self.stall_events() == ["connected"], 20), self.stall_events())
+        run.key("Escape")
+        self.assertTrue(run.wait_for(lambda: self.stall_events() == ["connected", "closed"], 20),
+                        "the link through the proxy was not closed")
+        time.sleep(3)
+        self.assertIsNone(self.host.process.poll(), "the first Escape ended the dialog")
+        self.assertEqual([], self.service.requests())
+        run.key("Escape")
+        self.assertEqual(1, self.host.wait(60))
+
+    def stall_events(self):
+        return [r["event"] for r in self.service.records() if r.get("link") == "stall"]
 
 
 def hs_token(user_id):
