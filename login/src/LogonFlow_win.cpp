@@ -202,6 +202,9 @@ BOOL CLogonDlg::CancelAttempt()
     EnableLoginPage(TRUE);
     ApplyService().StopService();
     ApplyService().SetTarget(nullptr);
+    // A reply may have filled the player object (a verification closed unfinished, an accepted
+    // result without a text): an attempt that ends here leaves nobody logged in.
+    if (m_bAttemptRunning && m_dwReplyUser) PlayerManager.RemoveObject(m_dwReplyUser);
     m_bAttemptRunning = false;
     m_dwReplyUser = 0;
     return TRUE;

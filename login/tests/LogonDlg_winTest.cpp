@@ -104,9 +104,15 @@ TEST_F(LoginWindowTest, PlayerObjectOfAReplyByResult)
 // again first.
 TEST_F(LoginWindowTest, MobileCheckClosedWithoutAResendCancelsTheAttempt)
 {
-    for (bool resend : {false, true}) {
+    for (bool resend : {true, false}) {
         CLogonDlg* dialog = OpenDialog();
         LogonDlgProbe::SetAttempt(*dialog, true);
+        tagLogonReply reply{};
+        reply.dwResult = LOGON_RESULT_MOBILE_CHECK;
+        reply.dwUserID = 4299;
+        std::memcpy(reply.szToken, "0000000000000099", 16);
+        dialog->OnLogonReply(reinterpret_cast<const BYTE*>(&reply), sizeof reply);
+        ASSERT_NE(nullptr, PlayerManager.FindObject(4299));
         const HWND login = dialog->m_hWnd;
         // Closes the verification once it runs, as its page or its close button would.
         static bool s_resend;
@@ -131,6 +137,7 @@ TEST_F(LoginWindowTest, MobileCheckClosedWithoutAResendCancelsTheAttempt)
         PumpMessages();
         EXPECT_EQ(resend, LogonDlgProbe::Attempt(*dialog)) << (resend ? "sent again" : "closed");
         EXPECT_EQ(resend ? 1 : 0, LogonDlgProbe::Requests(*dialog));
+        EXPECT_EQ(resend, PlayerManager.FindObject(4299) != nullptr) << "the object of the 99 reply";
         ReleaseLogonDlg();
         PumpMessages();
     }

@@ -116,8 +116,9 @@ BOOL CHostSocksItem::ConnectTo(const sockaddr_in* peer, BOOL blocking)
 void CHostSocksItem::OnConnected()
 {
     m_stage = Stage::Greeting;
+    // The greetings the login view gives: user name and password offered first.
     static const BYTE anonymous[] = {0x05, 0x01, 0x00};
-    static const BYTE withPassword[] = {0x05, 0x02, 0x00, 0x02};
+    static const BYTE withPassword[] = {0x05, 0x02, 0x02, 0x00};
     if (m_route.szProxyUser[0])
         CTCPClient::SendPacket(withPassword, sizeof withPassword);
     else
