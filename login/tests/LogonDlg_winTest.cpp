@@ -9,6 +9,7 @@
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
 #include "toolkit/ShadowDlg.h"
+#include "ui/UILabel.h"
 
 namespace {
 
@@ -52,6 +53,20 @@ TEST_F(LoginWindowTest, DialogLogonAfterAWebOneIsADialogLogonAgain)
     EXPECT_STREQ("player", dialog->m_szAccount);
     ASSERT_EQ(2u, ShownMessages().size());
     EXPECT_EQ("登录密码不能为空，请重新输入登录密码！", ShownMessages()[1].text);
+}
+
+TEST_F(LoginWindowTest, TermsLinkLeadsToTheWebSitesTermsPage)
+{
+    Settings.m_strWebSite = "http://www.site.test";
+    CLogonDlg* dialog = OpenDialog();
+    CLabelUI* terms = nullptr;
+    for (int i = 0; i < dialog->m_pLoginPage->GetCount(); ++i) {
+        CControlUI* control = dialog->m_pLoginPage->GetItemAt(i);
+        if (CStdString(control->GetClass()) == "LabelUI" && control->GetText() == "同意条款") terms = static_cast<CLabelUI*>(control);
+    }
+    ASSERT_NE(nullptr, terms);
+    EXPECT_STREQ("http://www.site.test/index/service.htm", terms->GetLinkUrl().GetString());
+    EXPECT_TRUE(terms->IsEnabled());
 }
 
 // The reply's result decides whether the player object stays: an accepted result that ends in

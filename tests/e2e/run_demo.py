@@ -12,6 +12,11 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hall_run as run  # noqa: E402
 
+# Points of the login dialog's page buttons, client pixels.
+LOGIN_QUESTION = (357, 14)
+LOGIN_QR = (401, 311)
+LOGIN_RETURN = (215, 305)
+
 # Points of the hall, client pixels.
 FIRST_GAME_DETAIL = (280, 157)   # the "详情" link of the first game in the left column
 HOME_TAB = (380, 126)            # the home tab, "游戏大厅"
@@ -100,6 +105,11 @@ def main():
         time.sleep(1)
         shots = os.path.abspath(args.screenshots)
         run.shoot(window, os.path.join(shots, "1-login-dialog.png"))
+        for button, name in ((LOGIN_QUESTION, "1b-login-service-page.png"), (LOGIN_QR, "1c-login-qr-page.png")):
+            run.click(window, *button)
+            time.sleep(0.5)
+            run.shoot(window, os.path.join(shots, name))
+            run.click(window, *LOGIN_RETURN)
         run.fill_login(window, *run.DEMO)
         run.shoot(window, os.path.join(shots, "2-demo-account-entered.png"))
         run.click(window, *run.LOGIN)

@@ -1,0 +1,68 @@
+// libFuzzer target over the login view's readers of server bytes: the attribute packet
+// (command 5) and the 28-byte logon reply with its token text. Every input goes to both.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "LogonProtocol.h"
+#include "PlayerValues.h"
+
+namespace {
+
+// Checks that every value handed over lies inside the packet and that the reading keeps to
+// the packet's grammar.
+class CheckingSink : public IPlayerValueSink {
+public:
+    CheckingSink(const uint8_t* data, size_t size) : m_begin(reinterpret_cast<const char*>(data)), m_end(m_begin + size) {}
+    void OnUser(DWORD) override { ++m_users; }
+    void OnNumber(WORD id, DWORD) override
+    {
+        if (!IsLogonNumericId(id) || m_users != 1) std::abort();
+    }
+    void OnText(WORD id, const char* text, size_t length) override
+    {
+        if (!IsLogonTextId(id) || m_users != 1) std::abort();
+        if (length && (text < m_begin || text + length > m_end)) std::abort();
+        m_copy.assign(text, length);  // touches every byte under the sanitizer
+    }
+
+private:
+    const char* m_begin;
+    const char* m_end;
+    int m_users = 0;
+    std::string m_copy;
+};
+
+void CheckReply(const uint8_t* data, size_t size)
+{
+    if (size < sizeof(tagLogonReply)) return;
+    tagLogonReply reply;
+    std::memcpy(&reply, data, sizeof reply);
+    ULONGLONG token = 0;
+    if (ParseLogonToken(reply.szToken, token)) {
+        // Accepted only as exactly 16 hexadecimal digits ending the text: they read back.
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(token));
+        for (int i = 0; i < 16; ++i)
+            if (std::tolower(static_cast<unsigned char>(reply.szToken[i])) != text[i]) std::abort();
+        if (reply.szToken[16] != '\0') std::abort();
+    }
+    for (WORD kind : {WORD(1), WORD(0x1001)}) {
+        const TLogonStep step = DecideLogonStep(kind, reply.dwResult, (reply.dwUserID & 1) != 0);
+        // A refused result never leads to a logon.
+        if (reply.dwResult >= 100 && step.next == TLogonStep::Succeed) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckingSink sink(data, size);
+    ReadPlayerValues(data, size, sink);
+    CheckReply(data, size);
+    return 0;
+}
