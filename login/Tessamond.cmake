@@ -25,14 +25,15 @@ set_target_properties(tessamond PROPERTIES OUTPUT_NAME Tessamond PREFIX "")
 target_include_directories(tessamond PUBLIC include PRIVATE src)
 target_link_libraries(tessamond PRIVATE ostravine_exports ${tessamond_libraries})
 
-# The library's windows under Wine, in a test program that compiles the library's sources with
-# the host's own records and the library's resources.
+# The library's windows under Wine, in a test program that compiles the library's sources and
+# resources beside the host program's own objects (its application object, settings, players
+# and profiles).
 if(BUILD_TESTING)
   hall_add_test(login_win_tests
-    SOURCES ${tessamond_sources} Tessamond.rc tests/HostStandIn_winTest.cpp tests/LoginWindows_winTest.cpp
+    SOURCES ${tessamond_sources} Tessamond.rc tests/LibraryModule_winTest.cpp tests/LoginWindows_winTest.cpp
             tests/LogonDlg_winTest.cpp tests/WebBase_winTest.cpp
-    LIBS ostravine_core toolkit_loader ${tessamond_libraries})
-  target_include_directories(login_win_tests PRIVATE include src ${PROJECT_SOURCE_DIR}/hall/include)
+    LIBS ostravine_app ostravine_core toolkit_loader ${tessamond_libraries})
+  target_include_directories(login_win_tests PRIVATE include src)
   add_dependencies(login_win_tests brennomastic)
 endif()
 if(BUILD_TESTING)

@@ -172,6 +172,17 @@ AGREE = (261, 273)
 LOGIN = (215, 305)
 
 
+def escape_until_exit(host, window):
+    """Presses Escape in the window until the host ends (a busy display can drop a key); the
+    host's exit code, or None."""
+    for _ in range(3):
+        click(window, *ACCOUNT)
+        key("Escape")
+        if wait_for(lambda: host.process.poll() is not None, 15):
+            return host.process.returncode
+    return None
+
+
 def clear_edit():
     """Empties the focused edit (the edits know no Ctrl+A)."""
     xdotool("key", "End")

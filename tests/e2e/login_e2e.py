@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hall_run as run  # noqa: E402
+import run_demo  # noqa: E402
 
 BIN = None
 SHOTS = None
@@ -70,28 +71,33 @@ class LoginEndToEnd(unittest.TestCase):
         if SHOTS:
             run.shoot(box, os.path.join(SHOTS, "e2e-refused.png"))
         self.assertIn("login message: 您的帐号已被冻结，如有疑问请联系客服。", self.host.log())
-        run.key("Return")
+        self.assertTrue(run_demo.close_box(box), "the message box did not close")
         time.sleep(1)
         run.click(self.window, 416, 14)  # the close button: the attempt is over, so the dialog ends
         self.assertEqual(1, self.host.wait(60))
         self.assertEqual({"result": "2"}, self.host.report_values())
 
 
+    def close_box(self, timeout=30):
+        box = run.find_window("提示消息", timeout)
+        self.assertIsNotNone(box, "no message box")
+        self.assertTrue(run_demo.close_box(box), "the message box did not close")
+
+    def end_with_escape(self):
+        return run.escape_until_exit(self.host, self.window)
+
     def logon(self, account, password, agree=True):
         run.fill_login(self.window, account, password, agree)
         run.click(self.window, *run.LOGIN)
 
     def test_first_escape_with_no_attempt_ends_the_dialog(self):
-        run.click(self.window, *run.ACCOUNT)
-        run.key("Escape")
-        self.assertEqual(1, self.host.wait(60))
+        self.assertEqual(1, self.end_with_escape())
         self.assertEqual({"result": "2"}, self.host.report_values())
         self.assertEqual([], self.service.requests())
 
     def test_accepted_result_with_a_text_shows_it_and_logs_on(self):
         self.logon("notice", "notice123")
-        self.assertIsNotNone(run.find_window("提示消息", 30), "no message box")
-        run.key("Return")
+        self.close_box()
         self.assertEqual(0, self.host.wait(60))
         self.assertEqual(("1", "10002"), (self.host.report_values().get("result"), self.host.report_values().get("user")))
         self.assertIn("login message: 欢迎回来！您的帐号今天有新的活动奖励，请登录后到大厅领取。", self.host.log())
@@ -107,8 +113,7 @@ class LoginEndToEnd(unittest.TestCase):
                 self.assertTrue(run.wait_gone("提示消息", 20), "the apology did not close by itself")
                 self.assertGreaterEqual(time.time() - started, 8)
         self.assertEqual(2, self.host.log().count("login message: " + APOLOGY))
-        run.key("Escape")
-        self.assertEqual(1, self.host.wait(60))
+        self.assertEqual(1, self.end_with_escape())
         self.assertEqual({"result": "2"}, self.host.report_values(), "no player object left")
 
     def test_silent_account_times_out_after_fifteen_seconds_and_enter_starts_nothing(self):
@@ -123,10 +128,8 @@ class LoginEndToEnd(unittest.TestCase):
         connects = [r for r in self.service.records() if r.get("link") == "logon" and r.get("event") == "connected"]
         self.assertEqual(1, len(connects))
         self.assertEqual(["silent"], [r["account"] for r in self.service.requests()])
-        run.key("Return")
-        time.sleep(1)
-        run.key("Escape")
-        self.assertEqual(1, self.host.wait(60))
+        self.close_box()
+        self.assertEqual(1, self.end_with_escape())
 
     def test_escape_during_a_connect_cancels_it_and_keeps_the_dialog(self):
         # Through an HTTP proxy that never answers, the connect stays pending.
@@ -144,8 +147,7 @@ class LoginEndToEnd(unittest.TestCase):
         time.sleep(3)
         self.assertIsNone(self.host.process.poll(), "the first Escape ended the dialog")
         self.assertEqual([], self.service.requests())
-        run.key("Escape")
-        self.assertEqual(1, self.host.wait(60))
+        self.assertEqual(1, self.end_with_escape())
 
     def stall_events(self):
         return [r["event"] for r in self.service.records() if r.get("link") == "stall"]

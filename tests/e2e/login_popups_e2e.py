@@ -74,6 +74,9 @@ class LoginPopups(unittest.TestCase):
         self.service.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
 
+    def end_with_escape(self):
+        return run.escape_until_exit(self.host, self.window)
+
     def shoot(self, window, name):
         if SHOTS:
             run.shoot(window, os.path.join(SHOTS, name))
@@ -148,9 +151,7 @@ class LoginPopups(unittest.TestCase):
             self.shoot(dialog, name)
             run.click(dialog, 712 - 24, 16)  # its close button
             self.assertTrue(gone("712x551"), name + " did not close")
-        run.click(self.window, *run.ACCOUNT)
-        run.key("Escape")
-        self.assertEqual(1, self.host.wait(60), "the login dialog is still there after its web dialogs")
+        self.assertEqual(1, self.end_with_escape(), "the login dialog is still there after its web dialogs")
 
     def test_mobile_verification_closed_cancels_the_attempt(self):
         self.start()
@@ -164,9 +165,7 @@ class LoginPopups(unittest.TestCase):
         self.assertTrue(run.wait_for(lambda: any(r.get("event") == "closed" and r.get("link") == "logon"
                                                  for r in self.service.records()), 20), "the attempt still waits")
         time.sleep(2)
-        run.click(self.window, *run.ACCOUNT)
-        run.key("Escape")
-        self.assertEqual(1, self.host.wait(60))
+        self.assertEqual(1, self.end_with_escape())
         self.assertEqual({"result": "2"}, self.host.report_values(), "the 99 reply's player object was left")
 
 

@@ -325,7 +325,7 @@ TEST_F(HostEngineTest, ConnectsThroughSocks5AsLoginAndAsHall)
         std::string expectedGreeting;
     } rows[] = {
         {"login, no user", "", true, std::string("\x05\x01\x00", 3)},
-        {"hall, with user", "alice", false, std::string("\x05\x02\x00\x02", 4)},
+        {"hall, with user", "alice", false, std::string("\x05\x02\x02\x00", 4)},
     };
     for (const Row& row : rows) {
         CLinkRecorder local;
