@@ -115,7 +115,9 @@ def main():
         run.click(window, *run.LOGIN)
         code = drive_hall(host, shots)
         report = host.report_values()
-        print("run: %s; %s" % ("the hall was left" if code == 0 else "failed", report))
+        # What the run shows of the host's report: no ticket words or password digest.
+        shown = {key: report[key] for key in ("result", "user", "money", "hall", "switch_account") if key in report}
+        print("run: %s; %s" % ("the hall was left" if code == 0 else "failed", shown))
         print("run: screenshots in %s" % shots)
         return 0 if code == 0 and report.get("result") == "1" and report.get("hall") == "1" else 1
     finally:
