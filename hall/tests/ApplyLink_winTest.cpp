@@ -1,5 +1,7 @@
 // The apply-service link end to end: the hall's frame with the host's service engine against a
 // server on loopback that speaks the link's framing (and, for one case, a SOCKS5 proxy before it).
+#include <malloc.h>
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -13,6 +15,7 @@
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
+#include "hostengine/HostPacket.h"
 
 namespace {
 
@@ -243,6 +246,51 @@ TEST_F(ApplyLink, TheLinkGoesThroughTheProxy)
     std::lock_guard<std::mutex> hold(lock);
     EXPECT_EQ(std::string("\x7f\x00\x00\x01\x27\x0f", 6), target);  // 127.0.0.1:9999
     EXPECT_EQ(APPLY_CMD_USERID, apply.Received()[0].command);
+}
+
+// Bytes of the C heap in use.
+size_t HeapInUse()
+{
+    size_t used = 0;
+    _HEAPINFO entry{};
+    while (_heapwalk(&entry) == _HEAPOK)
+        if (entry._useflag == _USEDENTRY) used += entry._size;
+    return used;
+}
+
+// What the network thread read is posted to the frame's window; when that window is gone the
+// post fails and the copy is freed at once: a thousand notices and attribute packets, each
+// with a 2000-byte text, leave the C heap as it was.
+TEST(ApplyPosts, WhatAPostCannotCarryIsFreed)
+{
+    const HWND gone = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, gone);
+    ::DestroyWindow(gone);
+    ApplyService().SetTarget(gone);
+    const std::string text(2000, 'n');
+    tagPacketHeader header{};
+    header.dwCommand = APPLY_CMD_NOTICE;
+    CHostPacket notice(header);
+    ASSERT_TRUE(notice.WriteString(text.c_str()));
+    header.dwCommand = APPLY_CMD_ATTRIBUTES;
+    CHostPacket values(header);
+    std::string body;
+    Put<WORD>(body, 0);
+    Put<DWORD>(body, 10001);
+    PutText(body, 32, text);
+    ASSERT_TRUE(values.WriteValue(&body[0], static_cast<UINT>(body.size())));
+
+    const size_t before = HeapInUse();
+    for (int i = 0; i < 1000; ++i) {
+        for (CHostPacket* packet : {&notice, &values}) {
+            CPacket* read = packet->Clone();  // read from the front, as each received packet is
+            ApplyService().OnPacket(nullptr, read);
+            read->Release();
+        }
+    }
+    const size_t after = HeapInUse();
+    ApplyService().SetTarget(nullptr);
+    EXPECT_LT(after, before + 200000) << "grew by " << (after - before);
 }
 
 }  // namespace
