@@ -2,6 +2,9 @@
 # (written by scripts/setup) for MinGW.
 
 if(HALL_WINDOWS)
+  # Dialog templates, images and version information are compiled from .rc files.
+  enable_language(RC)
+
   # printf and scanf behave as in C99 (and as natively), not as the old system library does.
   add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX
                           _WIN32_WINNT=0x0601 WINVER=0x0601)

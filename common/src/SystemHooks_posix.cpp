@@ -1,6 +1,4 @@
 // Natively built only: the Windows build takes SystemHooks_win.cpp instead.
-#if !defined(_WIN32)
-
 #include "SystemHooks.h"
 
 #include <cstdio>
@@ -32,5 +30,3 @@ LocalTimeParts CurrentLocalTime()
 void WriteDefaultLog(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 }  // namespace common_internal
-
-#endif

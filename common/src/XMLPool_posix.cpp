@@ -1,8 +1,6 @@
 // Natively built only: the Windows build takes XMLPool_win.cpp instead. The calling thread's
 // node cache is a thread-local pointer; a thread key releases the cache when the thread ends,
 // and an exit handler releases the exiting thread's (thread keys are not run for it).
-#if !defined(_WIN32)
-
 #include <pthread.h>
 #include <stdlib.h>
 
@@ -71,5 +69,3 @@ NodeCache* AttachThreadNodeCache()
 }
 
 }  // namespace xmlimpl
-
-#endif

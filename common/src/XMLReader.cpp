@@ -266,17 +266,3 @@ CXMLElement* CXMLElement::FromBytes(BYTE* pBytes, DWORD nCount, BOOL bHeader)
     }
     return FromString(text.c_str(), bHeader);
 }
-
-#if !defined(_WIN32)
-CXMLElement* CXMLElement::FromFile(const char* pszPath, BOOL bHeader)
-{
-    if (!pszPath) return nullptr;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(pszPath, "rb"), &std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
-    const long size = std::ftell(file.get());
-    if (size < 0 || size > static_cast<long>(xmlimpl::kMaxFileSize) || std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
-    std::vector<BYTE> bytes(static_cast<size_t>(size) + 1);
-    if (std::fread(bytes.data(), 1, static_cast<size_t>(size), file.get()) != static_cast<size_t>(size)) return nullptr;
-    return FromBytes(bytes.data(), static_cast<DWORD>(size), bHeader);
-}
-#endif

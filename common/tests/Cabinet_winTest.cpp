@@ -9,14 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "win/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
-
-using testing_win::CTempFolder;
-using testing_win::FileExists;
-using testing_win::ReadBytes;
-using testing_win::WriteBytes;
 
 // 2014-12-31 23:59:58 local time: DOS times hold even seconds exactly.
 const WORD kDosDate = ((2014 - 1980) << 9) | (12 << 5) | 31;
@@ -162,22 +157,22 @@ std::string CraftCabinet(const std::vector<CraftedFile>& files)
 
 TEST(Cabinet, CompressOneFileAndDecompressIntoMissingFolders)
 {
-    CTempFolder temp;
+    CTestFolder temp;
     std::string source = temp / "b.txt";
-    ASSERT_TRUE(WriteBytes(source, "one file\r\n"));
+    ASSERT_TRUE(WriteTextFile(source, "one file\r\n"));
     ASSERT_TRUE(SetWriteTime(source, FixedFileTime()));
     SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_READONLY);
 
     CCabinet cabinet;
     ASSERT_TRUE(cabinet.Compress(source.c_str(), nullptr));
-    ASSERT_TRUE(FileExists(source + ".cab"));
+    ASSERT_TRUE(PathExists(source + ".cab"));
     EXPECT_EQ(std::vector<std::string>{"b.txt"}, StoredNames(source + ".cab", temp.Path()));
 
     // No final backslash, and neither level exists yet.
     std::string destination = temp / "out\\a";
     ASSERT_TRUE(cabinet.Decompress((source + ".cab").c_str(), destination.c_str()));
     std::string target = destination + "\\b.txt";
-    EXPECT_EQ("one file\r\n", ReadBytes(target));
+    EXPECT_EQ("one file\r\n", ReadTextFile(target));
     WIN32_FILE_ATTRIBUTE_DATA data = Attributes(target);
     EXPECT_TRUE(SameTime(FixedFileTime(), data.ftLastWriteTime));
     EXPECT_TRUE(SameTime(FixedFileTime(), data.ftCreationTime));
@@ -185,14 +180,14 @@ TEST(Cabinet, CompressOneFileAndDecompressIntoMissingFolders)
 
     // The name part is found by characters: the second byte of "昞" is a backslash.
     std::string gbk = temp / "昞.txt";
-    ASSERT_TRUE(WriteBytes(gbk, "gbk"));
+    ASSERT_TRUE(WriteTextFile(gbk, "gbk"));
     ASSERT_TRUE(cabinet.Compress(gbk.c_str(), (temp / "gbk.cab").c_str()));
     EXPECT_EQ(std::vector<std::string>{"昞.txt"}, StoredNames(temp / "gbk.cab", temp.Path()));
 }
 
 TEST(Cabinet, CompressFolderRoundTripsTheTreeWithRelativeNames)
 {
-    CTempFolder temp;
+    CTestFolder temp;
     std::string root = temp / "root";
     std::string big;
     for (int i = 0; i < 200000; ++i) big += static_cast<char>((i * 7919) >> 3);
@@ -209,11 +204,11 @@ TEST(Cabinet, CompressFolderRoundTripsTheTreeWithRelativeNames)
     for (const char* folder : {"", "\\x", "\\x\\deep", "\\数据", "\\.svn", "\\x\\.git"})
         CreateDirectoryA((root + folder).c_str(), nullptr);
     for (const auto& file : files) {
-        ASSERT_TRUE(WriteBytes(root + "\\" + file.name, file.data)) << file.name;
+        ASSERT_TRUE(WriteTextFile(root + "\\" + file.name, file.data)) << file.name;
         ASSERT_TRUE(SetWriteTime(root + "\\" + file.name, FixedFileTime()));
     }
-    ASSERT_TRUE(WriteBytes(root + "\\.svn\\entries", "skipped"));
-    ASSERT_TRUE(WriteBytes(root + "\\x\\.git\\HEAD", "skipped"));
+    ASSERT_TRUE(WriteTextFile(root + "\\.svn\\entries", "skipped"));
+    ASSERT_TRUE(WriteTextFile(root + "\\x\\.git\\HEAD", "skipped"));
     SetFileAttributesA((root + "\\.hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
 
     CCabinet cabinet;
@@ -228,7 +223,7 @@ TEST(Cabinet, CompressFolderRoundTripsTheTreeWithRelativeNames)
     ASSERT_TRUE(cabinet.Decompress((root + ".cab").c_str(), destination.c_str()));
     EXPECT_EQ(expected, FilesUnder(destination));
     for (const auto& file : files) {
-        EXPECT_EQ(file.data, ReadBytes(destination + file.name)) << file.name;
+        EXPECT_EQ(file.data, ReadTextFile(destination + file.name)) << file.name;
         EXPECT_TRUE(SameTime(FixedFileTime(), Attributes(destination + file.name).ftLastWriteTime));
     }
     EXPECT_TRUE(Attributes(destination + ".hidden.txt").dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
@@ -236,12 +231,12 @@ TEST(Cabinet, CompressFolderRoundTripsTheTreeWithRelativeNames)
 
 TEST(Cabinet, AFileThatCannotBeAddedInASubFolderFailsTheWholeFolder)
 {
-    CTempFolder temp;
+    CTestFolder temp;
     std::string root = temp / "root";
     CreateDirectoryA(root.c_str(), nullptr);
     CreateDirectoryA((root + "\\sub").c_str(), nullptr);
-    ASSERT_TRUE(WriteBytes(root + "\\a.txt", "a"));
-    ASSERT_TRUE(WriteBytes(root + "\\sub\\locked.txt", "locked"));
+    ASSERT_TRUE(WriteTextFile(root + "\\a.txt", "a"));
+    ASSERT_TRUE(WriteTextFile(root + "\\sub\\locked.txt", "locked"));
     HANDLE lock = CreateFileA((root + "\\sub\\locked.txt").c_str(), GENERIC_READ, 0, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
@@ -254,9 +249,9 @@ TEST(Cabinet, AFileThatCannotBeAddedInASubFolderFailsTheWholeFolder)
 
 TEST(Cabinet, RefusesBadArgumentsAndFilesThatAreNoCabinets)
 {
-    CTempFolder temp;
+    CTestFolder temp;
     std::string text = temp / "text.txt";
-    ASSERT_TRUE(WriteBytes(text, "no cabinet here"));
+    ASSERT_TRUE(WriteTextFile(text, "no cabinet here"));
     std::string destination = temp / "out";
     std::string longName = temp / (std::string(300, 'n') + ".cab");
 
@@ -272,14 +267,14 @@ TEST(Cabinet, RefusesBadArgumentsAndFilesThatAreNoCabinets)
     EXPECT_FALSE(cabinet.AddFile2Cab(text.c_str()));  // no cabinet started
     EXPECT_FALSE(cabinet.Compress((temp / "missing.txt").c_str(), nullptr));
     EXPECT_FALSE(cabinet.FlushCab());
-    EXPECT_FALSE(FileExists(destination));
+    EXPECT_FALSE(PathExists(destination));
 }
 
 TEST(Cabinet, ExtractsAHandMadeCabinet)
 {
-    CTempFolder temp;
+    CTestFolder temp;
     std::string cab = temp / "made.cab";
-    ASSERT_TRUE(WriteBytes(cab, CraftCabinet({
+    ASSERT_TRUE(WriteTextFile(cab, CraftCabinet({
                                     {"first.txt", "first", 0x20},
                                     {"dir\\second.txt", "second", 0x01},  // read-only
                                     {u8"名字.txt", "UTF-8 name", 0x80},  // name flagged UTF-8
@@ -290,8 +285,8 @@ TEST(Cabinet, ExtractsAHandMadeCabinet)
     ASSERT_TRUE(cabinet.Decompress(cab.c_str(), destination.c_str()));
     EXPECT_EQ((std::vector<std::string>{"dir\\second.txt", "first.txt", "名字.txt"}),
               FilesUnder(destination));
-    EXPECT_EQ("first", ReadBytes(destination + "\\first.txt"));
-    EXPECT_EQ("second", ReadBytes(destination + "\\dir\\second.txt"));
+    EXPECT_EQ("first", ReadTextFile(destination + "\\first.txt"));
+    EXPECT_EQ("second", ReadTextFile(destination + "\\dir\\second.txt"));
     EXPECT_TRUE(Attributes(destination + "\\dir\\second.txt").dwFileAttributes & FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(Attributes(destination + "\\first.txt").dwFileAttributes & FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(SameTime(FixedFileTime(), Attributes(destination + "\\first.txt").ftLastWriteTime));
@@ -313,29 +308,29 @@ TEST(Cabinet, StoredNamesThatLeaveTheDestinationAreRefusedBeforeAnythingIsWritte
         "",
     };
     for (const char* name : names) {
-        CTempFolder temp;
+        CTestFolder temp;
         std::string cab = temp / "bad.cab";
-        ASSERT_TRUE(WriteBytes(cab, CraftCabinet({{"first.txt", "first", 0x20},
+        ASSERT_TRUE(WriteTextFile(cab, CraftCabinet({{"first.txt", "first", 0x20},
                                                   {name, "escaped", 0x20}})));
         std::string destination = temp / "out\\inner";
         CCabinet cabinet;
         EXPECT_FALSE(cabinet.Decompress(cab.c_str(), destination.c_str())) << name;
         EXPECT_TRUE(FilesUnder(temp / "out").empty()) << name;
-        EXPECT_FALSE(FileExists(temp / "zz_cab_escape.txt")) << name;
-        EXPECT_FALSE(FileExists("\\zz_cab_escape.txt")) << name;
-        EXPECT_FALSE(FileExists("C:\\zz_cab_escape.txt")) << name;
+        EXPECT_FALSE(PathExists(temp / "zz_cab_escape.txt")) << name;
+        EXPECT_FALSE(PathExists("\\zz_cab_escape.txt")) << name;
+        EXPECT_FALSE(PathExists("C:\\zz_cab_escape.txt")) << name;
     }
 }
 
 TEST(Cabinet, ConcurrentExtractionsKeepTheirOwnDestinations)
 {
-    CTempFolder temp;
+    CTestFolder temp;
     const int kWorkers = 4;
     for (int i = 0; i < kWorkers; ++i) {
         std::vector<CraftedFile> files;
         for (int f = 0; f < 20; ++f)
             files.push_back({"w" + std::to_string(i) + "_" + std::to_string(f) + ".txt", "data", 0x20});
-        ASSERT_TRUE(WriteBytes(temp / ("w" + std::to_string(i) + ".cab"), CraftCabinet(files)));
+        ASSERT_TRUE(WriteTextFile(temp / ("w" + std::to_string(i) + ".cab"), CraftCabinet(files)));
     }
     std::vector<int> results(kWorkers, 0);
     std::vector<std::thread> workers;

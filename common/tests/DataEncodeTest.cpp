@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/Log.h"
+#include "testsupport/LogRecorder.h"
 
 namespace {
 
@@ -32,20 +32,9 @@ struct HeapBlock {
 // Counts the error lines the cipher logs while the test runs, and keeps them off stderr.
 class DataEncodeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CDataEncode::SetKey(nullptr);
-        CCommonLog::SetSink(&DataEncodeTest::Record, this);
-    }
-    void TearDown() override
-    {
-        CCommonLog::SetSink(nullptr, nullptr);
-        CDataEncode::SetKey(nullptr);
-    }
-    static void Record(void* context, LogLevel level, const char* text)
-    {
-        if (level == LogLevel::Error) static_cast<DataEncodeTest*>(context)->errors.push_back(text);
-    }
+    void SetUp() override { CDataEncode::SetKey(nullptr); }
+    void TearDown() override { CDataEncode::SetKey(nullptr); }
+    std::vector<std::string> Errors() const { return log.Texts(LogLevel::Error); }
 
     std::vector<BYTE> Encipher(const std::vector<BYTE>& plain)
     {
@@ -57,7 +46,7 @@ protected:
         return out;
     }
 
-    std::vector<std::string> errors;
+    CLogRecorder log;
 };
 
 // Expected bytes from openssl enc -des-ecb -K 5154343135687562 (the key "QT415hub").
@@ -82,7 +71,7 @@ TEST_F(DataEncodeTest, EnciphersKnownVectorsInBothForms)
         ASSERT_NE(heap.data, nullptr);
         EXPECT_EQ(std::vector<BYTE>(heap.data, heap.data + length), expected) << c.plain;
     }
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(DataEncodeTest, DeciphersBackIncludingTheLonePaddingBlock)
@@ -95,7 +84,7 @@ TEST_F(DataEncodeTest, DeciphersBackIncludingTheLonePaddingBlock)
         ASSERT_NE(heap.data, nullptr) << "an empty result is still a block";
         EXPECT_EQ(std::string(reinterpret_cast<char*>(heap.data), length), plain);
     }
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(DataEncodeTest, DecipheringFailsOnBadPaddingAndPartialBlocks)
@@ -118,7 +107,7 @@ TEST_F(DataEncodeTest, DecipheringFailsOnBadPaddingAndPartialBlocks)
         EXPECT_EQ(heap.data, nullptr);
         std::free(before);
     }
-    EXPECT_EQ(errors.size(), 5u);
+    EXPECT_EQ(Errors().size(), 5u);
 
     // The form for bytes from a peer refuses the same input and logs nothing, and still
     // deciphers good input.
@@ -128,7 +117,7 @@ TEST_F(DataEncodeTest, DecipheringFailsOnBadPaddingAndPartialBlocks)
                   CDataEncode::kCipherFailed);
         EXPECT_EQ(heap.data, nullptr);
     }
-    EXPECT_EQ(errors.size(), 5u);
+    EXPECT_EQ(Errors().size(), 5u);
     const std::vector<BYTE> good = FromHex("adc7a4b97084c443162b6ee29025a10c");
     HeapBlock heap;
     const WORD length = CDataEncode::DecryptReceived(good.data(), &heap.data, static_cast<UINT>(good.size()));
@@ -147,7 +136,7 @@ TEST_F(DataEncodeTest, LengthsStopAtSixteenBits)
     HeapBlock back;
     ASSERT_EQ(CDataEncode::DecryptBuffer(cipher.data, &back.data, 65528), 65527);
     EXPECT_EQ(std::memcmp(back.data, plain.data(), 65527), 0);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
 
     // 65528 bytes would encipher to 65536, which the 16-bit length cannot carry.
     std::fill(out.begin(), out.end(), 0xEE);
@@ -159,7 +148,7 @@ TEST_F(DataEncodeTest, LengthsStopAtSixteenBits)
     std::vector<BYTE> big(65536, 0);
     EXPECT_EQ(CDataEncode::DecryptBuffer(big.data(), &refused.data, 65536), CDataEncode::kCipherFailed);
     EXPECT_EQ(refused.data, nullptr);
-    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(Errors().size(), 3u);
 }
 
 TEST_F(DataEncodeTest, KeyIsOneSettingWithADefault)
@@ -181,7 +170,7 @@ TEST_F(DataEncodeTest, MissingPointersFailLoudly)
     EXPECT_EQ(CDataEncode::Encrypt("abc", nullptr, 3), CDataEncode::kCipherFailed);
     EXPECT_EQ(CDataEncode::Encrypt(nullptr, out, 3), CDataEncode::kCipherFailed);
     EXPECT_EQ(CDataEncode::EncryptBuffer("abc", nullptr, 3), CDataEncode::kCipherFailed);
-    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(Errors().size(), 3u);
 }
 
 TEST_F(DataEncodeTest, CipherRunsOnManyThreadsAtOnce)

@@ -5,23 +5,16 @@
 #include "common/Buffer.h"
 #include "common/Packet.h"
 #include "common/PacketHeader.h"
+#include "testsupport/NullPacket.h"
 
 namespace {
 
 int g_destroyed = 0;
 
 // The least a concrete packet must supply; every default under test comes from CPacket.
-class CPlainPacket : public CPacket {
+class CPlainPacket : public CNullPacket {
 public:
     ~CPlainPacket() override { ++g_destroyed; }
-    BYTE* GetBuffer() const override { return nullptr; }
-    DWORD GetSize() const override { return 0; }
-    BOOL LoadPacket(BYTE*, DWORD) override { return FALSE; }
-    BOOL EncodeBody(CBuffer*) override { return FALSE; }
-    BOOL ReadValue(void*, UINT) override { return FALSE; }
-    BOOL WriteValue(void*, UINT) override { return FALSE; }
-    BOOL ReadString(CString&) override { return FALSE; }
-    BOOL WriteString(const char*) override { return FALSE; }
 };
 
 // A packet carrying the header as its second base, as the logon and chat packets do.

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "win/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
-using testing_win::CTempFolder;
 
 // Records what the worker did; DoRun blocks on an event while "busy" is set.
 class CProbeThread : public CServiceThread {
@@ -209,10 +208,10 @@ struct ChildResult {
     std::string firstDumpBytes;
 };
 
-ChildResult RunChild(const char* mode, const CTempFolder& folder)
+ChildResult RunChild(const char* mode, const CTestFolder& folder)
 {
     ChildResult result;
-    std::string program = testing_win::ProgramFolder() + "\\common_service_thread_child.exe";
+    std::string program = ProgramFolder() + "\\common_service_thread_child.exe";
     std::string commandLine = "\"" + program + "\" " + mode;
     // The child's messages (the abort report) stay out of this program's output.
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -250,7 +249,7 @@ ChildResult RunChild(const char* mode, const CTempFolder& folder)
         FindClose(find);
     }
     if (!result.dumps.empty())
-        result.firstDumpBytes = testing_win::ReadBytes(folder / ("Dump\\" + result.dumps[0]));
+        result.firstDumpBytes = ReadTextFile(folder / ("Dump\\" + result.dumps[0]));
     return result;
 }
 
@@ -269,7 +268,7 @@ bool IsDumpName(const std::string& name)
 
 TEST(ServiceThread, AFaultInsideDoRunWritesOneDumpAndReachesTheProcessFilter)
 {
-    CTempFolder folder;
+    CTestFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     SYSTEMTIME before;
     GetLocalTime(&before);
@@ -294,7 +293,7 @@ TEST(ServiceThread, OnlyFaultsOfGuardedCallsWriteDumps)
         {"msvc-throw", 77},  // the other compiler's C++ code is no fault, even uncaught
     };
     for (const Row& row : rows) {
-        CTempFolder folder;
+        CTestFolder folder;
         ChildResult child = RunChild(row.mode, folder);
         EXPECT_EQ(row.exitCode, child.exitCode) << row.mode;
         EXPECT_TRUE(child.dumps.empty()) << row.mode;
@@ -303,7 +302,7 @@ TEST(ServiceThread, OnlyFaultsOfGuardedCallsWriteDumps)
 
 TEST(ServiceThread, DestroyingAnUnjoinedRunningThreadAbortsLoudly)
 {
-    CTempFolder folder;
+    CTestFolder folder;
     ChildResult child = RunChild("unjoined", folder);
     EXPECT_EQ(3u, child.exitCode);  // abort()
 }

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "win/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
-std::string SampleDll(const char* name) { return testing_win::ProgramFolder() + "\\" + name; }
+std::string SampleDll(const char* name) { return ProgramFolder() + "\\" + name; }
 
 TEST(WinFileInfo, ReadsTheVersionResourceOfADll)
 {
@@ -50,9 +50,9 @@ TEST(WinFileInfo, ReadsTheVersionResourceOfADll)
 
 TEST(WinFileInfo, FilesWithoutAUsableVersionBlockGiveFalseAndZeroWords)
 {
-    testing_win::CTempFolder temp;
+    CTestFolder temp;
     std::string text = temp / "plain.txt";
-    ASSERT_TRUE(testing_win::WriteBytes(text, "no resources"));
+    ASSERT_TRUE(WriteTextFile(text, "no resources"));
     char program[MAX_PATH];
     GetModuleFileNameA(nullptr, program, MAX_PATH);
     const std::string paths[] = {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "HallTestHost_win.h"
-#include "LoopbackServer.h"
+#include "testsupport/LoopbackServer.h"
 #include "modules/Ebbrathine.h"
 #include "modules/Quorradine.h"
 
@@ -33,17 +33,17 @@ public:
 private:
     void Serve(SOCKET s)
     {
-        const std::string head = CLoopbackServer::ReceiveHead(s);
+        const std::string head = ReceiveHead(s);
         std::istringstream line(head);
         std::string method, target;
         line >> method >> target;
         for (const auto& page : m_pages) {
             if (page.first != target) continue;
-            CLoopbackServer::SendAll(s, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.second.size()) +
-                                            "\r\nConnection: close\r\n\r\n" + page.second);
+            SendAll(s, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.second.size()) +
+                           "\r\nConnection: close\r\n\r\n" + page.second);
             return;
         }
-        CLoopbackServer::SendAll(s, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        SendAll(s, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     }
     std::vector<std::pair<std::string, std::string>> m_pages;
     CLoopbackServer m_server;

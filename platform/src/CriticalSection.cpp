@@ -1,16 +1,6 @@
 #include "platform/CriticalSection.h"
 
-#if defined(_WIN32)
-CCriticalSection::CCriticalSection() { InitializeCriticalSection(&m_section); }
-CCriticalSection::~CCriticalSection() { DeleteCriticalSection(&m_section); }
-void CCriticalSection::Lock() { EnterCriticalSection(&m_section); }
-void CCriticalSection::Unlock() { LeaveCriticalSection(&m_section); }
-#else
-CCriticalSection::CCriticalSection() = default;
-CCriticalSection::~CCriticalSection() = default;
-void CCriticalSection::Lock() { m_mutex.lock(); }
-void CCriticalSection::Unlock() { m_mutex.unlock(); }
-#endif
+// The section itself is each build's own: CriticalSection_win.cpp, CriticalSection_posix.cpp.
 
 CSingleLock::CSingleLock(CCriticalSection* section, BOOL initialLock) : m_section(section)
 {

@@ -5,19 +5,15 @@
 
 #include <random>
 
-#if defined(_WIN32)
-#include <objbase.h>
-#endif
+#include "GuidRandom.h"
 
 namespace platform {
 
-GUID CreateGuid()
+// Random bits with the version-4 markers: the native build's GUIDs, and the Windows build's
+// should the system call fail (CreateGuid itself is in Guid_win.cpp and Guid_posix.cpp).
+GUID CreateRandomGuid()
 {
     GUID guid{};
-#if defined(_WIN32)
-    if (SUCCEEDED(CoCreateGuid(&guid))) return guid;
-#endif
-    // Natively (and should the system call fail): random bits with the version-4 markers.
     std::random_device device;
     uint8_t bytes[16];
     for (size_t i = 0; i < sizeof bytes; i += 4) {

@@ -1,5 +1,5 @@
 // What the framework's platform-free logic needs from the system, implemented once for
-// Windows (Port_win.cpp) and once for the headless native build (Port_native.cpp).
+// Windows (Manager_win.cpp) and once for the headless native build (Port_posix.cpp).
 #pragma once
 
 #include "ui/UIStd.h"

@@ -8,6 +8,7 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Wnd.h"
+#include "testsupport/MessagePump.h"
 #include "ui/UIContainer.h"
 #include "ui/UIManager.h"
 
@@ -52,11 +53,7 @@ public:
     void Settle()
     {
         UpdateWindow();
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
+        PumpMessages();
     }
 
     // The client area as the root paints it over a background of the given colour.

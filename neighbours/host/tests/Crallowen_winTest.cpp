@@ -7,9 +7,9 @@
 #include <atomic>
 #include <string>
 
-#include "LoopbackServer.h"
-#include "TempDir.h"
 #include "host/Crallowen.h"
+#include "testsupport/LoopbackServer.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -35,23 +35,23 @@ protected:
 
     void Serve(SOCKET s)
     {
-        std::string head = CLoopbackServer::ReceiveHead(s);
+        std::string head = ReceiveHead(s);
         std::string path = head.substr(head.find(' ') + 1);
         path = path.substr(0, path.find(' '));
         static const std::string payload = Payload();
         if (path == "/image.png") {
-            CLoopbackServer::SendAll(s, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(payload.size()) +
-                                            "\r\nConnection: close\r\n\r\n" + payload);
+            SendAll(s, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(payload.size()) +
+                       "\r\nConnection: close\r\n\r\n" + payload);
         } else if (path == "/held.png") {
-            CLoopbackServer::SendAll(s, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(payload.size()) +
-                                            "\r\nConnection: close\r\n\r\n" + payload.substr(0, 1000));
+            SendAll(s, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(payload.size()) +
+                       "\r\nConnection: close\r\n\r\n" + payload.substr(0, 1000));
             ++held;
             WaitForSingleObject(holdEvent, 20000);
-            CLoopbackServer::SendAll(s, payload.substr(1000));
+            SendAll(s, payload.substr(1000));
         } else if (path == "/short.png") {
-            CLoopbackServer::SendAll(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789");
+            SendAll(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789");
         } else {
-            CLoopbackServer::SendAll(s, "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\nConnection: close\r\n\r\nnope");
+            SendAll(s, "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\nConnection: close\r\n\r\nnope");
         }
     }
 

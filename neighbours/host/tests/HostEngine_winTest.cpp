@@ -8,11 +8,12 @@
 #include <string>
 
 #include "LinkRecorder.h"
-#include "LoopbackServer.h"
 #include "dataengine/TCPSocketEngine.h"
 #include "host/HostEngine.h"
 #include "host/Settings.h"
 #include "netkernel/HttpRequest.h"
+#include "testsupport/LoopbackServer.h"
+#include "testsupport/NullPacket.h"
 #include "toolkit/TempldateHelper.h"
 
 namespace {
@@ -105,13 +106,13 @@ TEST_F(HostEngineTest, SendsFramesAndReadsThemBackWhateverTheSegments)
 {
     CPeer peer;
     CLoopbackServer server([&](SOCKET s) {
-        std::string request = CLoopbackServer::ReceiveExactly(s, 12 + 86);
+        std::string request = ReceiveBytes(s, 12 + 86);
         {
             std::lock_guard<std::mutex> lock(peer.mutex);
             peer.received = request;
         }
         // Two frames in one segment, then one a byte at a time.
-        CLoopbackServer::SendAll(s, Frame(0x80000001, std::string(28, 'r')) + Frame(5, std::string("\x01\x00\x07\x00\x00\x00", 6)));
+        SendAll(s, Frame(0x80000001, std::string(28, 'r')) + Frame(5, std::string("\x01\x00\x07\x00\x00\x00", 6)));
         std::string slow = Frame(0x80000064, std::string("\x03\x00" "abc", 5));
         for (char c : slow) {
             send(s, &c, 1, 0);
@@ -166,7 +167,7 @@ TEST_F(HostEngineTest, DropsAPeerThatDoesNotFrame)
         CLinkRecorder local;
         std::atomic<bool> release{false};
         CLoopbackServer server([&](SOCKET s) {
-            CLoopbackServer::SendAll(s, row.bytes);
+            SendAll(s, row.bytes);
             while (!release) Sleep(5);
         });
         CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0, &local);
@@ -185,13 +186,13 @@ TEST_F(HostEngineTest, TunnelsThroughAnHttpConnectProxy)
 {
     CPeer proxy;
     CLoopbackServer server([&](SOCKET s) {
-        std::string head = CLoopbackServer::ReceiveHead(s);
+        std::string head = ReceiveHead(s);
         {
             std::lock_guard<std::mutex> lock(proxy.mutex);
             proxy.received = head;
         }
-        CLoopbackServer::SendAll(s, "HTTP/1.1 200 Connection established\r\n\r\n" + Frame(0x80000001, "ok"));
-        std::string frame = CLoopbackServer::ReceiveExactly(s, 12 + 4);
+        SendAll(s, "HTTP/1.1 200 Connection established\r\n\r\n" + Frame(0x80000001, "ok"));
+        std::string frame = ReceiveBytes(s, 12 + 4);
         {
             std::lock_guard<std::mutex> lock(proxy.mutex);
             proxy.received += frame;
@@ -229,18 +230,10 @@ TEST_F(HostEngineTest, TunnelsThroughAnHttpConnectProxy)
 }
 
 // A packet that cannot encode itself: counts its releases.
-class CUnencodable : public CPacket {
+class CUnencodable : public CNullPacket {
 public:
     explicit CUnencodable(int* releases) : m_releases(releases) {}
     void Release() override { ++*m_releases; }
-    BYTE* GetBuffer() const override { return nullptr; }
-    DWORD GetSize() const override { return 0; }
-    BOOL LoadPacket(BYTE*, DWORD) override { return FALSE; }
-    BOOL EncodeBody(CBuffer*) override { return FALSE; }
-    BOOL ReadValue(void*, UINT) override { return FALSE; }
-    BOOL WriteValue(void*, UINT) override { return FALSE; }
-    BOOL ReadString(CString&) override { return FALSE; }
-    BOOL WriteString(const char*) override { return FALSE; }
 
 private:
     int* m_releases;
@@ -280,12 +273,12 @@ TEST_F(HostEngineTest, HallConnectsThroughTheHttpProxyOfTheSettings)
 {
     CPeer proxy;
     CLoopbackServer server([&](SOCKET s) {
-        std::string head = CLoopbackServer::ReceiveHead(s);
+        std::string head = ReceiveHead(s);
         {
             std::lock_guard<std::mutex> lock(proxy.mutex);
             proxy.received = head;
         }
-        CLoopbackServer::SendAll(s, "HTTP/1.1 200 OK\r\n\r\n" + Frame(5, std::string(2, '\0')));
+        SendAll(s, "HTTP/1.1 200 OK\r\n\r\n" + Frame(5, std::string(2, '\0')));
         while (!proxy.done) Sleep(5);
     });
     CProxySettings settings(1, server.Port(), "u", "p", 7002);
@@ -331,18 +324,18 @@ TEST_F(HostEngineTest, ConnectsThroughSocks5AsLoginAndAsHall)
         CLinkRecorder local;
         CPeer proxy;
         CLoopbackServer server([&](SOCKET s) {
-            std::string seen = CLoopbackServer::ReceiveExactly(s, row.expectedGreeting.size());
+            std::string seen = ReceiveBytes(s, row.expectedGreeting.size());
             if (row.user[0]) {
-                CLoopbackServer::SendAll(s, std::string("\x05\x02", 2));
-                seen += CLoopbackServer::ReceiveExactly(s, 2 + 5 + 1 + 6);
-                CLoopbackServer::SendAll(s, std::string("\x01\x00", 2));
+                SendAll(s, std::string("\x05\x02", 2));
+                seen += ReceiveBytes(s, 2 + 5 + 1 + 6);
+                SendAll(s, std::string("\x01\x00", 2));
             } else {
-                CLoopbackServer::SendAll(s, std::string("\x05\x00", 2));
+                SendAll(s, std::string("\x05\x00", 2));
             }
-            seen += CLoopbackServer::ReceiveExactly(s, 10);
+            seen += ReceiveBytes(s, 10);
             // Reply with a domain-name address, and the first frame in the same segment.
-            CLoopbackServer::SendAll(s, std::string("\x05\x00\x00\x03\x04host\x1f\x90", 11) + Frame(0x80000001, "hi"));
-            seen += CLoopbackServer::ReceiveExactly(s, 12 + 4);
+            SendAll(s, std::string("\x05\x00\x00\x03\x04host\x1f\x90", 11) + Frame(0x80000001, "hi"));
+            seen += ReceiveBytes(s, 12 + 4);
             {
                 std::lock_guard<std::mutex> lock(proxy.mutex);
                 proxy.received = seen;
@@ -391,7 +384,7 @@ TEST_F(HostEngineTest, ManySendsArriveInOrderAndSendsToUnknownIdsAreDropped)
     constexpr int kCount = 1000;
     CPeer peer;
     CLoopbackServer server([&](SOCKET s) {
-        std::string bytes = CLoopbackServer::ReceiveExactly(s, kCount * (12 + 4));
+        std::string bytes = ReceiveBytes(s, kCount * (12 + 4));
         std::lock_guard<std::mutex> lock(peer.mutex);
         peer.received = bytes;
         peer.finished = true;
@@ -430,8 +423,8 @@ TEST_F(HostEngineTest, Socks5RefusalDropsTheItemWithoutConnecting)
         CLinkRecorder local;
         std::atomic<bool> release{false};
         CLoopbackServer server([&](SOCKET s) {
-            CLoopbackServer::ReceiveExactly(s, 3);
-            CLoopbackServer::SendAll(s, row.reply);
+            ReceiveBytes(s, 3);
+            SendAll(s, row.reply);
             while (!release) Sleep(5);
         });
         CProxySettings settings(2, server.Port(), "", "", 7004);
@@ -501,7 +494,7 @@ TEST_F(HostEngineTest, ItemWhoseLinkEndedIsNotFoundWhileItsDropWaits)
 {
     std::atomic<bool> release{false};
     CLoopbackServer server([&](SOCKET s) {
-        CLoopbackServer::SendAll(s, Frame(5, "x"));
+        SendAll(s, Frame(5, "x"));
         while (!release) Sleep(5);
     });
     CBlockingRecorder blocking;
@@ -535,7 +528,7 @@ TEST_F(HostEngineTest, HttpItemNeedsAProxyInTheSettings)
 {
     CPeer server;
     CLoopbackServer logon([&](SOCKET s) {
-        std::string head = CLoopbackServer::ReceiveHead(s);
+        std::string head = ReceiveHead(s);
         std::lock_guard<std::mutex> lock(server.mutex);
         server.received = head;
         server.finished = true;

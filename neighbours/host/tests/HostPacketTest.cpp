@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Buffer.h"
 #include "hostengine/HostFrame.h"
 #include "hostengine/HostPacket.h"
-#include "common/Buffer.h"
 
 namespace {
 

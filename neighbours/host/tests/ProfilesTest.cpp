@@ -1,8 +1,8 @@
 // The profile store: documents by root name, sections and keys, saving in place.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "host/Profiles.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

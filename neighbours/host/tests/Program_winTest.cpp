@@ -6,17 +6,9 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
-
-std::string ProgramFolder()
-{
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string full(path, length);
-    return full.substr(0, full.find_last_of('\\'));
-}
 
 // Runs Ostravine.exe from folder with the arguments and returns its exit code (-1 when it did
 // not run or did not end within a minute). Its standard error goes to errorPath when given.

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
-#include "common/Log.h"
 #include "common/XML.h"
 #include "host/Settings.h"
+#include "testsupport/LogRecorder.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -187,29 +187,32 @@ TEST(Settings, PasswordThatDoesNotOpenIsDroppedAndOneThatCannotBeSealedIsNeverWr
     EXPECT_EQ(ReadTextFile(folder / "Settings.xml"), "<Settings/>") << "the old file stays";
 }
 
-// Keeps the lines the settings log while a test runs (and off stderr).
+// Reads settings with the log recorded (and kept off stderr).
 class SettingsReportTest : public ::testing::Test {
 protected:
-    void SetUp() override { CCommonLog::SetSink(&SettingsReportTest::Record, this); }
-    void TearDown() override { CCommonLog::SetSink(nullptr, nullptr); }
-    static void Record(void* context, LogLevel, const char* text)
-    {
-        static_cast<SettingsReportTest*>(context)->lines.push_back(text);
-    }
-
-    // Reads a document and returns the record; the log lines are in lines.
+    // Reads a document and returns the record; what was logged is in lines.
     CSettings Read(const std::string& document)
     {
-        lines.clear();
+        log.Clear();
         std::unique_ptr<CXMLElement> root(CXMLElement::FromString(document.c_str()));
         EXPECT_TRUE(root) << document;
         CSettings read;
         read.m_strInstallDir = "C:\\Hall";
         read.Reset();
         EXPECT_TRUE(read.FromXML(root.get(), kFakeCodec));
+        lines = log.Texts();
         return read;
     }
+    // Loads the file at path into read; what was logged is in lines.
+    BOOL Load(CSettings& read, const std::string& path)
+    {
+        log.Clear();
+        BOOL loaded = read.LoadFile(path.c_str(), kFakeCodec);
+        lines = log.Texts();
+        return loaded;
+    }
 
+    CLogRecorder log;
     std::vector<std::string> lines;
 };
 
@@ -324,30 +327,26 @@ TEST_F(SettingsReportTest, FileThatCannotBeReadSaysWhyAndKeepsTheDefaults)
     };
     for (const Row& row : rows) {
         WriteTextFile(path, row.content);
-        lines.clear();
         CSettings read;
         read.m_wServerPort = 1;
-        EXPECT_FALSE(read.LoadFile(path.c_str(), kFakeCodec)) << row.label;
+        EXPECT_FALSE(Load(read, path)) << row.label;
         EXPECT_EQ(read.m_wServerPort, CSettings().m_wServerPort) << row.label;
         ASSERT_EQ(lines.size(), 1u) << row.label;
         EXPECT_EQ(lines[0], "settings: " + path + ": " + row.why + "; the built-in settings are used") << row.label;
     }
 
-    lines.clear();
     CSettings read;
-    EXPECT_FALSE(read.LoadFile((folder / "Missing.xml").c_str(), kFakeCodec));
+    EXPECT_FALSE(Load(read, folder / "Missing.xml"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0],
               "settings: " + (folder / "Missing.xml") + ": there is no such file; the built-in settings are used");
 
-    lines.clear();
-    EXPECT_FALSE(read.LoadFile(folder.Path().c_str(), kFakeCodec));
+    EXPECT_FALSE(Load(read, folder.Path()));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(": the file cannot be read (system error "), std::string::npos) << lines[0];
 
     WriteTextFile(path, "<Settings><Server Port=\"2\"/></Settings>");
-    lines.clear();
-    EXPECT_TRUE(read.LoadFile(path.c_str(), kFakeCodec));
+    EXPECT_TRUE(Load(read, path));
     EXPECT_EQ(read.m_wServerPort, 2);
     EXPECT_TRUE(lines.empty());
 }

@@ -1,8 +1,8 @@
 // The settings file with the system's password protection.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "host/Settings.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

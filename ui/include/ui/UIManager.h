@@ -138,7 +138,7 @@ private:
     void OnPrintClient(HDC dc, LPARAM flags);
     bool OnMouseHover(POINT point);
 
-    // The window port: each build's own implementation (Manager_win.cpp, Port_native.cpp).
+    // The window port: each build's own implementation (Manager_win.cpp, Port_posix.cpp).
     void PortInvalidate(const RECT* rect);
     void PortPostReap();
     void PortTakeWin32Focus();

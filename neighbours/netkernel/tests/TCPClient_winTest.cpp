@@ -22,7 +22,7 @@ Link Open(CRecordingSink& sink, CLoopbackListener& listener, DWORD id)
     Link link;
     link.client = new CTCPClient(&sink);
     link.client->SetSocketID(id);
-    sockaddr_in address = Loopback(listener.m_port);
+    sockaddr_in address = LoopbackAddress(listener.Port());
     EXPECT_TRUE(link.client->ConnectTo(&address, TRUE));
     link.peer = listener.Accept();
     EXPECT_TRUE(WaitUntil([&] { return sink.Get(id).connected == 1; }));
@@ -130,10 +130,10 @@ TEST_F(TCPClient, AnAcceptedSocketStartsWithAttachToAndSendsPackets)
 {
     CRecordingSink sink;
     CLoopbackListener listener;
-    SOCKET plain = ConnectPlain(listener.m_port);
+    SOCKET plain = ConnectLoopback(listener.Port());
     sockaddr_in peer{};
     int length = sizeof peer;
-    SOCKET accepted = accept(listener.m_socket, reinterpret_cast<sockaddr*>(&peer), &length);
+    SOCKET accepted = accept(listener.Socket(), reinterpret_cast<sockaddr*>(&peer), &length);
     auto* item = new CTCPClient(accepted, &peer, &sink);
     item->SetSocketID(401);
     ASSERT_TRUE(item->AttachTo(INVALID_SOCKET, nullptr));
@@ -163,7 +163,7 @@ TEST_F(TCPClient, OutputWaitsForTheLinkAndAGracefulDestroyLetsItGoOut)
     auto* client = new CTCPClient(&sink);
     client->SetSocketID(501);
     const std::string early = Frame("before the link");
-    ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+    ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.Port(), TRUE));
     EXPECT_TRUE(client->SendPacket(early.data(), static_cast<DWORD>(early.size())));
     SOCKET peer = listener.Accept();
     EXPECT_EQ(ReceiveBytes(peer, early.size()), early);
@@ -224,7 +224,7 @@ TEST_F(TCPClient, AConnectThatFailsIsDroppedOnceWithoutConnecting)
     WORD port;
     {
         CLoopbackListener closed;
-        port = closed.m_port;
+        port = closed.Port();
     }
     CRecordingSink sink;
     auto* client = new CTCPClient(&sink);
@@ -255,7 +255,7 @@ TEST(Connection, TheKernelRefusesToAttachWhileItsServiceIsStopped)
     CLoopbackListener listener;
     auto* client = new CTCPClient(&sink);
     client->SetSocketID(901);
-    EXPECT_FALSE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+    EXPECT_FALSE(client->ConnectTo("127.0.0.1", listener.Port(), TRUE));
     EXPECT_EQ(WSAGetLastError(), WSAENETDOWN);
     client->Release();
     EXPECT_EQ(sink.Get(901).dropped, 1);

@@ -9,18 +9,9 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/GdiPlusSession.h"
 #include "platform/win/ResourceHandle.h"
+#include "testsupport/MessagePump.h"
 
 namespace {
-
-// Runs the thread's queue until nothing is left.
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
 
 class RecordingWnd : public CFrameWnd {
 public:
@@ -58,7 +49,7 @@ TEST(WindowTest, BindsBeforeFirstMessageAndDispatchesTypedHandlers)
     EXPECT_EQ(wnd.log.back(), "size " + std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
     wnd.SetTimer(7, 1);
     ::Sleep(20);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(wnd.log.back(), "timer 7");
     HWND hWnd = wnd.m_hWnd;
     wnd.DestroyWindow();
@@ -183,7 +174,7 @@ TEST(DialogTest, DestroyingAModalDialogEndsItsLoop)
     ::KillTimer(nullptr, watchdog);
     EXPECT_FALSE(watchdogFired);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
-    Pump();  // a WM_QUIT the watchdog may have left
+    PumpMessages();  // a WM_QUIT the watchdog may have left
 }
 
 TEST(DialogTest, MissingTemplateGivesMinusOne)
@@ -200,7 +191,7 @@ TEST(DialogTest, ModelessDialogLivesUntilItsObjectGoes)
     HWND hWnd = dialog->m_hWnd;
     EXPECT_EQ(dialog->inits, 1);
     ::Sleep(20);
-    Pump();  // the timer ends the modeless dialog: hidden, not destroyed
+    PumpMessages();  // the timer ends the modeless dialog: hidden, not destroyed
     EXPECT_TRUE(::IsWindow(hWnd));
     EXPECT_FALSE(::IsWindowVisible(hWnd));
     delete dialog;

@@ -5,18 +5,10 @@
 
 #include "platform/win/FrameWnd.h"
 #include "platform/win/Gdi.h"
+#include "testsupport/MessagePump.h"
 #include "toolkit/ShadowDlg.h"
 
 namespace {
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
 
 // The test program stands in for the library that holds the template and the images.
 TShadowConfig TestConfig()
@@ -36,7 +28,7 @@ unsigned Grey(const CBitmapDC& bitmap, int x, int y) { return bitmap.PixelAt(x, 
 void Capture(CWnd& wnd, CBitmapDC& shot)
 {
     wnd.UpdateWindow();
-    Pump();
+    PumpMessages();
     CRect client;
     wnd.GetClientRect(&client);
     ASSERT_TRUE(shot.Create(client.Width(), client.Height()));
@@ -52,7 +44,7 @@ protected:
         ASSERT_TRUE(owner.Create(nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(100, 100, 542, 440)));
         owner.ShowWindow(SW_SHOW);
         owner.SetFocus();
-        Pump();
+        PumpMessages();
     }
     CFrameWnd owner;
 };
@@ -69,7 +61,7 @@ TEST_F(ShadowTest, FrameShadowPiecesPixelsAndManners)
     ASSERT_TRUE(shadow.Create());
     shadow.MoveOver(CRect(95, 95, 537, 435));
     shadow.ShowNoActivate();
-    Pump();
+    PumpMessages();
     EXPECT_TRUE(unchangedOrLost(::GetActiveWindow(), active));
     EXPECT_TRUE(unchangedOrLost(::GetFocus(), focus));
     const DWORD ex = shadow.GetExStyle();

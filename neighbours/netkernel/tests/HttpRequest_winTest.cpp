@@ -76,7 +76,7 @@ TEST_F(HttpRequest, ConnectTunnelCarriesTheRequestHeadersAndThenPackets)
     CRecordingSink sink;
     auto* request = new CHttpRequest(&sink);
     request->SetSocketID(1);
-    const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.m_listener.m_port);
+    const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.m_listener.Port());
     ASSERT_TRUE(request->CreateRequest(proxyAddress.c_str()));
     ASSERT_TRUE(request->OpenURL("proxy://127.0.0.2:4567", "CONNECT", AddCredentials));
     const std::string early = Frame("queued before the tunnel");
@@ -123,7 +123,7 @@ TEST_F(HttpRequest, AProxyThatRefusesDropsTheLinkWithoutConnecting)
         sink.m_onDropped = [&](CTCPClient* c, int) { status = static_cast<CHttpRequest*>(c)->GetStatusCode(); };
         auto* request = new CHttpRequest(&sink);
         request->SetSocketID(++id);
-        const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.m_listener.m_port);
+        const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.m_listener.Port());
         ASSERT_TRUE(request->CreateRequest(proxyAddress.c_str()));
         ASSERT_TRUE(request->OpenURL("proxy://127.0.0.2:80", "connect", nullptr));
         ASSERT_TRUE(request->Execute(0));

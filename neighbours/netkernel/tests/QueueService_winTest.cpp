@@ -62,7 +62,7 @@ TEST_F(QueueService, AThousandQueuedSendsArriveInOrderAndUnknownIdsAreDropped)
     CLoopbackListener listener;
     auto* client = new CTCPClient(&sink);
     client->SetSocketID(7);
-    ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+    ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.Port(), TRUE));
     SOCKET peer = listener.Accept();
     ASSERT_TRUE(WaitUntil([&] { return sink.Get(7).connected == 1; }));
 

@@ -1,0 +1,7 @@
+// A recursive mutex, as the Win32 critical section is recursive.
+#include "platform/CriticalSection.h"
+
+CCriticalSection::CCriticalSection() = default;
+CCriticalSection::~CCriticalSection() = default;
+void CCriticalSection::Lock() { m_mutex.lock(); }
+void CCriticalSection::Unlock() { m_mutex.unlock(); }
