@@ -1,5 +1,4 @@
 # Tessamond.dll: the login view, built beside the host program it is loaded by.
-enable_language(RC)
 set(tessamond_sources
   src/AccountList_win.cpp
   src/AccountStore_win.cpp
