@@ -1,8 +1,10 @@
 #include <cstring>
+#include <string>
 
 #include "XMLInternal.h"
 #include "common/XML.h"
 #include "platform/CodePage.h"
+#include "platform/Exceptions.h"
 
 CXMLNode::CXMLNode(CXMLElement* pParent, const char* pszName) : m_nNodeType(xmlNode), m_pParent(pParent)
 {
@@ -48,6 +50,9 @@ void CXMLNode::Serialize(CArchive& ar)
         ar << m_sName << m_sValue;
     } else {
         ar >> m_sName >> m_sValue;
+        // Names are used as C strings (cloning, comparing, writing): one holding a 0 byte
+        // would stop short there, so it is refused as the text reader refuses it.
+        if (m_sName.str().find('\0') != std::string::npos) AfxThrowArchiveException(CArchiveException::badSchema);
     }
 }
 

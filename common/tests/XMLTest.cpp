@@ -727,6 +727,28 @@ TEST(XMLModel, ArchiveForm)
     for (size_t n = 0; n < bytes.size(); ++n) EXPECT_TRUE(LoadFails(bytes.substr(0, n))) << n;
 }
 
+// Names are C strings everywhere else (Clone, Equals, the writer): an archive name holding a
+// 0 byte is refused at load, as the text reader refuses such a name. Values keep every byte.
+TEST(XMLModel, ArchiveNamesHoldingAZeroByteAreRefused)
+{
+    struct Row {
+        const char* label;
+        std::string bytes;
+        bool fails;
+    } rows[] = {
+        {"element name", std::string("\x03" "a\0b" "\x00" "\x00\x00" "\x00\x00", 9), true},
+        {"attribute name", std::string("\x01" "r" "\x00" "\x01\x00" "\x03" "a\0b" "\x01" "1" "\x00\x00", 13), true},
+        {"child's name", std::string("\x01" "r" "\x00" "\x00\x00" "\x01\x00" "\x02" "\0c" "\x00" "\x00\x00" "\x00\x00", 15),
+         true},
+        // Filed apart from "a", yet cloned, compared and written as "a": two attributes in one.
+        {"beside a", std::string("\x01" "r" "\x00" "\x02\x00" "\x01" "a" "\x01" "1" "\x03" "a\0b" "\x01" "2" "\x00\x00", 17),
+         true},
+        {"value", std::string("\x01" "r" "\x03" "v\0w" "\x00\x00" "\x00\x00", 10), false},
+        {"plain", std::string("\x01" "r" "\x00" "\x01\x00" "\x01" "a" "\x01" "1" "\x00\x00", 11), false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(LoadFails(row.bytes), row.fails) << row.label;
+}
+
 TEST(XMLModel, ArchiveNestingStopsAtTheDepthLimit)
 {
     // Each level: name "a", empty value, no attributes, then its child count.
