@@ -153,6 +153,10 @@ void CColorLumpButtonUI::SetPos(int x, int y, int cx, int cy)
     CControlUI::SetPos(x, y, cx, cy);
     m_label.SetPos(x, y, cx, cy);
     m_label.SetFont("微软雅黑", 13, false);
+    // Not bold: this also lets go of a font the label resolved before (a text set first, in
+    // a managed tree, resolves one from the empty description), so the face and size above
+    // hold whichever came first, the text or the position.
+    m_label.SetBold(false);
     m_label.SetAlign(DT_CENTER | DT_VCENTER);
 }
 

@@ -176,6 +176,41 @@ TUIImageInfo* CDrawUtilUI::LoadImage(CHostManagerUI* manager, const char* name, 
     return image;
 }
 
+namespace {
+
+// Mode 0: 1:1 from the source's top-left at the destination's top-left, cut to both.
+void DrawNatural(HDC dc, HDC imageDC, const CRect& target, const CRect& visible, const CRect& source, bool blend,
+                 BYTE alpha)
+{
+    CRect drawn(target.left, target.top, target.left + source.Width(), target.top + source.Height());
+    if (!drawn.IntersectRect(drawn, visible)) return;
+    Transfer(dc, drawn, imageDC, source.left + (drawn.left - target.left), source.top + (drawn.top - target.top),
+             blend, alpha);
+}
+
+// Mode 1, into a bitmap of the visible part: the source stretched over the whole destination,
+// laid out around the visible part at its offset.
+void FillStretched(HDC temp, HDC imageDC, const CRect& target, const CPoint& offset, const CRect& source)
+{
+    ::SetStretchBltMode(temp, COLORONCOLOR);
+    ::StretchBlt(temp, -offset.x, -offset.y, target.Width(), target.Height(), imageDC, source.left, source.top,
+                 source.Width(), source.Height(), SRCCOPY);
+}
+
+// Mode 2, into a bitmap of the visible part: the whole image repeated over the destination.
+// The pattern starts at the destination's top-left at phase within the image: the source's
+// top-left for an image without alpha, the image's origin for one with it.
+void FillTiled(HDC temp, HDC imageDC, const TUIImageInfo& image, const CPoint& offset, const CPoint& phase,
+               const CSize& size)
+{
+    const int startX = ((offset.x + phase.x) % image.nX + image.nX) % image.nX;
+    const int startY = ((offset.y + phase.y) % image.nY + image.nY) % image.nY;
+    for (int y = -startY; y < size.cy; y += image.nY)
+        for (int x = -startX; x < size.cx; x += image.nX) ::BitBlt(temp, x, y, image.nX, image.nY, imageDC, 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
 bool CDrawUtilUI::DrawImage(HDC dc, CHostManagerUI* manager, const RECT& paint, const char* name, const char* type,
                             const RECT& dest, const RECT& sourceIn, DWORD mask, HINSTANCE module, BYTE alpha, int mode)
 {
@@ -192,38 +227,24 @@ bool CDrawUtilUI::DrawImage(HDC dc, CHostManagerUI* manager, const RECT& paint, 
     if (source.IsRectEmpty()) return true;
     const bool blend = image->alphaChannel || alpha < 255;
 
-    HDC imageDC = ::CreateCompatibleDC(dc);
-    HGDIOBJ oldBitmap = ::SelectObject(imageDC, image->hBitmap);
+    CMemoryDC imageDC(dc, image->hBitmap);
     const CRect target(dest);
     if (mode == UIDRAW_NATURAL) {
-        // 1:1 from the source's top-left at the destination's top-left, cut to both.
-        CRect drawn(target.left, target.top, target.left + source.Width(), target.top + source.Height());
-        if (drawn.IntersectRect(drawn, visible)) {
-            Transfer(dc, drawn, imageDC, source.left + (drawn.left - target.left), source.top + (drawn.top - target.top),
-                     blend, alpha);
-        }
-    } else {
-        // Only the visible part is rendered: the temporary bitmap covers it, and the whole
-        // stretched or tiled destination is laid out around it at the right offset.
-        CBitmapDC temp;
-        if (temp.Create(visible.Width(), visible.Height(), dc)) {
-            const int offsetX = visible.left - target.left, offsetY = visible.top - target.top;
-            if (mode == UIDRAW_STRETCH) {
-                ::SetStretchBltMode(temp, COLORONCOLOR);
-                ::StretchBlt(temp, -offsetX, -offsetY, target.Width(), target.Height(), imageDC, source.left, source.top,
-                             source.Width(), source.Height(), SRCCOPY);
-            } else {
-                // Tiled: the whole image repeated from the destination's top-left.
-                const int firstX = offsetX / image->nX * image->nX, firstY = offsetY / image->nY * image->nY;
-                for (int y = firstY; y < offsetY + visible.Height(); y += image->nY)
-                    for (int x = firstX; x < offsetX + visible.Width(); x += image->nX)
-                        ::BitBlt(temp, x - offsetX, y - offsetY, image->nX, image->nY, imageDC, 0, 0, SRCCOPY);
-            }
-            Transfer(dc, visible, temp, 0, 0, blend, alpha);
-        }
+        DrawNatural(dc, imageDC, target, visible, source, blend, alpha);
+        return true;
     }
-    ::SelectObject(imageDC, oldBitmap);
-    ::DeleteDC(imageDC);
+    // Only the visible part is rendered: the temporary bitmap covers it, and the whole
+    // stretched or tiled destination is laid out around it at its offset.
+    CBitmapDC temp;
+    if (!temp.Create(visible.Width(), visible.Height(), dc)) return true;
+    const CPoint offset(visible.left - target.left, visible.top - target.top);
+    if (mode == UIDRAW_STRETCH) {
+        FillStretched(temp, imageDC, target, offset, source);
+    } else {
+        const CPoint phase = image->alphaChannel ? CPoint(0, 0) : CPoint(source.left, source.top);
+        FillTiled(temp, imageDC, *image, offset, phase, CSize(visible.Width(), visible.Height()));
+    }
+    Transfer(dc, visible, temp, 0, 0, blend, alpha);
     return true;
 }
 
@@ -236,7 +257,7 @@ void CDrawUtilUI::DrawText(HDC dc, CHostManagerUI* manager, TUIFontInfo* font, C
     if (!manager || !manager->IsLayered()) {
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, colour);
-        HGDIOBJ old = ::SelectObject(dc, font->hFont);
+        CSelectObject selected(dc, font->hFont);
         if (measureFirst) {
             RECT measured = rect;
             ::DrawTextA(dc, text, -1, &measured, flags | DT_CALCRECT);
@@ -244,28 +265,27 @@ void CDrawUtilUI::DrawText(HDC dc, CHostManagerUI* manager, TUIFontInfo* font, C
             rect.bottom = rect.top + (measured.bottom - measured.top);
         }
         ::DrawTextA(dc, text, -1, &rect, flags);
-        ::SelectObject(dc, old);
         return;
     }
 
     // Layered: white text on black gives the coverage in every channel; it becomes the alpha
     // of the colour, and the result is blended at the rectangle's top-left.
-    HDC screen = ::GetDC(nullptr);
-    HDC measureDC = ::CreateCompatibleDC(screen);
-    HGDIOBJ oldFont = ::SelectObject(measureDC, font->hFont);
     RECT extent{0, 0, 0, 0};
-    ::DrawTextA(measureDC, text, -1, &extent, flags | DT_CALCRECT);
-    ::SelectObject(measureDC, oldFont);
-    ::DeleteDC(measureDC);
+    {
+        CMemoryDC measure(nullptr);
+        CSelectObject measureFont(measure, font->hFont);
+        ::DrawTextA(measure, text, -1, &extent, flags | DT_CALCRECT);
+    }
     const int cx = extent.right, cy = extent.bottom;
     CBitmapDC glyphs;
-    if (cx > 0 && cy > 0 && glyphs.Create(cx, cy, screen)) {
-        HGDIOBJ old = ::SelectObject(glyphs, font->hFont);
-        ::SetBkMode(glyphs, OPAQUE);
-        ::SetBkColor(glyphs, RGB(0, 0, 0));
-        ::SetTextColor(glyphs, RGB(255, 255, 255));
-        ::DrawTextA(glyphs, text, -1, &extent, flags);
-        ::SelectObject(glyphs, old);
+    if (cx > 0 && cy > 0 && glyphs.Create(cx, cy, nullptr)) {
+        {
+            CSelectObject glyphFont(glyphs, font->hFont);
+            ::SetBkMode(glyphs, OPAQUE);
+            ::SetBkColor(glyphs, RGB(0, 0, 0));
+            ::SetTextColor(glyphs, RGB(255, 255, 255));
+            ::DrawTextA(glyphs, text, -1, &extent, flags);
+        }
         ::GdiFlush();
         uint32_t* pixels = glyphs.Pixels();
         const uint32_t r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
@@ -279,7 +299,6 @@ void CDrawUtilUI::DrawText(HDC dc, CHostManagerUI* manager, TUIFontInfo* font, C
             rect.bottom = rect.top + cy;
         }
     }
-    ::ReleaseDC(nullptr, screen);
 }
 
 void CDrawUtilUI::DrawColor(HDC dc, const RECT& paint, const RECT& rect, COLORREF colour)

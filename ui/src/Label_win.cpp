@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Gbk.h"
+#include "platform/win/Gdi.h"
 #include "ui/UIDrawUtil.h"
 #include "ui/UILabel.h"
 #include "ui/UIPixels.h"
@@ -132,10 +133,11 @@ SIZE CLabelUI::EstimateSize(SIZE)
     if (!font) return SIZE{0, 0};
     if (m_bAutoSize) {
         HDC screen = ::GetDC(nullptr);
-        HGDIOBJ old = ::SelectObject(screen, font->hFont);
         RECT measured{0, 0, 0, 0};
-        ::DrawTextA(screen, m_sText, -1, &measured, m_uTextStyle | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-        ::SelectObject(screen, old);
+        {
+            CSelectObject selected(screen, font->hFont);
+            ::DrawTextA(screen, m_sText, -1, &measured, m_uTextStyle | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        }
         ::ReleaseDC(nullptr, screen);
         m_rcItem.right = m_rcItem.left + measured.right - measured.left;
         m_rcItem.bottom = m_rcItem.top + measured.bottom - measured.top;

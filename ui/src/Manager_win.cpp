@@ -200,9 +200,8 @@ namespace {
 void MeasureFont(HDC dc, TUIFontInfo& font)
 {
     if (font.bMetrics || !dc || !font.hFont) return;
-    HGDIOBJ old = ::SelectObject(dc, font.hFont);
+    CSelectObject selected(dc, font.hFont);
     if (::GetTextMetricsA(dc, &font.tm)) font.bMetrics = true;
-    ::SelectObject(dc, old);
 }
 
 }  // namespace
@@ -287,6 +286,46 @@ TUIImageInfo* CHostManagerUI::GetImage(const char* name, const char* type, DWORD
     return image;
 }
 
+namespace {
+
+// The tree painted into dc over the rectangle, the DC's state kept.
+void PaintTree(CControlUI* root, HDC dc, const RECT& painted)
+{
+    const int saved = ::SaveDC(dc);
+    root->DoPaint(dc, painted);
+    ::RestoreDC(dc, saved);
+}
+
+// Hands the repainted part of a layered window's back buffer to the window. Position and size
+// go along only when they changed, so a hover change costs its own rectangle, not the whole
+// window. layeredAt is where the window was at the last hand-over.
+void HandOverLayered(HWND window, HDC back, const RECT& painted, CRect& layeredAt)
+{
+    CRect placedAt;
+    ::GetWindowRect(window, &placedAt);
+    POINT destination{placedAt.left, placedAt.top};
+    SIZE size{placedAt.Width(), placedAt.Height()};
+    POINT source{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    RECT dirty = painted;
+    const bool placed = layeredAt == placedAt;
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof info;
+    info.pptDst = placed ? nullptr : &destination;
+    info.psize = placed ? nullptr : &size;
+    info.hdcSrc = back;
+    info.pptSrc = &source;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = &dirty;
+    if (::UpdateLayeredWindowIndirect(window, &info) ||
+        ::UpdateLayeredWindow(window, nullptr, &destination, &size, back, &source, 0, &blend, ULW_ALPHA)) {
+        layeredAt = placedAt;
+    }
+}
+
+}  // namespace
+
 bool CHostManagerUI::OnPaintMessage(WPARAM wParam)
 {
     RECT update;
@@ -320,42 +359,16 @@ bool CHostManagerUI::OnPaintMessage(WPARAM wParam)
     // grew was invalidated only where it had been), so all of it is painted.
     RECT painted = m_bLayered ? update : paint.PaintRect();
     if (m_bLayered && freshBuffer) painted = client;
-    if (m_bOffscreenPaint && back.GetSafeHdc()) {
-        const int saved = ::SaveDC(back);
-        m_pRoot->DoPaint(back, painted);
-        ::RestoreDC(back, saved);
-        if (m_bLayered) {
-            CRect window;
-            ::GetWindowRect(m_hWndPaint, &window);
-            POINT destination{window.left, window.top};
-            SIZE size{window.Width(), window.Height()};
-            POINT source{0, 0};
-            BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            // Only the repainted part is handed over, and position and size only when they
-            // changed: a hover change then costs its own rectangle, not the whole window.
-            RECT dirty = painted;
-            const bool placed = m_win32->layeredAt == window;
-            UPDATELAYEREDWINDOWINFO info{};
-            info.cbSize = sizeof info;
-            info.pptDst = placed ? nullptr : &destination;
-            info.psize = placed ? nullptr : &size;
-            info.hdcSrc = back;
-            info.pptSrc = &source;
-            info.pblend = &blend;
-            info.dwFlags = ULW_ALPHA;
-            info.prcDirty = &dirty;
-            if (::UpdateLayeredWindowIndirect(m_hWndPaint, &info) ||
-                ::UpdateLayeredWindow(m_hWndPaint, nullptr, &destination, &size, back, &source, 0, &blend, ULW_ALPHA)) {
-                m_win32->layeredAt = window;
-            }
-        } else {
-            ::BitBlt(paint, painted.left, painted.top, painted.right - painted.left, painted.bottom - painted.top, back,
-                     painted.left, painted.top, SRCCOPY);
-        }
+    if (!m_bOffscreenPaint || !back.GetSafeHdc()) {
+        PaintTree(m_pRoot, paint, painted);
+        return true;
+    }
+    PaintTree(m_pRoot, back, painted);
+    if (m_bLayered) {
+        HandOverLayered(m_hWndPaint, back, painted, m_win32->layeredAt);
     } else {
-        const int saved = ::SaveDC(paint);
-        m_pRoot->DoPaint(paint, painted);
-        ::RestoreDC(paint, saved);
+        ::BitBlt(paint, painted.left, painted.top, painted.right - painted.left, painted.bottom - painted.top, back,
+                 painted.left, painted.top, SRCCOPY);
     }
     return true;
 }

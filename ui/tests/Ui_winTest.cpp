@@ -141,7 +141,14 @@ TEST_F(UiWindowTest, MouseMessagesEnterLeaveAndNonClientPositions)
 
 TEST_F(UiWindowTest, LabelClicksAndLinks)
 {
+    // The hook is a plain function, so what it records is static: emptied here, and the shell
+    // hook put back at the end, so the test holds when it runs again or before another.
     static std::vector<std::string> opened;
+    opened.clear();
+    struct RestoreHook {
+        void (*saved)(const char*) = CLabelUI::s_openLink;
+        ~RestoreHook() { CLabelUI::s_openLink = saved; }
+    } restore;
     CLabelUI::s_openLink = [](const char* url) { opened.push_back(url); };
     auto* label = new CLabelUI;
     label->SetName("lbl");
@@ -286,6 +293,41 @@ TEST_F(UiWindowTest, DrawModesAndSourceRectangles)
     EXPECT_EQ(Rgb(shot, 82, 5), 0xC83228u);  // source x 172: the pushed cell
     EXPECT_EQ(Rgb(shot, 100, 5), 0x808080u);  // x 190: disabled cell
     EXPECT_EQ(Rgb(shot, 160, 5), 0x00FF00u);  // past the image's end: nothing drawn
+}
+
+// Tiling an image without alpha starts the pattern at the source's top-left: with the source
+// at x 2 of the 4-white, 4-black tile, the destination begins with 2 white, then 4 black.
+TEST_F(UiWindowTest, TiledImageWithoutAlphaStartsAtTheSourcesTopLeft)
+{
+    auto* shifted = new CStaticImageUI;
+    host.root->Add(shifted);
+    shifted->SetImage(203, "PNG");
+    shifted->SetDrawMode(UIDRAW_TILE);
+    shifted->SetSourceRect(2, 0, 6, 8);
+    shifted->SetPos(0, 0, 20, 8);
+    CBitmapDC shot;
+    host.Capture(shot, RGB(0, 0xFF, 0));
+    const struct {
+        int x;
+        unsigned colour;
+    } columns[] = {{0, 0xFFFFFFu}, {1, 0xFFFFFFu}, {2, 0u}, {5, 0u}, {6, 0xFFFFFFu}, {9, 0xFFFFFFu}, {10, 0u}, {17, 0xFFFFFFu}, {18, 0u}};
+    for (const auto& column : columns) EXPECT_EQ(Rgb(shot, column.x, 4), column.colour) << column.x;
+}
+
+// The colour-block button's label takes "微软雅黑" 13 at SetPos whether its text came first
+// (the label then resolved a font from its empty description) or after.
+TEST_F(UiWindowTest, ColourBlockLabelTakesItsFontInEitherOrder)
+{
+    for (bool textFirst : {true, false}) {
+        auto* lump = new CColorLumpButtonUI;
+        host.root->Add(lump);
+        if (textFirst) lump->SetText("确定");
+        lump->SetPos(10, 10, 98, 28);
+        if (!textFirst) lump->SetText("确定");
+        TUIFontInfo* font = lump->GetLabel().EnsureFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font, host.manager.FindFont("微软雅黑", 13, false, false, false)) << "text first: " << textFirst;
+    }
 }
 
 TEST_F(UiWindowTest, NineGridButtonsAndTitles)
@@ -438,10 +480,19 @@ TEST_F(UiWindowTest, ControlTimersReachTheControlWithItsOwnId)
     ASSERT_FALSE(host.notes.empty());
     EXPECT_EQ(host.notes.front(), "timer ticker");
     host.root->Remove(probe);  // its timer goes with it
+    // A witness with a timer of the same period: once it has ticked twice, the removed
+    // control's timer would have ticked too.
+    auto* witness = new Probe("witness");
+    host.root->Add(witness);
     host.notes.clear();
-    ::Sleep(20);
-    host.Settle();
-    EXPECT_TRUE(host.notes.empty());
+    ASSERT_TRUE(host.manager.SetTimer(witness, 8, 1));
+    auto ticks = [&] { return std::count(host.notes.begin(), host.notes.end(), "timer witness"); };
+    for (int i = 0; i < 400 && ticks() < 2; ++i) {
+        ::Sleep(5);
+        host.Settle();
+    }
+    ASSERT_GE(ticks(), 2);
+    EXPECT_EQ(std::count(host.notes.begin(), host.notes.end(), "timer ticker"), 0);
 }
 
 TEST_F(UiWindowTest, ImageCache)

@@ -48,8 +48,10 @@ TEST(WindowTest, BindsBeforeFirstMessageAndDispatchesTypedHandlers)
     ASSERT_FALSE(wnd.log.empty());
     EXPECT_EQ(wnd.log.back(), "size " + std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
     wnd.SetTimer(7, 1);
-    ::Sleep(20);
-    PumpMessages();
+    for (int i = 0; i < 400 && wnd.log.back() != "timer 7"; ++i) {
+        ::Sleep(5);
+        PumpMessages();
+    }
     EXPECT_EQ(wnd.log.back(), "timer 7");
     HWND hWnd = wnd.m_hWnd;
     wnd.DestroyWindow();
@@ -190,8 +192,11 @@ TEST(DialogTest, ModelessDialogLivesUntilItsObjectGoes)
     ASSERT_TRUE(dialog->Create());
     HWND hWnd = dialog->m_hWnd;
     EXPECT_EQ(dialog->inits, 1);
-    ::Sleep(20);
-    PumpMessages();  // the timer ends the modeless dialog: hidden, not destroyed
+    // The dialog's timer ends it: hidden, not destroyed.
+    for (int i = 0; i < 400 && ::IsWindowVisible(hWnd); ++i) {
+        ::Sleep(5);
+        PumpMessages();
+    }
     EXPECT_TRUE(::IsWindow(hWnd));
     EXPECT_FALSE(::IsWindowVisible(hWnd));
     delete dialog;

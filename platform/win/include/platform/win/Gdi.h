@@ -1,6 +1,6 @@
-// Drawing helpers: scoped painting, owning GDI handles and the 32-bit memory bitmap that
-// double-buffering and pixel readback use.
-//   CPaintDC, CGdiHandle, CBitmapDC
+// Drawing helpers: scoped painting, owning GDI handles, scoped selections and memory DCs, and
+// the 32-bit memory bitmap that double-buffering and pixel readback use.
+//   CPaintDC, CGdiHandle, CSelectObject, CMemoryDC, CBitmapDC
 #pragma once
 
 #include <windows.h>
@@ -56,6 +56,48 @@ public:
 
 private:
     Handle m_handle = nullptr;
+};
+
+// An object (font, bitmap, brush) selected into a DC for a scope; the object it replaced is
+// selected again when the scope ends. The object stays its owner's.
+class CSelectObject {
+public:
+    CSelectObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(::SelectObject(dc, object)) {}
+    ~CSelectObject()
+    {
+        if (m_old) ::SelectObject(m_dc, m_old);
+    }
+    CSelectObject(const CSelectObject&) = delete;
+    CSelectObject& operator=(const CSelectObject&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+// A memory DC compatible with a reference DC (null: the screen), deleted when the scope ends;
+// a borrowed bitmap may be selected into it for that time.
+class CMemoryDC {
+public:
+    explicit CMemoryDC(HDC reference, HBITMAP borrowed = nullptr) : m_dc(::CreateCompatibleDC(reference))
+    {
+        if (m_dc && borrowed) m_old = ::SelectObject(m_dc, borrowed);
+    }
+    ~CMemoryDC()
+    {
+        if (!m_dc) return;
+        if (m_old) ::SelectObject(m_dc, m_old);
+        ::DeleteDC(m_dc);
+    }
+    CMemoryDC(const CMemoryDC&) = delete;
+    CMemoryDC& operator=(const CMemoryDC&) = delete;
+
+    HDC GetSafeHdc() const { return m_dc; }
+    operator HDC() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old = nullptr;
 };
 
 // A 32-bit top-down DIB section (BGRA, alpha in the high byte); bits receives its pixels.
