@@ -1,4 +1,4 @@
-// CArrayTemplate: the system's growable array of values (room groups, hall tabs, tree nodes,
+// CArrayTemplate: the libraries' growable array of values (room groups, hall tabs, tree nodes,
 // task records), header-only so every library carries its own instances.
 #pragma once
 

@@ -1,5 +1,5 @@
-// CDataEncode: the body cipher (both forms) and its key setting, and the ticket encoder's
-// Base64 and URL-escape steps. TicketTime, TicketPlayer, BuildTicketText: the ticket text.
+// CDataEncode: the body cipher (both forms) and its key setting, and the Base64 and URL
+// escaping that the ticket encoder applies after it. TicketTime, TicketPlayer, BuildTicketText: the ticket text.
 #pragma once
 
 #include "common/Api.h"

@@ -31,11 +31,11 @@ public:
     virtual BOOL WriteValue(void* data, UINT size) = 0;
     virtual BOOL ReadString(CString& text) = 0;
     virtual BOOL WriteString(const char* text) = 0;
-    // Returns this packet; the argument is ignored. Nothing in the system calls it.
+    // Returns this packet; the argument is ignored. No caller in these libraries uses it.
     virtual CPacket* Attach(void* any);
     // A new packet of the same content owned by the caller, or null when the class cannot clone.
     virtual CPacket* Clone();
-    // A text form of the packet: empty for every packet of the system.
+    // A text form of the packet: empty for every packet these libraries define.
     virtual CString GetText() const;
 
 protected:

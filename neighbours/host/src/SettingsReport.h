@@ -16,7 +16,8 @@ public:
 
     // A problem with the whole file: "<source>: <what>; the built-in settings are used".
     void FileProblem(const char* what);
-    // A value that cannot mean a setting: "<source>: <Element Attribute="value">: <what>; <instead>".
+    // A value that cannot mean a setting:
+    // "<source>: <Element Attribute="value">: <what>; <instead>".
     void ValueProblem(const char* element, const char* attribute, const char* value, const char* what,
                       const char* instead);
     // Anything else: "<source>: <where>: <what>".

@@ -1,5 +1,5 @@
 // CString: the program's text type, a byte string holding GBK (double-byte aware where
-// characters matter: searching, case, cutting), with the operations the system uses.
+// characters matter: searching, case, cutting), with the operations the libraries use.
 #pragma once
 
 #include <cstdarg>
@@ -48,7 +48,8 @@ public:
     void Append(const char* text, int length);
     void AppendChar(char ch) { m_text.push_back(ch); }
 
-    // Comparison: byte order; NoCase folds ASCII letters only and never inside a double-byte character.
+    // Comparison: byte order; NoCase folds ASCII letters only and never inside a double-byte
+    // character.
     int Compare(const char* text) const;
     int CompareNoCase(const char* text) const;
 

@@ -15,8 +15,8 @@ namespace toolkit {
 // character) and terminates it; null text gives an empty buffer.
 void CopyCut(char* buffer, size_t size, const char* text);
 
-// Steps 2 to 4 of CreateInstance: loads module from the program's own folder, finds creator
-// and calls it. Returns the interface, or null with the failure text in error (128 bytes);
+// The loading part of CreateInstance: loads module from the program's own folder, finds
+// creator and calls it. Returns the interface, or null with the failure text in error (128 bytes);
 // handle receives the library whenever it was loaded, also on failure.
 void* LoadComponent(const GUID& riid, DWORD version, const char* module, const char* creator,
                     HINSTANCE& handle, char* error);

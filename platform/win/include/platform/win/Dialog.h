@@ -9,8 +9,9 @@ public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr) : m_templateId(templateId), m_parent(parent) {}
 
     // Runs the dialog until EndDialog and returns the value given to it (-1 when the window
-    // could not be made, IDABORT when it was destroyed without EndDialog or WM_QUIT came). The owner is disabled meanwhile and activated again afterwards; the
-    // window is destroyed before DoModal returns, the object stays the caller's.
+    // could not be made, IDABORT when it was destroyed without EndDialog or WM_QUIT came).
+    // The owner is disabled meanwhile and activated again afterwards; the window is destroyed
+    // before DoModal returns, the object stays the caller's.
     virtual INT_PTR DoModal();
     // Makes the modeless dialog from the template (the constructor's id when 0); the caller
     // owns the object and deletes it, which destroys a window that still exists.
