@@ -1,4 +1,10 @@
 # GoogleTest is built from the sources Debian installs, once per build tree.
+
+# The one time-out of every test, in seconds (the end-to-end tests need the most): CTest ends
+# a test that runs longer. It is CTest's default, so no test sets a time-out of its own.
+set(HALL_TEST_TIMEOUT 600)
+set(DART_TESTING_TIMEOUT ${HALL_TEST_TIMEOUT} CACHE STRING "Time-out of each test, in seconds" FORCE)
+
 include(CTest)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -9,6 +15,10 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # One test program per module, registered as one CTest test: every process start under
 # Wine costs time, so cases are grouped inside the program. Every program links the shared
 # test support (tests/support).
+#
+# The program runs its cases twice, in a shuffled order (the seed is printed, and
+# --gtest_random_seed=<seed> repeats an order): a case that leans on what an earlier case left
+# behind, or that leaves state the next run trips over, fails here and not by chance later.
 function(hall_add_test name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
@@ -16,7 +26,6 @@ function(hall_add_test name)
   if(HALL_WINDOWS)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_repeat=2 --gtest_shuffle
            WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()

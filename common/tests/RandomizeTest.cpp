@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -35,14 +36,51 @@ TEST(RandomizeTest, GetRandomFormsDoubleTheGeneratorValues)
     EXPECT_EQ(CRandomize::GetRandom(static_cast<DWORD*>(nullptr)), (31448u ^ (22956u << 8) ^ (58716u << 16)));
 }
 
-TEST(RandomizeTest, CreateRandomStaysInRange)
+std::vector<int> Draw(int count)
 {
-    CRandomize::CreateRandom();
-    for (int i = 0; i < 1000; ++i) {
-        const int value = CRandomize::NextValue();
-        ASSERT_GE(value, 0);
-        ASSERT_LE(value, CRandomize::kMaxValue);
+    std::vector<int> values;
+    for (int i = 0; i < count; ++i) values.push_back(CRandomize::NextValue());
+    return values;
+}
+
+// A seed decides the whole sequence: the same seed gives it again, another seed another one,
+// except a seed that differs only in its top bit, which never reaches the 15 bits drawn (as in
+// the C run time).
+TEST(RandomizeTest, TheSeedDecidesTheSequence)
+{
+    const struct {
+        DWORD first, second;
+        bool same;
+    } rows[] = {{1, 2, false}, {0, 0xFFFFFFFFu, false}, {12345, 12346, false}, {0x80000000u, 0, true}};
+    for (const auto& row : rows) {
+        CRandomize::SetSeed(row.first);
+        const std::vector<int> first = Draw(64);
+        CRandomize::SetSeed(row.second);
+        const std::vector<int> second = Draw(64);
+        CRandomize::SetSeed(row.first);
+        EXPECT_EQ(Draw(64), first) << row.first;
+        EXPECT_EQ(second == first, row.same) << row.first << " and " << row.second;
     }
+}
+
+// CreateRandom seeds from the process and the clock: it leaves the sequence the generator was
+// on, and seeding again once the clock has moved gives yet another one.
+TEST(RandomizeTest, CreateRandomSeedsFromTheClock)
+{
+    CRandomize::SetSeed(1);
+    const std::vector<int> fromOne = Draw(8);
+    CRandomize::SetSeed(1);
+    CRandomize::CreateRandom();
+    const std::vector<int> seeded = Draw(8);
+    EXPECT_NE(seeded, fromOne);
+
+    bool moved = false;
+    for (int attempt = 0; attempt < 200 && !moved; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        CRandomize::CreateRandom();
+        moved = Draw(8) != seeded;
+    }
+    EXPECT_TRUE(moved) << "seeding again later gave the same sequence";
 }
 
 // One process-wide generator: threads drawing at once share one sequence, none lost or repeated.

@@ -10,6 +10,7 @@
 #include "host/Crallowen.h"
 #include "testsupport/LoopbackServer.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Wait.h"
 
 namespace {
 
@@ -72,7 +73,10 @@ TEST_F(CrallowenTest, FileAppearsOnlyWhenComplete)
     ASSERT_TRUE(CCrallowen::UpdateMission("", Url("/held.png").c_str(), target.c_str(), "", "", 0, 0));
     for (int i = 0; i < 2000 && held == 0; ++i) Sleep(5);
     ASSERT_EQ(held, 1);
-    Sleep(200);
+    // The download has its file in the folder (it makes it before it asks for the body); while
+    // the server holds the rest back, that file must not be the one under the final name. The
+    // client can do nothing more before the rest comes: its read waits for it.
+    ASSERT_TRUE(WaitUntil([&] { return folder.FileCount() == 1; }));
     EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing under the final name yet";
     EXPECT_TRUE(CCrallowen::UpdateMission("", Url("/held.png").c_str(), target.c_str(), "", "", 0, 0))
         << "the same path while its download runs";

@@ -14,6 +14,7 @@
 #include "netkernel/HttpRequest.h"
 #include "testsupport/LoopbackServer.h"
 #include "testsupport/NullPacket.h"
+#include "testsupport/Wait.h"
 #include "toolkit/TempldateHelper.h"
 
 namespace {
@@ -458,8 +459,10 @@ TEST_F(HostEngineTest, ItemsGivenUpOrRemovedLeaveTheTable)
     EXPECT_EQ(sockets->GetSocketItem(5, FALSE, 0), nullptr);
     CTCPClient* fresh = sockets2->GetSocketItem(5, TRUE, 0, &sink);
     EXPECT_NE(fresh, nullptr);
+    const LONG live = CTCPClient::GetLiveCount();
     removed->Release();  // its drop must not take the new item's entry
-    Sleep(50);
+    // The removed item is freed at the end of its drop, so its drop has run once it is gone.
+    EXPECT_TRUE(WaitUntil([&] { return CTCPClient::GetLiveCount() == live - 1; }));
     EXPECT_EQ(sockets->GetSocketItem(5, FALSE, 0), fresh);
     fresh->Release();
     EXPECT_TRUE(sink.WaitFor([&] { return sockets2->GetSocketCount() == 0; }));

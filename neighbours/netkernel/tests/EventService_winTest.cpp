@@ -21,8 +21,30 @@ struct Call {
     DWORD thread;
 };
 
+// What the callbacks saw; each test starts from none of it (ResetRecords), so a test that
+// runs twice or after any other finds only its own calls.
 std::mutex g_mutex;
 std::vector<Call> g_calls;
+std::atomic<int> g_keepAlives{0};
+std::atomic<bool> g_slowStarted{false};
+std::atomic<bool> g_slowFinished{false};
+HANDLE g_rearmStarted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+HANDLE g_rearmRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+std::atomic<int> g_rearms{0};
+
+void ResetRecords()
+{
+    {
+        std::lock_guard<std::mutex> hold(g_mutex);
+        g_calls.clear();
+    }
+    g_keepAlives = 0;
+    g_slowStarted = false;
+    g_slowFinished = false;
+    ResetEvent(g_rearmStarted);
+    ResetEvent(g_rearmRelease);
+    g_rearms = 0;
+}
 
 void Record(WORD kind, DWORD id, DWORD result, DWORD_PTR extra, DWORD_PTR param)
 {
@@ -57,10 +79,15 @@ void HoldEventThread()
 }
 void FreeEventThread() { SetEvent(g_blockerRelease); }
 
-// Every test runs on a manual clock; each uses its own ids, so leftovers cannot interfere.
+// Every test runs on a manual clock from fresh records; each uses its own ids, so a pair
+// another test left armed cannot call into it.
 class EventService : public ::testing::Test {
 protected:
-    void SetUp() override { CEventService::SetClock(&m_clock); }
+    void SetUp() override
+    {
+        ResetRecords();
+        CEventService::SetClock(&m_clock);
+    }
     void TearDown() override
     {
         ASSERT_TRUE(CEventService::WaitForIdle(5000));
@@ -163,7 +190,6 @@ TEST_F(EventService, ArmingAnArmedPairReplacesIt)
 }
 
 // The keep-alive pattern: the callback arms its own event again.
-std::atomic<int> g_keepAlives{0};
 void KeepAlive(WORD kind, DWORD id, DWORD, DWORD_PTR, DWORD_PTR param)
 {
     ++g_keepAlives;
@@ -195,8 +221,6 @@ TEST_F(EventService, ACallbackMayResetItsOwnPairWithoutDeadlock)
     EXPECT_EQ(CallsOf(61).size(), 1u);
 }
 
-std::atomic<bool> g_slowStarted{false};
-std::atomic<bool> g_slowFinished{false};
 void Slow(WORD, DWORD, DWORD, DWORD_PTR, DWORD_PTR)
 {
     g_slowStarted = true;
@@ -214,9 +238,6 @@ TEST_F(EventService, CancellingFromAnotherThreadWaitsForARunningCallback)
 
 // A keep-alive whose removal comes while its callback runs: the callback arms the pair again
 // just before it returns, after the cancel has begun waiting for it.
-HANDLE g_rearmStarted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-HANDLE g_rearmRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-std::atomic<int> g_rearms{0};
 void RearmsWhenReleased(WORD kind, DWORD id, DWORD, DWORD_PTR, DWORD_PTR param)
 {
     ++g_rearms;
@@ -230,7 +251,9 @@ TEST_F(EventService, ACancelWaitingForARunningCallbackAlsoCancelsWhatItArmed)
     ASSERT_TRUE(CEventService::CreateEventA(EVENT_KEEP_ALIVE, 81, RearmsWhenReleased, 0, 0));
     ASSERT_EQ(WaitForSingleObject(g_rearmStarted, 10000), WAIT_OBJECT_0);
     std::thread canceller([] { CEventService::ResetEvent(EVENT_KEEP_ALIVE, 81); });
-    Sleep(200);  // the cancel is now waiting for the callback
+    // Time for the cancel to begin waiting for the callback. Were it slower, it would find the
+    // re-armed pair and cancel that: the test still holds, it only tries the easier order.
+    Sleep(200);
     SetEvent(g_rearmRelease);
     canceller.join();
     EXPECT_FALSE(CEventService::IsEventArmed(EVENT_KEEP_ALIVE, 81));

@@ -94,12 +94,12 @@ TEST_F(TCPClient, EveryLinkIsDroppedOnceHoweverItEnds)
         Link link = Open(sink, listener, ++id);
         row.end(link, sink);
         EXPECT_TRUE(WaitUntil([&] { return sink.Get(id).unbound == 1; }));
-        Sleep(20);  // a second drop would show by now
+        // Once the connection is freed it can report nothing more: a second drop would be in.
+        EXPECT_TRUE(WaitUntil([] { return CTCPClient::GetLiveCount() == 0; }));
         const CRecordingSink::Record r = sink.Get(id);
         EXPECT_EQ(r.dropped, 1);
         EXPECT_EQ(r.unbound, 1);
         EXPECT_LE(r.packets.size(), 1u);  // dispatch stops once the end has begun
-        EXPECT_TRUE(WaitUntil([] { return CTCPClient::GetLiveCount() == 0; }));
         if (row.peerSeesEnd) {
             EXPECT_EQ(ReceiveBytes(link.peer, 1, 2000), "");
         }

@@ -9,6 +9,7 @@
 #include "HttpServerDouble.h"
 #include "common/Buffer.h"
 #include "common/Packet.h"
+#include "testsupport/Loopback.h"
 #include "toolkit/HttpRequest2.h"
 
 namespace {
@@ -70,17 +71,12 @@ bool ThreadEnds(DWORD id, DWORD ms)
 }
 
 // A loopback port that nothing listens on.
+// A port that was free a moment ago: a listener's, closed again. The listener starts Winsock
+// itself, so this holds whichever test runs first.
 WORD ClosedPort()
 {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    closesocket(s);
-    return ntohs(address.sin_port);
+    CLoopbackListener listener;
+    return listener.Port();
 }
 
 class HttpClientTest : public ::testing::Test {
