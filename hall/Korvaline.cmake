@@ -1,5 +1,4 @@
 # Korvaline.dll: the hall frame, built beside the host program that loads it.
-enable_language(RC)
 set(korvaline_sources
   src/ApplyService_win.cpp
   src/HallDialogs_win.cpp
