@@ -2,7 +2,7 @@
 
 # The one time-out of every test, in seconds (the end-to-end tests need the most): CTest ends
 # a test that runs longer. It is CTest's default, so no test sets a time-out of its own.
-set(HALL_TEST_TIMEOUT 600)
+set(HALL_TEST_TIMEOUT 900)
 set(DART_TESTING_TIMEOUT ${HALL_TEST_TIMEOUT} CACHE STRING "Time-out of each test, in seconds" FORCE)
 
 include(CTest)

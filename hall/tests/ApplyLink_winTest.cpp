@@ -11,11 +11,11 @@
 #include "ApplyService_win.h"
 #include "FrameMessages.h"
 #include "HallTestHost_win.h"
-#include "LoopbackServer.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
 #include "hostengine/HostPacket.h"
+#include "testsupport/LoopbackServer.h"
 
 namespace {
 
@@ -89,23 +89,23 @@ public:
     {
         if (connection < 0) connection = ++m_connections;
         for (;;) {
-            const std::string head = CLoopbackServer::ReceiveExactly(s, 12);
+            const std::string head = ReceiveExactly(s, 12);
             if (head.size() < 12) break;
             WORD length;
             DWORD command;
             std::memcpy(&length, head.data() + 2, 2);
             std::memcpy(&command, head.data() + 6, 4);
-            const std::string body = CLoopbackServer::ReceiveExactly(s, length);
+            const std::string body = ReceiveExactly(s, length);
             {
                 std::lock_guard<std::mutex> hold(m_lock);
                 m_received.push_back({connection, command, body});
             }
-            if (command == APPLY_CMD_USERID) CLoopbackServer::SendAll(s, MakeFrame(APPLY_CMD_ATTRIBUTES, Attributes()));
+            if (command == APPLY_CMD_USERID) SendAll(s, MakeFrame(APPLY_CMD_ATTRIBUTES, Attributes()));
             if (command == APPLY_CMD_INIT) {
                 std::string notice;
                 Put<WORD>(notice, static_cast<WORD>(std::strlen(kNotice)));
                 notice += kNotice;
-                CLoopbackServer::SendAll(s, MakeFrame(APPLY_CMD_NOTICE, notice));
+                SendAll(s, MakeFrame(APPLY_CMD_NOTICE, notice));
             }
             ++m_sent;
         }
@@ -222,17 +222,17 @@ TEST_F(ApplyLink, TheLinkGoesThroughTheProxy)
     std::string target;
     std::mutex lock;
     CLoopbackServer proxy([&](SOCKET s) {
-        const std::string greeting = CLoopbackServer::ReceiveExactly(s, 3);
+        const std::string greeting = ReceiveExactly(s, 3);
         if (greeting != std::string("\x05\x01\x00", 3)) return;
-        CLoopbackServer::SendAll(s, std::string("\x05\x00", 2));
-        const std::string request = CLoopbackServer::ReceiveExactly(s, 10);
+        SendAll(s, std::string("\x05\x00", 2));
+        const std::string request = ReceiveExactly(s, 10);
         if (request.size() < 10 || request.compare(0, 4, std::string("\x05\x01\x00\x01", 4)) != 0) return;
         {
             std::lock_guard<std::mutex> hold(lock);
             target = request.substr(4);
         }
         ++handshakes;
-        CLoopbackServer::SendAll(s, std::string("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+        SendAll(s, std::string("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
         apply.Serve(s, 1);
     });
     Settings.m_wServerPort = 9999;

@@ -107,7 +107,7 @@ TEST_F(HostEngineTest, SendsFramesAndReadsThemBackWhateverTheSegments)
 {
     CPeer peer;
     CLoopbackServer server([&](SOCKET s) {
-        std::string request = ReceiveBytes(s, 12 + 86);
+        std::string request = ReceiveExactly(s, 12 + 86);
         {
             std::lock_guard<std::mutex> lock(peer.mutex);
             peer.received = request;
@@ -193,7 +193,7 @@ TEST_F(HostEngineTest, TunnelsThroughAnHttpConnectProxy)
             proxy.received = head;
         }
         SendAll(s, "HTTP/1.1 200 Connection established\r\n\r\n" + Frame(0x80000001, "ok"));
-        std::string frame = ReceiveBytes(s, 12 + 4);
+        std::string frame = ReceiveExactly(s, 12 + 4);
         {
             std::lock_guard<std::mutex> lock(proxy.mutex);
             proxy.received += frame;
@@ -325,18 +325,18 @@ TEST_F(HostEngineTest, ConnectsThroughSocks5AsLoginAndAsHall)
         CLinkRecorder local;
         CPeer proxy;
         CLoopbackServer server([&](SOCKET s) {
-            std::string seen = ReceiveBytes(s, row.expectedGreeting.size());
+            std::string seen = ReceiveExactly(s, row.expectedGreeting.size());
             if (row.user[0]) {
                 SendAll(s, std::string("\x05\x02", 2));
-                seen += ReceiveBytes(s, 2 + 5 + 1 + 6);
+                seen += ReceiveExactly(s, 2 + 5 + 1 + 6);
                 SendAll(s, std::string("\x01\x00", 2));
             } else {
                 SendAll(s, std::string("\x05\x00", 2));
             }
-            seen += ReceiveBytes(s, 10);
+            seen += ReceiveExactly(s, 10);
             // Reply with a domain-name address, and the first frame in the same segment.
             SendAll(s, std::string("\x05\x00\x00\x03\x04host\x1f\x90", 11) + Frame(0x80000001, "hi"));
-            seen += ReceiveBytes(s, 12 + 4);
+            seen += ReceiveExactly(s, 12 + 4);
             {
                 std::lock_guard<std::mutex> lock(proxy.mutex);
                 proxy.received = seen;
@@ -385,7 +385,7 @@ TEST_F(HostEngineTest, ManySendsArriveInOrderAndSendsToUnknownIdsAreDropped)
     constexpr int kCount = 1000;
     CPeer peer;
     CLoopbackServer server([&](SOCKET s) {
-        std::string bytes = ReceiveBytes(s, kCount * (12 + 4));
+        std::string bytes = ReceiveExactly(s, kCount * (12 + 4));
         std::lock_guard<std::mutex> lock(peer.mutex);
         peer.received = bytes;
         peer.finished = true;
@@ -424,7 +424,7 @@ TEST_F(HostEngineTest, Socks5RefusalDropsTheItemWithoutConnecting)
         CLinkRecorder local;
         std::atomic<bool> release{false};
         CLoopbackServer server([&](SOCKET s) {
-            ReceiveBytes(s, 3);
+            ReceiveExactly(s, 3);
             SendAll(s, row.reply);
             while (!release) Sleep(5);
         });

@@ -75,6 +75,11 @@ void SendAll(SOCKET s, const std::string& bytes)
 std::string ReceiveBytes(SOCKET s, size_t count, DWORD ms)
 {
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms);
+    return ReceiveExactly(s, count);
+}
+
+std::string ReceiveExactly(SOCKET s, size_t count)
+{
     std::string bytes;
     char block[4096];
     while (bytes.size() < count) {

@@ -43,8 +43,12 @@ void SetNoDelay(SOCKET s);
 void SendAll(SOCKET s, const std::string& bytes);
 
 // Receives until count bytes arrived, the peer closed or ms passed without a byte (the
-// socket's receive time-out is set to ms); the bytes received.
-std::string ReceiveBytes(SOCKET s, size_t count, DWORD ms = 10000);
+// socket's receive time-out is set to ms); the bytes received. For the test's own end.
+std::string ReceiveBytes(SOCKET s, size_t count, DWORD ms = 5000);
+
+// Receives until count bytes arrived or the peer closed, however long that takes; the bytes
+// received. For a server's handler, whose server shuts the connection down when it ends.
+std::string ReceiveExactly(SOCKET s, size_t count);
 
 // Receives up to and including the blank line that ends an HTTP head (at most 64 KiB).
 std::string ReceiveHead(SOCKET s);
