@@ -558,7 +558,7 @@ public:
         : server([this](SOCKET s) {
               while (!go && !quit) Sleep(5);
               if (quit) return;
-              std::string bytes = CLoopbackServer::ReceiveExactly(s, expected);
+              std::string bytes = ReceiveExactly(s, expected);
               std::lock_guard<std::mutex> lock(mutex);
               received = bytes;
               finished = true;

@@ -77,7 +77,7 @@ TEST_F(Flow, ASenderWaitsForTheOutputToDrainAndTheEndOfTheLinkEndsTheWait)
     CLoopbackListener listener;
     auto* client = new CTCPClient(&sink);
     client->SetSocketID(1);
-    ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+    ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.Port(), TRUE));
     SOCKET peer = listener.Accept();
     ASSERT_TRUE(WaitUntil([&] { return sink.Get(1).connected == 1; }));
     client->SetOutputLimit(256 * 1024);
@@ -148,7 +148,7 @@ TEST_F(Flow, SendsOfADeliveryGoOutWholeAndInOrderWhateverTheOutputLimit)
             auto* client = new CTCPClient(&sink);
             client->SetSocketID(id);
             client->SetOutputLimit(limit);
-            ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+            ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.Port(), TRUE));
             peers.push_back(listener.Accept());
             router.m_clients.push_back(client);
         }
@@ -192,7 +192,7 @@ TEST_F(Flow, LargeReceivesReachTheReaderWholeAndInOrder)
         CLoopbackListener listener;
         auto* client = new CTCPClient(&sink);
         client->SetSocketID(++id);
-        ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.m_port, TRUE));
+        ASSERT_TRUE(client->ConnectTo("127.0.0.1", listener.Port(), TRUE));
         SOCKET peer = listener.Accept();
         ASSERT_TRUE(WaitUntil([&] { return sink.Get(id).connected == 1; }));
         std::string bytes;
