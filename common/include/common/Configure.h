@@ -18,7 +18,7 @@ public:
 protected:
     CConfigure() = default;
 
-    // Preparation step of the derived class.
+    // The derived class prepares itself; Apply calls it before loading the file.
     virtual void OnApply() = 0;
     // Loads the configuration file of that name.
     virtual void LoadFile(const char* fileName) = 0;

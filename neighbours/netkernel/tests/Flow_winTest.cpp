@@ -55,15 +55,19 @@ TEST(QueueFlow, AProducerThatOutrunsTheSinkWaitsForRoomAndLosesNothing)
     EXPECT_LE(queue.GetQueuedBytes(), 1000u);
     EXPECT_FALSE(queue.WaitForRoom(900, 30)) << "no room while the sink holds the thread";
 
+    std::atomic<int> waits{0};
     std::thread producer([&] {
         for (int i = 0; i < 2000; ++i) {
             const std::string entry = "<" + std::to_string(i) + ">";
-            while (!queue.AddToQueue(1, entry.data(), static_cast<DWORD>(entry.size())))
+            while (!queue.AddToQueue(1, entry.data(), static_cast<DWORD>(entry.size()))) {
+                ++waits;
                 ASSERT_TRUE(queue.WaitForRoom(static_cast<DWORD>(entry.size()), 10000));
+            }
             sent += entry;
         }
     });
-    Sleep(20);
+    // The queue is full, so the producer's first entry is refused and it waits for room.
+    ASSERT_TRUE(WaitUntil([&] { return waits > 0; }));
     sink.m_open = true;
     producer.join();
     EXPECT_TRUE(queue.StopThread(INFINITE));
@@ -107,6 +111,9 @@ TEST_F(Flow, ASenderWaitsForTheOutputToDrainAndTheEndOfTheLinkEndsTheWait)
     sink.m_onDropped = [&](CTCPClient*, int) {
         while (!waited) Sleep(1);
     };
+    // The sleep gives the sender time to begin its wait. Were the reset earlier, the wait
+    // would find the link already gone and return at once: the test still holds, it only
+    // tries the easier order.
     std::thread ender([&] {
         Sleep(50);
         closesocket(peer);  // with unread bytes: the link is reset

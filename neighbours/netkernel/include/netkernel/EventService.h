@@ -10,7 +10,7 @@
 // extra value given to ResetEvent (0 on time-out) and the parameter given when armed.
 typedef void (*EVENT_CALLBACK)(WORD kind, DWORD id, DWORD result, DWORD_PTR extra, DWORD_PTR param);
 
-// Event kinds the system arms.
+// Event kinds the engines and the views arm: a connection attempt, a keep-alive, a logon reply.
 constexpr WORD EVENT_CONNECT = 1;
 constexpr WORD EVENT_KEEP_ALIVE = 0x1000;
 constexpr WORD EVENT_LOGON_REPLY = 0x1001;
