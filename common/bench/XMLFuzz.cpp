@@ -33,11 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         CString words = root->GetRecursiveWords();
         CXMLNode::UniformString(words);
     }
-    // The same bytes as an archive: loading fails with an archive exception or succeeds.
+    // The same bytes as an archive: loading fails with an archive exception or gives a tree
+    // whose clone equals it (a name holding a 0 byte once loaded and then cloned differently).
     CXMLElement element;
     CArchive in(data, size);
     try {
         element.Serialize(in);
+        std::unique_ptr<CXMLElement> copy(element.Clone());
+        if (!copy->Equals(&element)) __builtin_trap();
     } catch (CArchiveException* e) {
         e->Delete();
     }
