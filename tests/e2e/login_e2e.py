@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End to end: the host program under Wine logs in against the local service on loopback,
 driven through X with real key events (so the password keys pass the keyboard hook): the
-accepted and refused results, the apology for results without a text, the 15-second time-out,
+accepted and refused results, the apology for results without a text, the 15-second time-out
+(a silent server, a dropped link, a reply that comes too late),
 and cancelling with Esc, during a connect or with no attempt at all."""
 import argparse
 import hashlib
@@ -130,6 +131,22 @@ class LoginEndToEnd(unittest.TestCase):
         self.assertEqual(["silent"], [r["account"] for r in self.service.requests()])
         self.close_box()
         self.assertEqual(1, self.end_with_escape())
+
+    def test_dropped_link_and_late_reply_end_in_the_time_out_and_log_nobody_on(self):
+        # The dropped link is only logged; the reply's time-out ends the attempt. The slow
+        # account's reply comes a second after the time-out closed the link: it logs nobody on.
+        for account in ("dropper", "slow"):
+            with self.subTest(account=account):
+                self.logon(account, account + "123", agree=account == "dropper")  # the box stays checked
+                self.close_box(40)
+        self.assertTrue(run.wait_for(lambda: any(r.get("event") == "sent" for r in self.service.records()), 20),
+                        "the slow reply was never sent")
+        self.assertEqual(["dropper", "slow"], [r["account"] for r in self.service.requests()])
+        self.assertEqual(2, self.host.log().count("login message: " + APOLOGY))
+        self.assertIn("请求断开连接", self.host.log())
+        self.assertIsNone(self.host.process.poll(), "the late reply ended the dialog")
+        self.assertEqual(1, self.end_with_escape())
+        self.assertEqual({"result": "2"}, self.host.report_values(), "no player object left")
 
     def test_escape_during_a_connect_cancels_it_and_keeps_the_dialog(self):
         # Through an HTTP proxy that never answers, the connect stays pending.

@@ -28,14 +28,22 @@ EXIT_CHANGE = (311, 230)
 
 def close_box(box):
     """Presses the message box's default button until its window is gone (a key can reach
-    another window while the display is busy)."""
+    another window while the display is busy). A key is pressed only while the box stands, and
+    each press is given time to close it: a key that came after the box had gone would reach
+    the login dialog, where Return starts another logon."""
+    def standing():
+        return box in run.xdotool("search", "--onlyvisible", "--name", "提示消息").split()
+
     for _ in range(5):
-        run.xdotool("windowactivate", "--sync", box)
-        run.key("Return")
-        if box not in run.xdotool("search", "--onlyvisible", "--name", "提示消息").split():
+        if not standing():
             return True
-        time.sleep(1)
-    return False
+        run.xdotool("windowactivate", "--sync", box)
+        if not standing():
+            return True
+        run.key("Return")
+        if run.wait_for(lambda: not standing(), 3):
+            return True
+    return not standing()
 
 
 def open_exit_dialog(hall):
