@@ -91,6 +91,26 @@ class LoginEndToEnd(unittest.TestCase):
         run.fill_login(self.window, account, password, agree)
         run.click(self.window, *run.LOGIN)
 
+    def logon_until_sent(self, account, password, agree):
+        """Logs on until the service has the account's request. A key or click lost on a busy
+        display makes the dialog refuse the input with a text instead; the agreement box is
+        clicked again only when that text asks for it."""
+        def sent():
+            return [r["account"] for r in self.service.requests()].count(account)
+
+        def connects():
+            return [r.get("event") for r in self.service.records() if r.get("link") == "logon"].count("connected")
+        for _ in range(3):
+            before, linked = sent(), connects()
+            self.logon(account, password, agree)
+            if run.wait_for(lambda: sent() > before, 10):
+                return
+            self.assertEqual(linked, connects(), "a link was made but no request came")
+            said = [line for line in self.host.log().splitlines() if "login message: " in line]
+            agree = bool(said) and "同意条款" in said[-1]
+            self.close_box()
+        self.fail("the dialog never sent the request of " + account)
+
     def test_first_escape_with_no_attempt_ends_the_dialog(self):
         self.assertEqual(1, self.end_with_escape())
         self.assertEqual({"result": "2"}, self.host.report_values())
@@ -137,7 +157,7 @@ class LoginEndToEnd(unittest.TestCase):
         # account's reply comes a second after the time-out closed the link: it logs nobody on.
         for account in ("dropper", "slow"):
             with self.subTest(account=account):
-                self.logon(account, account + "123", agree=account == "dropper")  # the box stays checked
+                self.logon_until_sent(account, account + "123", agree=account == "dropper")  # the box stays checked
                 self.close_box(40)
         self.assertTrue(run.wait_for(lambda: any(r.get("event") == "sent" for r in self.service.records()), 20),
                         "the slow reply was never sent")
