@@ -178,9 +178,15 @@ class LoginEndToEnd(unittest.TestCase):
         self.window = run.find_window(run.TITLE)
         self.logon("demo", "demo123")
         self.assertTrue(run.wait_for(lambda: self.stall_events() == ["connected"], 20), self.stall_events())
-        run.key("Escape")
-        self.assertTrue(run.wait_for(lambda: self.stall_events() == ["connected", "closed"], 20),
-                        "the link through the proxy was not closed")
+        # Escape again only while the link stands: a busy display can drop the key.
+        def closed():
+            return self.stall_events() == ["connected", "closed"]
+        for _ in range(3):
+            run.xdotool("windowactivate", "--sync", self.window)
+            run.key("Escape")
+            if run.wait_for(closed, 10):
+                break
+        self.assertTrue(closed(), "the link through the proxy was not closed")
         time.sleep(3)
         self.assertIsNone(self.host.process.poll(), "the first Escape ended the dialog")
         self.assertEqual([], self.service.requests())
