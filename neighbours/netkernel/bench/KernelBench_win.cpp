@@ -131,10 +131,11 @@ public:
     BOOL Unbind(CTCPClient*) override { return TRUE; }
 };
 
-// Queues packets round-robin over the connections; a refused add waits for room.
-void Produce(CQueueService& queue, int connections, long long packets)
+// Queues packets round-robin over the connections, numbering each connection's packets on from
+// sequence; a refused add waits for room.
+void Produce(CQueueService& queue, long long packets, std::vector<DWORD>& sequence)
 {
-    std::vector<DWORD> sequence(connections, 0);
+    const int connections = static_cast<int>(sequence.size());
     BYTE packet[kPacketSize];
     const IPacketFormat& format = LengthPrefixedFormat();
     for (long long p = 0; p < packets; ++p) {
@@ -154,7 +155,10 @@ bool WaitFor(const std::atomic<long long>& counter, long long target)
     return true;
 }
 
-Throughput RunKernel(int connections, long long packets, CMemorySampler* sampler = nullptr)
+// warmUp packets first, on the same connections; then the measured packets. With a sampler,
+// the working set after the warm-up goes to *warmed and the sampler runs during the measure.
+Throughput RunKernel(int connections, long long packets, long long warmUp = 0, CMemorySampler* sampler = nullptr,
+                     SIZE_T* warmed = nullptr)
 {
     Throughput result;
     if (!CTransferManager::StartService()) return result;
@@ -166,11 +170,16 @@ Throughput RunKernel(int connections, long long packets, CMemorySampler* sampler
         router.m_clients = links.m_senders;
         CQueueService queue(&router);
         queue.StartThread();
-        if (sampler) sampler->Start();
-        const double start = NowSeconds();
-        Produce(queue, connections, packets);
-        result.complete = WaitFor(receivers.m_packets, packets) && !receivers.Faulty();
-        result.seconds = NowSeconds() - start;
+        std::vector<DWORD> sequence(connections, 0);
+        Produce(queue, warmUp, sequence);
+        if (WaitFor(receivers.m_packets, warmUp)) {
+            if (warmed) *warmed = CMemorySampler::WorkingSet();
+            if (sampler) sampler->Start();
+            const double start = NowSeconds();
+            Produce(queue, packets, sequence);
+            result.complete = WaitFor(receivers.m_packets, warmUp + packets) && !receivers.Faulty();
+            result.seconds = NowSeconds() - start;
+        }
         queue.StopThread(INFINITE);
         CTransferManager::StopService();  // ends every connection while the sinks live
     }
@@ -304,12 +313,11 @@ void RoundTrips(const BenchOptions& options, bool& ok)
 void MemorySoak(const BenchOptions& options, bool& ok)
 {
     const int connections = 64;
-    const Throughput warm = RunKernel(connections, options.soak / 10 + connections);
-    const SIZE_T warmed = CMemorySampler::WorkingSet();
     CMemorySampler sampler;
-    const Throughput soak = RunKernel(connections, options.soak, &sampler);
+    SIZE_T warmed = 0;
+    const Throughput soak = RunKernel(connections, options.soak, options.soak / 10 + connections, &sampler, &warmed);
     const SIZE_T peak = sampler.Stop();
-    ok = ok && warm.complete && soak.complete;
+    ok = ok && soak.complete;
     std::printf("memory: working set %zu KiB after the warm-up, at most %zu KiB during %lld packets on %d "
                 "connections (%+.1f MB); %.0f packets/s\n",
                 warmed / 1024, peak / 1024, options.soak, connections,

@@ -3,6 +3,7 @@
 // per entry.
 #include "netkernel/QueueService.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <new>
@@ -24,7 +25,7 @@ constexpr size_t kRecordHead = 8;
 // A batch block that grew past this for one burst is given back once delivered.
 constexpr size_t kKeepCapacity = 4 * 1024 * 1024;
 // Sends put off while the queue is handed on start at least after this many bytes.
-constexpr size_t kBatchBytes = 1024 * 1024;
+constexpr size_t kBatchBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -209,6 +210,9 @@ void CQueueService::Deliver()
             at += kRecordHead + length;
         }
         m_batch.clear();
-        if (m_batch.capacity() > kKeepCapacity) std::vector<BYTE>().swap(m_batch);
+        // A queue within its limit keeps its blocks from batch to batch; one that grew past it
+        // under a larger limit gives them back.
+        if (m_batch.capacity() > std::max<size_t>(kKeepCapacity, 2 * static_cast<size_t>(m_dwLimit)))
+            std::vector<BYTE>().swap(m_batch);
     }
 }

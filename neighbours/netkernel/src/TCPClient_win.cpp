@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "AddressWait.h"
@@ -442,11 +443,15 @@ BOOL CTCPClient::SendPacket(const void* data, DWORD length)
         return FALSE;
     }
     try {
-        m_bufOutput.Add(data, length);
+        // Grown as needed and never shrunk (Add would give back a large block as soon as the
+        // content is small again, and a busy link would take it again at its next write).
+        m_bufOutput.EnsureBuffer(length);
     } catch (CException* e) {
         e->Delete();
         return FALSE;
     }
+    std::memcpy(m_bufOutput.m_pData + m_bufOutput.m_dwLength, data, length);
+    m_bufOutput.m_dwLength += length;
     if (m_lLinkState != LINK_CONNECTED || m_bSending) return TRUE;  // goes with the link or the next send
     if (m_bufOutput.m_dwLength < kDeferBelow && (m_bSendDeferred || netkernel::CSendBatch::Defer(this))) {
         m_bSendDeferred = TRUE;  // the batch starts it
