@@ -4,7 +4,6 @@
 #include "netkernel/TransferManager.h"
 
 #include <process.h>
-#include <winternl.h>
 
 #include <unordered_set>
 #include <vector>
@@ -63,46 +62,27 @@ void Deliver(ITransferable* item, COverlapped* operation, DWORD bytes)
     }
 }
 
-// Completions are taken several at a time: one wait hands a busy worker everything the port
-// holds, up to this many.
-constexpr ULONG kEntriesPerWait = 32;
-
-// The result of a finished operation as the Win32 error its caller knows (0: success).
-DWORD OperationError(const OVERLAPPED_ENTRY& entry)
-{
-    const NTSTATUS status = static_cast<NTSTATUS>(entry.lpOverlapped->Internal);
-    return status >= 0 ? 0 : RtlNtStatusToDosError(status);
-}
-
+// One completion per wait. Taking several at a time (GetQueuedCompletionStatusEx) gained no
+// throughput under Wine 8 and cost every wake one more request to the Wine server, which a
+// round trip pays in full.
 unsigned __stdcall Worker(void* param)
 {
     t_isWorker = true;
     HANDLE port = static_cast<HANDLE>(param);
-    OVERLAPPED_ENTRY entries[kEntriesPerWait];
     for (;;) {
-        ULONG count = 0;
-        if (!GetQueuedCompletionStatusEx(port, entries, kEntriesPerWait, &count, INFINITE, FALSE)) {
+        DWORD bytes = 0;
+        ULONG_PTR key = 0;
+        OVERLAPPED* overlapped = nullptr;
+        const BOOL ok = GetQueuedCompletionStatus(port, &bytes, &key, &overlapped, INFINITE);
+        if (!overlapped) {
+            if (ok && key == 0) break;  // the stop's quit packet
             const DWORD error = GetLastError();
             if (error == ERROR_INVALID_HANDLE || error == ERROR_ABANDONED_WAIT_0) break;
             continue;
         }
-        ULONG quits = 0;
-        for (ULONG i = 0; i < count; ++i) {
-            const OVERLAPPED_ENTRY& entry = entries[i];
-            if (!entry.lpOverlapped) {
-                if (entry.lpCompletionKey == 0) ++quits;  // the stop's quit packet
-                continue;
-            }
-            auto* operation = static_cast<COverlapped*>(entry.lpOverlapped);
-            operation->m_dwError = OperationError(entry);
-            Deliver(reinterpret_cast<ITransferable*>(entry.lpCompletionKey), operation,
-                    entry.dwNumberOfBytesTransferred);
-        }
-        if (quits) {
-            // One quit packet per worker: those taken beyond this worker's own go back.
-            for (ULONG extra = 1; extra < quits; ++extra) PostQueuedCompletionStatus(port, 0, 0, nullptr);
-            break;
-        }
+        auto* operation = static_cast<COverlapped*>(overlapped);
+        operation->m_dwError = ok ? 0 : GetLastError();
+        Deliver(reinterpret_cast<ITransferable*>(key), operation, bytes);
     }
     return 0;
 }
