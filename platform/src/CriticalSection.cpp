@@ -16,6 +16,13 @@ void CSingleLock::Lock()
     m_locked = TRUE;
 }
 
+BOOL CSingleLock::TryLock()
+{
+    if (m_locked || !m_section) return m_locked;
+    m_locked = m_section->TryLock();
+    return m_locked;
+}
+
 void CSingleLock::Unlock()
 {
     if (!m_locked) return;

@@ -4,4 +4,5 @@
 CCriticalSection::CCriticalSection() = default;
 CCriticalSection::~CCriticalSection() = default;
 void CCriticalSection::Lock() { m_mutex.lock(); }
+BOOL CCriticalSection::TryLock() { return m_mutex.try_lock() ? TRUE : FALSE; }
 void CCriticalSection::Unlock() { m_mutex.unlock(); }

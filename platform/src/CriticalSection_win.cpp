@@ -4,4 +4,5 @@
 CCriticalSection::CCriticalSection() { InitializeCriticalSection(&m_section); }
 CCriticalSection::~CCriticalSection() { DeleteCriticalSection(&m_section); }
 void CCriticalSection::Lock() { EnterCriticalSection(&m_section); }
+BOOL CCriticalSection::TryLock() { return TryEnterCriticalSection(&m_section) ? TRUE : FALSE; }
 void CCriticalSection::Unlock() { LeaveCriticalSection(&m_section); }

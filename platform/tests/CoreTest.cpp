@@ -63,6 +63,29 @@ TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads)
     EXPECT_EQ(counter, 20000);
 }
 
+TEST(CriticalSection, TryLockFailsOnlyWhileAnotherThreadHoldsIt)
+{
+    CCriticalSection section;
+    CSingleLock held(&section, TRUE);
+    {
+        CSingleLock again(&section);
+        EXPECT_TRUE(again.TryLock());  // the holder itself takes it again
+    }
+    BOOL taken = TRUE;
+    std::thread([&] {
+        CSingleLock other(&section);
+        taken = other.TryLock();
+    }).join();
+    EXPECT_FALSE(taken);
+    held.Unlock();
+    std::thread([&] {
+        CSingleLock other(&section);
+        taken = other.TryLock();
+        EXPECT_TRUE(other.IsLocked());
+    }).join();
+    EXPECT_TRUE(taken);
+}
+
 TEST(Gbk, CutsNeverSplitACharacter)
 {
     const char text[] = "a\xD6\xD0" "b";

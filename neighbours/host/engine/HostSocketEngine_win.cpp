@@ -22,6 +22,17 @@ bool ReadHostRoute(tagHostRoute& route)
     return read && read(&route);
 }
 
+// The packet's wire form; FALSE when its encoding fails, also by a throw.
+BOOL EncodeForSend(CPacket* packet, CBuffer& out)
+{
+    try {
+        return packet->EncodeBody(&out);
+    } catch (CException* e) {
+        e->Delete();
+    }
+    return FALSE;
+}
+
 }  // namespace
 
 CHostSocketEngine::CHostSocketEngine()
@@ -112,6 +123,7 @@ BOOL CHostSocketEngine::StopLastService()
 BOOL CHostSocketEngine::SendData(DWORD id, const void* data, DWORD length)
 {
     if (length && !data) return FALSE;
+    if (CTransferManager::IsWorkerThread() && SendDirect(id, data, length)) return TRUE;
     CSingleLock lock(&m_pendingLock, TRUE);
     if (!m_pQueue || length > kMaxPendingBytes - m_dwPendingBytes) return FALSE;
     std::string& waiting = m_pending[id];
@@ -129,11 +141,31 @@ BOOL CHostSocketEngine::SendData(DWORD id, const void* data, DWORD length)
     return TRUE;
 }
 
+BOOL CHostSocketEngine::SendDirect(DWORD id, const void* data, DWORD length)
+{
+    // Never waits for the lock: the queue thread holds it while it waits for a slow item's
+    // output, and that output drains on the kernel's threads. Held by anyone, the bytes queue.
+    CSingleLock lock(&m_lock);
+    if (!lock.TryLock()) return FALSE;
+    {
+        // Bytes queued for id go first: while any wait, these wait behind them.
+        CSingleLock pending(&m_pendingLock, TRUE);
+        if (!m_pQueue || m_pending.count(id)) return FALSE;
+    }
+    auto it = m_items.find(id);
+    if (it == m_items.end() || it->second->GetOutputBytes() > kItemOutputHigh) return FALSE;
+    return it->second->SendPacket(data, length);
+}
+
 BOOL CHostSocketEngine::SendPacket(DWORD id, CPacket* packet, BOOL keep)
 {
     if (!packet) return FALSE;
     BOOL sent = FALSE;
-    {
+    if (CTransferManager::IsWorkerThread()) {
+        // The direct way takes the table's lock, which must not be taken under m_pendingLock.
+        CBuffer bytes;
+        if (EncodeForSend(packet, bytes)) sent = SendData(id, bytes.m_pData, bytes.m_dwLength);
+    } else {
         // Encoded into one scratch buffer kept for the engine's life: no block per packet.
         CSingleLock pending(&m_pendingLock, TRUE);
         m_scratch.Clear();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "LinkRecorder.h"
@@ -634,6 +635,99 @@ TEST_F(HostEngineTest, TheLastStopDoesNotWaitForAPeerThatNeverReads)
     EXPECT_LT(GetTickCount64() - start, 5000u);
     EXPECT_TRUE(sink.WaitFor([&] { return sink.dropped == 1; }));
     engine = nullptr;  // stopped: the fixture's stop has nothing left to do
+}
+
+}  // namespace
+
+namespace {
+
+// Sends one packet of the command carrying value to item 1; false when the engine refuses it.
+bool SendValue(IHostEngine* engine, ITCPSocketEngine* sockets, DWORD command, DWORD value)
+{
+    tagPacketHeader header{};
+    header.dwCommand = command;
+    CPacket* packet = nullptr;
+    if (!engine->CreatePacket(&packet, header)) return false;
+    packet->WriteValue(&value, 4);
+    return sockets->SendPacket(1, packet, FALSE) != FALSE;
+}
+
+// A link's handler answers on the kernel's thread, which may send straight to the item. The
+// caller keeps sending numbered packets meanwhile; each answer carries how many of them had
+// been accepted when it was made, and the peer must have all of those before the answer.
+TEST_F(HostEngineTest, AnswersFromTheLinksHandlerComeAfterWhatTheCallerSentBefore)
+{
+    constexpr DWORD kStream = 9, kGo = 0x80000001, kAnswer = 10;
+    constexpr int kAnswers = 100;
+    constexpr DWORD kBurst = 4000;  // 64 KiB, far below what the engine holds
+    const std::string go = Frame(kGo, "go");
+    std::atomic<DWORD> accepted{0};
+    std::atomic<int> answered{0};
+    CPeer peer;
+    std::string fault;
+    CLoopbackServer server([&](SOCKET s) {
+        DWORD streamed = 0;  // caller's packets seen so far, each checked for its number
+        std::string bytes;
+        for (int answers = 0; answers < kAnswers && fault.empty();) {
+            SendAll(s, go);
+            bool answerSeen = false;
+            while (!answerSeen && fault.empty()) {
+                if (bytes.size() < 16) {
+                    char chunk[4096];
+                    const int got = recv(s, chunk, sizeof chunk, 0);
+                    if (got <= 0) fault = "the link closed";
+                    if (got > 0) bytes.append(chunk, got);
+                    continue;
+                }
+                tagPacketHeader header;
+                DWORD value;
+                std::memcpy(&header, bytes.data(), sizeof header);
+                std::memcpy(&value, bytes.data() + sizeof header, 4);
+                bytes.erase(0, 16);
+                if (header.dwCommand == kStream && value != streamed++)
+                    fault = "packet " + std::to_string(value) + " came in place of " + std::to_string(streamed - 1);
+                if (header.dwCommand == kAnswer) {
+                    answerSeen = true;
+                    ++answers;
+                    if (value > streamed)
+                        fault = "an answer made after " + std::to_string(value) + " packets came after " +
+                                std::to_string(streamed);
+                }
+            }
+        }
+        std::lock_guard<std::mutex> lock(peer.mutex);
+        peer.finished = true;
+    });
+    struct CAnsweringSink : CLinkRecorder {
+        std::function<void()> answer;
+        BOOL OnPacket(CTCPClient* connection, CPacket* packet) override
+        {
+            answer();
+            return CLinkRecorder::OnPacket(connection, packet);
+        }
+    } answering;
+    answering.answer = [&] {
+        if (SendValue(engine, sockets, kAnswer, accepted.load())) ++answered;
+    };
+    CTCPClient* item = sockets2->GetSocketItem(1, TRUE, 0, &answering);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->ConnectTo("127.0.0.1", server.Port(), TRUE));
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    for (DWORD n = 0; !peer.finished && GetTickCount64() < deadline;) {
+        // A burst per answer: the caller stays little ahead, so the engine never refuses the answer.
+        if (n >= static_cast<DWORD>(answered + 1) * kBurst)
+            Sleep(0);
+        else if (SendValue(engine, sockets, kStream, n))
+            accepted = ++n;
+        else
+            Sleep(1);  // the engine holds back a sender that outruns the link
+    }
+    ASSERT_TRUE(peer.finished);
+    std::lock_guard<std::mutex> lock(peer.mutex);
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(answered.load(), kAnswers);
+    engine->Stop();  // the item goes while its sink lives
+    engine = nullptr;
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ void PrintThroughputRow(const char* leg, int connections, long long packets, con
 {
     const auto range = std::minmax_element(rates.begin(), rates.end());
     char ratioText[16] = "";
-    if (ratio >= 0) std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
+    if (ratio >= 0) std::snprintf(ratioText, sizeof ratioText, ratio < 0.1 ? "%.4f" : "%.2f", ratio);
     std::printf("%-34s %5d %10lld %12.0f %12.0f %12.0f %7s\n", leg, connections, packets, Median(rates),
                 rates.empty() ? 0.0 : *range.first, rates.empty() ? 0.0 : *range.second, ratioText);
     std::fflush(stdout);

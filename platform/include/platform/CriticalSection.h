@@ -15,6 +15,8 @@ public:
     CCriticalSection& operator=(const CCriticalSection&) = delete;
 
     void Lock();
+    // Takes the lock only when that needs no wait; FALSE when another thread holds it.
+    BOOL TryLock();
     void Unlock();
 
 private:
@@ -34,6 +36,7 @@ public:
     CSingleLock& operator=(const CSingleLock&) = delete;
 
     void Lock();
+    BOOL TryLock();
     void Unlock();
     BOOL IsLocked() const { return m_locked; }
 

@@ -1,6 +1,9 @@
 // CHostSocketEngine: the TCP socket engine of the host's service engine. It makes socket
 // items on demand (by id, with the proxy option), keeps them in a table by id, and sends to
-// them through a queue thread, so callers never write to a socket from their own thread.
+// them through a queue thread, so callers never write to a socket from their own thread. Only
+// a send made on one of the kernel's own threads (a link's handler answering a packet) goes to
+// its item at once, when nothing queued for it waits: it saves the answer a hop through the
+// queue thread.
 #pragma once
 
 #include <string>
@@ -72,6 +75,9 @@ private:
     BOOL EraseLocked(DWORD id, CTCPClient* item);
     // The stop itself, once counted in m_lStopCalls.
     BOOL StopLastService();
+    // On the kernel's threads: the bytes go to the item under id at once when nothing waits for
+    // it in the queue and its output is low; FALSE otherwise (the caller queues them).
+    BOOL SendDirect(DWORD id, const void* data, DWORD length);
     // Puts a batch the queue thread could not send back in front of what waits for id.
     void PutBack(DWORD id, std::string& batch);
 
