@@ -91,25 +91,41 @@ class LoginEndToEnd(unittest.TestCase):
         run.fill_login(self.window, account, password, agree)
         run.click(self.window, *run.LOGIN)
 
-    def logon_until_sent(self, account, password, agree):
-        """Logs on until the service has the account's request. A key or click lost on a busy
-        display makes the dialog refuse the input with a text instead; the agreement box is
-        clicked again only when that text asks for it."""
-        def sent():
-            return [r["account"] for r in self.service.requests()].count(account)
+    def messages(self):
+        return [line for line in self.host.log().splitlines() if "login message: " in line]
 
-        def connects():
-            return [r.get("event") for r in self.service.records() if r.get("link") == "logon"].count("connected")
+    def connects(self):
+        return [r.get("event") for r in self.service.records() if r.get("link") == "logon"].count("connected")
+
+    def logon_until(self, account, password, agree, done, what):
+        """Logs on until done() holds. A key or click lost on a busy display makes the dialog
+        refuse the input with a text instead; the agreement box is clicked again only when that
+        text asks for it."""
         for _ in range(3):
-            before, linked = sent(), connects()
+            linked = self.connects()
             self.logon(account, password, agree)
-            if run.wait_for(lambda: sent() > before, 10):
+            if run.wait_for(done, 10):
                 return
-            self.assertEqual(linked, connects(), "a link was made but no request came")
-            said = [line for line in self.host.log().splitlines() if "login message: " in line]
+            self.assertEqual(linked, self.connects(), "a link was made but no " + what + " came")
+            said = self.messages()
             agree = bool(said) and "同意条款" in said[-1]
             self.close_box()
-        self.fail("the dialog never sent the request of " + account)
+        self.fail("no %s for %s" % (what, account))
+
+    def logon_until_sent(self, account, password, agree):
+        def sent():
+            return [r["account"] for r in self.service.requests()].count(account)
+        before = sent()
+        self.logon_until(account, password, agree, lambda: sent() > before, "request")
+
+    def restart(self, **settings):
+        """Starts the host again with other settings."""
+        self.host.wait(1)
+        self.host = None
+        run.write_settings(self.folder, self.service.ports["logon"], **settings)
+        self.host = run.Host(self.folder, hall=False)
+        self.window = run.find_window(run.TITLE)
+        self.assertIsNotNone(self.window, "the login dialog did not appear")
 
     def test_first_escape_with_no_attempt_ends_the_dialog(self):
         self.assertEqual(1, self.end_with_escape())
@@ -170,12 +186,7 @@ class LoginEndToEnd(unittest.TestCase):
 
     def test_escape_during_a_connect_cancels_it_and_keeps_the_dialog(self):
         # Through an HTTP proxy that never answers, the connect stays pending.
-        self.host.wait(1)
-        self.host = None
-        run.write_settings(self.folder, self.service.ports["logon"], proxy_type=1,
-                           proxy_port=self.service.ports["stall"])
-        self.host = run.Host(self.folder, hall=False)
-        self.window = run.find_window(run.TITLE)
+        self.restart(proxy_type=1, proxy_port=self.service.ports["stall"])
         self.logon("demo", "demo123")
         self.assertTrue(run.wait_for(lambda: self.stall_events() == ["connected"], 20), self.stall_events())
         # Escape again only while the link stands: a busy display can drop the key.
