@@ -8,17 +8,9 @@
 #include "BoxDriver_win.h"
 #include "platform/win/ResourceHandle.h"
 #include "sharedviews/DlgExpress.h"
+#include "testsupport/MessagePump.h"
 
 namespace {
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
 
 // The picker's owner: records the picks it is sent.
 class CPickOwner : public CWnd {
@@ -89,7 +81,7 @@ TEST_F(DlgExpressTest, TabsSwitchSheetsAndAFacePostsSheetAndCell)
     ASSERT_TRUE(m_picker.IsWindow());
     m_picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(7));
     EXPECT_FALSE(m_picker.IsWindow());
-    Pump();
+    PumpMessages();
     ASSERT_EQ(m_owner.picks.size(), 1u);
     EXPECT_EQ(m_owner.picks[0], std::make_pair(1, 7));
 
@@ -98,7 +90,7 @@ TEST_F(DlgExpressTest, TabsSwitchSheetsAndAFacePostsSheetAndCell)
     EXPECT_EQ(m_picker.GetCurrentSheet(), 1);
     m_picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, TabPoint(2));
     m_picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(53));
-    Pump();
+    PumpMessages();
     ASSERT_EQ(m_owner.picks.size(), 2u);
     EXPECT_EQ(m_owner.picks[1], std::make_pair(2, 53));
 }
@@ -135,7 +127,7 @@ TEST_F(DlgExpressTest, LosingTheFocusEndsItWithoutAPick)
 {
     Open();
     m_picker.SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(m_owner.m_hWnd));
-    Pump();
+    PumpMessages();
     EXPECT_FALSE(m_picker.IsWindow());
     EXPECT_TRUE(m_owner.picks.empty());
 }

@@ -6,21 +6,9 @@
 #include "BoxDriver_win.h"
 #include "platform/win/ResourceHandle.h"
 #include "sharedviews/StatusWindow.h"
+#include "testsupport/MessagePump.h"
 
 namespace {
-
-void Pump(DWORD ms = 0)
-{
-    const DWORD end = ::GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        if (ms) ::Sleep(10);
-    } while (::GetTickCount() < end);
-}
 
 // Visible dialog windows of this thread.
 int CountDialogs()
@@ -43,12 +31,12 @@ protected:
     void TearDown() override
     {
         if (m_last) DestroyStatusWnd(m_last);
-        Pump();
+        PumpMessages();
     }
     HWND Show(const char* text, int kind)
     {
         m_last = ShowMessageStatus(text, kind);
-        Pump();
+        PumpMessages();
         return m_last;
     }
 
@@ -136,7 +124,8 @@ TEST_F(StatusWindowTest, PaintsTextAndTheKindsIconAndPlaysItsPicture)
     ASSERT_TRUE(CaptureClient(picture, before));
     int frameDiffs = 0;
     for (const DWORD start = ::GetTickCount(); frameDiffs == 0 && ::GetTickCount() - start < 10000;) {
-        Pump(20);
+        ::Sleep(20);
+        PumpMessages();
         ASSERT_TRUE(CaptureClient(picture, after));
         frameDiffs = CountDiffs(before, after);
     }
