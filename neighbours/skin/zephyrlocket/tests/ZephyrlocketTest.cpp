@@ -2,11 +2,13 @@
 // animated picture's frames, and the rich edit's refusals.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/win/Gdi.h"
+#include "testsupport/MessagePump.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/Wait.h"
 #include "zephyrlocket/PictureEx.h"
 #include "zephyrlocket/PngImage.h"
 #include "zephyrlocket/SkinListCtrl.h"
@@ -14,23 +16,6 @@
 #include "zephyrlocket/SkinRichEdit.h"
 
 namespace {
-
-void Pump(DWORD ms)
-{
-    const DWORD end = ::GetTickCount() + ms;
-    while (::GetTickCount() < end) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-        ::Sleep(10);
-    }
-}
-
-std::string TempFile(const char* name)
-{
-    char path[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, path);
-    return std::string(path) + name;
-}
 
 class ZephyrlocketTest : public ::testing::Test {
 protected:
@@ -61,8 +46,12 @@ TEST_F(ZephyrlocketTest, PictureLoadsAGifResourceAndPlaysItsFrames)
     EXPECT_TRUE(picture.IsPlaying());
     // Frames of 100 ms: the next one comes while the queue runs (waited for, not timed, since
     // timers come late on a loaded machine).
-    for (const DWORD start = ::GetTickCount(); picture.GetCurrentFrame() == 0 && ::GetTickCount() - start < 10000;)
-        Pump(20);
+    WaitUntil(
+        [&] {
+            PumpMessages();
+            return picture.GetCurrentFrame() != 0;
+        },
+        10000);
     EXPECT_GT(picture.GetCurrentFrame(), 0);
     picture.Stop();
     const int stopped = picture.GetCurrentFrame();
@@ -72,7 +61,12 @@ TEST_F(ZephyrlocketTest, PictureLoadsAGifResourceAndPlaysItsFrames)
     witnessTicks = 0;
     const UINT_PTR witness = ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) { ++witnessTicks; });
     ASSERT_NE(witness, 0u);
-    for (const DWORD start = ::GetTickCount(); witnessTicks < 3 && ::GetTickCount() - start < 10000;) Pump(20);
+    WaitUntil(
+        [] {
+            PumpMessages();
+            return witnessTicks >= 3;
+        },
+        10000);
     ::KillTimer(nullptr, witness);
     EXPECT_GE(witnessTicks, 3);
     EXPECT_EQ(picture.GetCurrentFrame(), stopped);
@@ -103,27 +97,20 @@ TEST_F(ZephyrlocketTest, RichEditRefusesWhatItCannotHold)
     CSkinRichEdit edit;
     EXPECT_FALSE(edit.InsertString("x", 0));  // no window yet
     ASSERT_TRUE(edit.Create(WS_VISIBLE, CRect(0, 0, 320, 200), &m_host, 1));
-    const std::string notImage = TempFile("zephyr-not-image.gif");
-    FILE* file = std::fopen(notImage.c_str(), "wb");
-    std::fputs("GIF89a but nothing more", file);
-    std::fclose(file);
+    CTestFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string notImage = folder / "zephyr-not-image.gif";
+    ASSERT_TRUE(WriteTextFile(notImage, "GIF89a but nothing more"));
     EXPECT_FALSE(edit.InsertImageFile(notImage.c_str()));
-    EXPECT_FALSE(edit.InsertImageFile(TempFile("zephyr-missing.gif").c_str()));
+    EXPECT_FALSE(edit.InsertImageFile((folder / "zephyr-missing.gif").c_str()));
     EXPECT_EQ(edit.GetImageCount(), 0);
-    std::remove(notImage.c_str());
 
     // A file past 16 MiB is not read.
-    const std::string big = TempFile("zephyr-big.rtf");
-    file = std::fopen(big.c_str(), "wb");
-    std::string chunk(1 << 20, 'a');
-    std::fputs("{\\rtf1 ", file);
-    for (int i = 0; i < 17; ++i) std::fwrite(chunk.data(), 1, chunk.size(), file);
-    std::fputs("}", file);
-    std::fclose(file);
+    const std::string big = folder / "zephyr-big.rtf";
+    ASSERT_TRUE(WriteTextFile(big, "{\\rtf1 " + std::string(17 << 20, 'a') + "}"));
     EXPECT_TRUE(edit.InsertString("kept", 0));
     EXPECT_FALSE(edit.LoadMessage(big.c_str()));
     EXPECT_EQ(std::string(edit.GetPlainText()), "kept");
-    std::remove(big.c_str());
     EXPECT_FALSE(edit.SaveMessage("Z:\\no-such-folder\\x\\y.rtf"));
 }
 
