@@ -22,43 +22,25 @@
 #include "dataengine/TCPSocketItem.h"
 #include "netkernel/EventService.h"
 #include "netkernel/TransferManager.h"
+#include "testsupport/Loopback.h"
+#include "testsupport/Wait.h"
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, DWORD ms = 5000)
-{
-    const ULONGLONG start = GetTickCount64();
-    while (!done()) {
-        if (GetTickCount64() - start > ms) return false;
-        Sleep(1);
-    }
-    return true;
-}
-
 // A connected pair on loopback: the client end stays here, the server end is accepted for
-// the engine.
+// the engine with the peer address it is handed.
 struct Loopback {
+    CLoopbackListener listener;  // keeps Winsock started while the pair lives
     SOCKET client = INVALID_SOCKET;
     SOCKET accepted = INVALID_SOCKET;
     sockaddr_in peer{};
 
     Loopback()
     {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        int length = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        listen(listener, 4);
-        client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        client = ConnectLoopback(listener.Port());
         int peerLength = sizeof peer;
-        accepted = accept(listener, reinterpret_cast<sockaddr*>(&peer), &peerLength);
-        closesocket(listener);
+        accepted = accept(listener.Socket(), reinterpret_cast<sockaddr*>(&peer), &peerLength);
+        listener.Close();
         DWORD timeout = 5000;
         setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     }
@@ -66,19 +48,9 @@ struct Loopback {
     {
         if (client != INVALID_SOCKET) closesocket(client);
     }
-    void Send(const std::string& bytes) { send(client, bytes.data(), static_cast<int>(bytes.size()), 0); }
+    void Send(const std::string& bytes) { SendAll(client, bytes); }
     // Reads until want bytes arrived, the peer closed, or the time-out.
-    std::string Receive(size_t want)
-    {
-        std::string got;
-        char block[4096];
-        while (got.size() < want) {
-            int n = recv(client, block, sizeof block, 0);
-            if (n <= 0) break;
-            got.append(block, n);
-        }
-        return got;
-    }
+    std::string Receive(size_t want) { return ReceiveExactly(client, want); }
     // TRUE when the server end closed the link (recv sees the end or a reset).
     bool ClosedByPeer()
     {
