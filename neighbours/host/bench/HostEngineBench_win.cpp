@@ -184,12 +184,14 @@ void Throughputs(const Engine& engine, const BenchOptions& options, bool& ok)
                 perPacket.push_back(o.Rate(slowPackets));
             }
         }
-        PrintThroughputRow("plain, 64 KiB writes, 256 KiB reads", connections, packets, plain, -1);
-        PrintThroughputRow("engine sending", connections, packets, sending, Median(sending) / Median(plain));
-        PrintThroughputRow("engine receiving", connections, packets, receiving, Median(receiving) / Median(plain));
+        // Without the plain program (--no-plain) there is nothing to compare with: no ratios.
+        const double base = options.plain ? Median(plain) : -1;
+        if (options.plain) PrintThroughputRow("plain, 64 KiB writes, 256 KiB reads", connections, packets, plain, -1);
+        PrintThroughputRow("engine sending", connections, packets, sending, base > 0 ? Median(sending) / base : -1);
+        PrintThroughputRow("engine receiving", connections, packets, receiving, base > 0 ? Median(receiving) / base : -1);
         if (options.perPacket)
             PrintThroughputRow("plain, one send per packet (old)", connections, slowPackets, perPacket,
-                               Median(perPacket) / Median(plain));
+                               base > 0 ? Median(perPacket) / base : -1);
     }
 }
 

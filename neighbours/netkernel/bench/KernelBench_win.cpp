@@ -206,11 +206,13 @@ void Throughputs(const BenchOptions& options, bool& ok)
                 perPacket.push_back(s.Rate(slowPackets));
             }
         }
-        PrintThroughputRow("plain, 64 KiB writes, 256 KiB reads", connections, options.packets, plain, -1);
-        PrintThroughputRow("kernel", connections, options.packets, kernel, Median(kernel) / Median(plain));
+        // Without the plain program (--no-plain) there is nothing to compare with: no ratios.
+        const double base = options.plain ? Median(plain) : -1;
+        if (options.plain) PrintThroughputRow("plain, 64 KiB writes, 256 KiB reads", connections, options.packets, plain, -1);
+        PrintThroughputRow("kernel", connections, options.packets, kernel, base > 0 ? Median(kernel) / base : -1);
         if (options.perPacket)
             PrintThroughputRow("plain, one send per packet (old)", connections, slowPackets, perPacket,
-                               Median(perPacket) / Median(plain));
+                               base > 0 ? Median(perPacket) / base : -1);
     }
 }
 
