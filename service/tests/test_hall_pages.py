@@ -4,26 +4,14 @@ import asyncio
 import json
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import hall_service as hs  # noqa: E402
+from service_case import LocalServiceCase  # noqa: E402
 
 
-class HallPagesTest(unittest.IsolatedAsyncioTestCase):
-    async def asyncSetUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.log_path = os.path.join(self.folder.name, "service.log")
-        self.service = hs.Service(hs.parse_args(["--port", "0", "--web-port", "0", "--log", self.log_path]))
-        self.servers = await self.service.start()
-
-    async def asyncTearDown(self):
-        for server in self.servers:
-            server.close()
-        self.service.log.close()
-        self.folder.cleanup()
-
+class HallPagesTest(LocalServiceCase):
     async def get(self, target, method=b"GET"):
         reader, writer = await asyncio.open_connection("127.0.0.1", self.service.ports["web"])
         writer.write(b"%s %s HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n" % (method, target.encode()))

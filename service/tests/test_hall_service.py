@@ -7,11 +7,11 @@ import json
 import os
 import struct
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import hall_service as hs  # noqa: E402
+from service_case import LocalServiceCase  # noqa: E402
 
 
 def request(account, password, mode=0, lock=0, version=0x020105E7):
@@ -41,21 +41,9 @@ class Client:
             values.append((command, body))
 
 
-class ServiceTest(unittest.IsolatedAsyncioTestCase):
-    async def asyncSetUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.log_path = os.path.join(self.folder.name, "service.log")
-        args = hs.parse_args(["--port", "0", "--http-proxy-port", "0", "--socks-proxy-port", "0", "--stall-port", "0",
-                              "--proxy-user", "pu", "--proxy-password", "pp:w", "--slow-seconds", "0.3",
-                              "--log", self.log_path])
-        self.service = hs.Service(args)
-        self.servers = await self.service.start()
-
-    async def asyncTearDown(self):
-        for server in self.servers:
-            server.close()
-        self.service.log.close()
-        self.folder.cleanup()
+class ServiceTest(LocalServiceCase):
+    SERVICE_ARGS = ["--http-proxy-port", "0", "--socks-proxy-port", "0", "--stall-port", "0",
+                    "--proxy-user", "pu", "--proxy-password", "pp:w", "--slow-seconds", "0.3"]
 
     async def connect(self, name="logon"):
         return Client(*await asyncio.open_connection("127.0.0.1", self.service.ports[name]))

@@ -3,29 +3,17 @@ import asyncio
 import json
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import hall_service as hs  # noqa: E402
+from service_case import LocalServiceCase  # noqa: E402
 import web_api  # noqa: E402
 
 REPORT = "/act/client.action.php?act=opengl&mac=00%2D1A%2D2B%2D3C%2D4D%2D5E+&uid=12+345"
 
 
-class WebApiTest(unittest.IsolatedAsyncioTestCase):
-    async def asyncSetUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.log_path = os.path.join(self.folder.name, "service.log")
-        self.service = hs.Service(hs.parse_args(["--port", "0", "--web-port", "0", "--log", self.log_path]))
-        self.servers = await self.service.start()
-
-    async def asyncTearDown(self):
-        for server in self.servers:
-            server.close()
-        self.service.log.close()
-        self.folder.cleanup()
-
+class WebApiTest(LocalServiceCase):
     def records(self, event):
         with open(self.log_path, encoding="utf-8") as f:
             return [r for r in map(json.loads, f) if r.get("link") == "web" and r.get("event") == event]
