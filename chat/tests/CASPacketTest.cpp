@@ -8,6 +8,7 @@
 
 #include "chat/CASPacket.h"
 #include "common/Buffer.h"
+#include "testsupport/NullPacket.h"
 
 namespace {
 
@@ -192,16 +193,7 @@ TEST(CASPacket, CopyAppendsHeaderAndBodyOfTheSourceWhenAllOfItFits)
     EXPECT_EQ(Field(copy->wLength), 17);
     EXPECT_EQ(0, std::memcmp(copy->GetBuffer(), frame.data(), frame.size()));
 
-    struct Plain : CPacket {
-        BYTE* GetBuffer() const override { return nullptr; }
-        DWORD GetSize() const override { return 0; }
-        BOOL LoadPacket(BYTE*, DWORD) override { return FALSE; }
-        BOOL EncodeBody(CBuffer*) override { return FALSE; }
-        BOOL ReadValue(void*, UINT) override { return FALSE; }
-        BOOL WriteValue(void*, UINT) override { return FALSE; }
-        BOOL ReadString(CString&) override { return FALSE; }
-        BOOL WriteString(const char*) override { return FALSE; }
-    } plain;
+    CNullPacket plain;
     copy->Copy(&plain);
     EXPECT_EQ(Field(copy->wLength), 17);
 
