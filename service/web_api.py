@@ -8,12 +8,16 @@ the request is answered with an error status and the connection closed.
 Web APIs here:
 - POST /act/client.action.php?act=opengl&mac=..&uid=..: the graphics probe's crash report; the
   adapter address and the user id are logged decoded ("+" is a blank), with the body.
-- the hall's pages and update check (hall_pages.py).
+- the hall's pages and update check (hall_pages.py);
+- the room side panels' task web API under /task/ (task_api.py) and reward service under
+  /reward/ (reward_service.py).
 """
 import asyncio
 import urllib.parse
 
 import hall_pages
+import reward_service
+import task_api
 
 MAX_HEAD = 16 * 1024
 MAX_BODY = 1024 * 1024
@@ -91,6 +95,10 @@ class WebApi:
         self.log = log
         self.routes = {"/act/client.action.php": self.client_action}
         self.pages = hall_pages.HallPages(log)
+        self.tasks = task_api.TaskApi(log)
+        self.rewards = reward_service.RewardService(log)
+        self.routes.update(self.tasks.routes())
+        self.routes.update(self.rewards.routes())
 
     async def on_connection(self, reader, writer):
         try:

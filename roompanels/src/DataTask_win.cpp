@@ -1,0 +1,78 @@
+#include "DataTask_win.h"
+
+#include <atomic>
+
+#include "PlayerAttributes_win.h"
+#include "TaskAddresses.h"
+#include "TaskJson.h"
+#include "platform/CodePage.h"
+#include "toolkit/HttpRequest2.h"
+
+namespace {
+
+std::atomic<DWORD> g_exchangeTimeout{6000};
+
+void SetReadable(BOOL* readable, bool value)
+{
+    if (readable) *readable = value ? TRUE : FALSE;
+}
+
+}  // namespace
+
+namespace roompanels {
+
+BOOL PostEmptyRequest(const char* address, CString& reply)
+{
+    CHttpRequest2 client;
+    CHttpRequestThread* exchange = client.CreateRequest(address, nullptr, FALSE);
+    if (exchange == nullptr) return FALSE;
+    const BOOL sent = exchange->SendRequest(CDataTask::ExchangeTimeout());
+    const CString bytes = sent ? exchange->GetResponse() : CString();
+    delete exchange;
+    if (!sent) return FALSE;
+    reply = CString(platform::ConvertCodePage(bytes.GetString(), static_cast<size_t>(bytes.GetLength()), CP_UTF8, CP_ACP));
+    return TRUE;
+}
+
+}  // namespace roompanels
+
+DWORD CDataTask::ExchangeTimeout() { return g_exchangeTimeout.load(); }
+
+void CDataTask::SetExchangeTimeout(DWORD ms) { g_exchangeTimeout.store(ms ? ms : 6000); }
+
+BOOL CDataTask::GetTaskList(DWORD roomId, CTaskList& list, IGameObject* player, const char* base, BOOL* readable)
+{
+    SetReadable(readable, false);
+    CString reply;
+    const CString address = roompanels::TaskListAddress(base, roomId, roompanels::PlayerNumber(player, roompanels::kUserId));
+    if (!roompanels::PostEmptyRequest(address, reply)) return FALSE;
+    SetReadable(readable, roompanels::ReadTaskList(reply.GetString(), static_cast<size_t>(reply.GetLength()), list));
+    return TRUE;
+}
+
+BOOL CDataTask::DrawAward(DWORD taskId, tagDrawAwardReply& result, IGameObject* player, const char* base, BOOL* readable)
+{
+    SetReadable(readable, false);
+    CString reply;
+    const CString address = roompanels::DrawAwardAddress(base, roompanels::PlayerNumber(player, roompanels::kUserId),
+                                                         roompanels::PlayerAthentic(player), taskId);
+    if (!roompanels::PostEmptyRequest(address, reply)) return FALSE;
+    SetReadable(readable, roompanels::ReadDrawAwardReply(reply.GetString(), static_cast<size_t>(reply.GetLength()), result));
+    return TRUE;
+}
+
+BOOL CDataTask::GetUserTask(DWORD taskId, sTaskAttrib& task, IGameObject* player, const char* base, BOOL* readable)
+{
+    SetReadable(readable, false);
+    CString reply;
+    const CString address = roompanels::UserTaskAddress(base, roompanels::PlayerNumber(player, roompanels::kUserId), taskId);
+    if (!roompanels::PostEmptyRequest(address, reply)) return FALSE;
+    SetReadable(readable, roompanels::ReadUserTask(reply.GetString(), static_cast<size_t>(reply.GetLength()), task));
+    return TRUE;
+}
+
+CDataTask& TheDataTask()
+{
+    static CDataTask client;
+    return client;
+}
