@@ -10,6 +10,8 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
+import view_images
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 CLEAR = (0, 0, 0, 0)
@@ -153,6 +155,10 @@ PNGS = {
 
 # Bitmaps by number (the views' skin pieces).
 BITMAPS = {}
+
+# The match room and anti-cheat views' images (view_images.py).
+PNGS.update(view_images.PNGS)
+BITMAPS.update(view_images.BITMAPS)
 
 
 def main():
