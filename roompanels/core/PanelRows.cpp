@@ -42,7 +42,7 @@ void TakeTaskState(tagTaskItem& row, const sTaskAttrib& next)
     row.completednum = next.completednum;
 }
 
-bool ShowsClaimButton(int acceptType) { return acceptType == 2 || acceptType == 4; }
+bool ShowsClaimButton(int acceptType) { return acceptType != 1; }
 
 bool AcceptsClick(int acceptType) { return acceptType != 1; }
 

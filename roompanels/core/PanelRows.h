@@ -48,8 +48,8 @@ bool AnyClaimable(const CTaskRows& rows);
 // A claim's next task that is the claimed one again: the row takes its state in place.
 void TakeTaskState(tagTaskItem& row, const sTaskAttrib& next);
 
-// Rows of these accept types show a claim button (rows of the other types but 1 are accepted
-// by a click on the same place).
+// Rows of every accept type but 1 are accepted by a click on their claim button, so each of
+// them shows it (1: never accepted here, no button, no click).
 bool ShowsClaimButton(int acceptType);
 bool AcceptsClick(int acceptType);
 

@@ -61,11 +61,12 @@ TEST(PanelRows, RowOfATaskAndItsStateInPlace)
 
 TEST(PanelRows, AcceptTypes)
 {
+    // A row that a click accepts shows the button it is clicked on (types 3 and others too).
     const struct {
         int type;
         bool button;
         bool click;
-    } cases[] = {{1, false, false}, {2, true, true}, {3, false, true}, {4, true, true}, {0, false, true}};
+    } cases[] = {{1, false, false}, {2, true, true}, {3, true, true}, {4, true, true}, {0, true, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(ShowsClaimButton(c.type), c.button) << c.type;
         EXPECT_EQ(AcceptsClick(c.type), c.click) << c.type;

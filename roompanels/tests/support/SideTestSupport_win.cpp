@@ -17,9 +17,10 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms)
 
 bool WaitForSideWorkers(DWORD ms) { return PumpUntil([] { return roompanels::RunningSideWorkers() == 0; }, ms); }
 
-CRecordingView::CRecordingView(Handler handler) : m_handler(std::move(handler))
+CRecordingView::CRecordingView(Handler handler, CWnd* parent) : m_handler(std::move(handler))
 {
-    CreateEx(0, nullptr, "side view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 600), nullptr, 0);
+    const DWORD style = parent ? WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    CreateEx(0, nullptr, "side view", style, CRect(0, 0, 300, 600), parent, parent ? 1 : 0);
     m_token.Open(m_hWnd);
 }
 

@@ -17,13 +17,14 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
 // Runs the thread's messages until every side worker has ended; false after ms.
 bool WaitForSideWorkers(DWORD ms = 15000);
 
-// A top-level window standing in for a view: it holds a token for the workers and hands every
-// message at or above WM_USER to its handler (returning the handler's result).
+// A window standing in for a view (top-level, or a child of parent when one is given): it holds
+// a token for the workers and hands every message at or above WM_USER to its handler (returning
+// the handler's result).
 class CRecordingView : public CWnd {
 public:
     typedef std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam)> Handler;
 
-    explicit CRecordingView(Handler handler = Handler());
+    explicit CRecordingView(Handler handler = Handler(), CWnd* parent = nullptr);
     ~CRecordingView() override;
 
     roompanels::ViewToken Token() const { return m_token.Get(); }

@@ -1,0 +1,443 @@
+// Acceptances: the box hands a click to the panel, which copies what it needs of the row, runs
+// the remark dialog where the type asks for one (the panel or the box may go meanwhile: after
+// the dialog nothing of them is touched unless the panel still lives, and the row is found again
+// by its type and item id) and accepts on a worker. The worker's answer comes back through the
+// panel's token; the row is taken away when it is still there, and the reply is queued and shown
+// from the panel's own message loop, so the worker is never held by a message box.
+#include "RewardPanel_win.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "DataReward_win.h"
+#include "Dlg_Remark_win.h"
+#include "PanelGdi_win.h"
+#include "PanelLayout.h"
+#include "PanelMessages_win.h"
+#include "PlayerAttributes_win.h"
+#include "RewardTexts.h"
+#include "RoomPanelsModule_win.h"
+#include "WebAddress_win.h"
+#include "platform/win/ResourceHandle.h"
+#include "sharedviews/DynMessageBox.h"
+
+using namespace roompanels;
+
+namespace {
+
+constexpr COLORREF kRowText = RGB(107, 118, 122);
+constexpr COLORREF kSeparator = RGB(181, 187, 190);
+constexpr int kRowLineGap = 4;
+constexpr int kButtonInset = 60;  // the text's right edge is this much further in beside a button
+constexpr int kDeviceId = 10;
+
+// Repeats an image along one edge between two corner pieces; the last piece lies flush against
+// the far corner.
+void TileRow(CDC* dc, const CPngImage& image, int from, int to, int y)
+{
+    const int step = image.GetWidth();
+    if (step <= 0) return;
+    for (int x = from; x < to; x += step) image.DrawImage(dc, std::min(x, to - step), y);
+}
+
+void TileColumn(CDC* dc, const CPngImage& image, int x, int from, int to)
+{
+    const int step = image.GetHeight();
+    if (step <= 0) return;
+    for (int y = from; y < to; y += step) image.DrawImage(dc, x, std::min(y, to - step));
+}
+
+// A horizontal gradient of two pixels from one colour to another.
+void Gradient(HDC dc, int left, int right, int top, COLORREF from, COLORREF to)
+{
+    TRIVERTEX corners[2] = {
+        {left, top, static_cast<COLOR16>(GetRValue(from) << 8), static_cast<COLOR16>(GetGValue(from) << 8),
+         static_cast<COLOR16>(GetBValue(from) << 8), 0},
+        {right, top + 2, static_cast<COLOR16>(GetRValue(to) << 8), static_cast<COLOR16>(GetGValue(to) << 8),
+         static_cast<COLOR16>(GetBValue(to) << 8), 0},
+    };
+    GRADIENT_RECT rect{0, 1};
+    ::GradientFill(dc, corners, 2, &rect, 1, GRADIENT_FILL_RECT_H);
+}
+
+}  // namespace
+
+// ---- CRewardBox ----
+
+CRewardPanel* CRewardBox::Panel() const { return static_cast<CRewardPanel*>(m_pPanel); }
+
+void CRewardBox::DrawCaption(CDC*) {}
+
+void CRewardBox::DrawBody(CDC* dc)
+{
+    CTaskBox::DrawBody(dc);
+    RECT client{};
+    GetClientRect(&client);
+    const int width = client.right;
+    const int height = client.bottom;
+    const CPngImage& topLeft = PanelImage("TASKBOXN_TL");
+    const CPngImage& bottomLeft = PanelImage("TASKBOX_BL");
+    if (height > topLeft.GetHeight()) {
+        const CPngImage& topRight = PanelImage("TASKBOXN_TR");
+        topLeft.DrawImage(dc, 0, 0);
+        TileRow(dc, PanelImage("TASKBOXN_TM"), topLeft.GetWidth(), width - topRight.GetWidth(), 0);
+        topRight.DrawImage(dc, width - topRight.GetWidth(), 0);
+    }
+    const CPngImage& left = PanelImage("TASKBOX_ML");
+    const CPngImage& right = PanelImage("TASKBOX_MR");
+    TileColumn(dc, left, 0, topLeft.GetHeight(), height - bottomLeft.GetHeight());
+    TileColumn(dc, right, width - right.GetWidth(), topLeft.GetHeight(), height - bottomLeft.GetHeight());
+    if (height > bottomLeft.GetHeight()) {
+        const CPngImage& bottomRight = PanelImage("TASKBOX_BR");
+        const int y = height - bottomLeft.GetHeight();
+        bottomLeft.DrawImage(dc, 0, y);
+        TileRow(dc, PanelImage("TASKBOX_BM"), bottomLeft.GetWidth(), width - bottomRight.GetWidth(), y);
+        bottomRight.DrawImage(dc, width - bottomRight.GetWidth(), y);
+    }
+}
+
+RECT CRewardBox::InnerRect() const
+{
+    RECT client{};
+    GetClientRect(&client);
+    ::InflateRect(&client, -kMargin, -kMargin);
+    return client;
+}
+
+int CRewardBox::TextRight(const tagRewardItem& row, const RECT& inner) const
+{
+    return ShowsClaimButton(row.accepttype) ? inner.right - kButtonInset : inner.right;
+}
+
+int CRewardBox::MeasureRow(const tagRewardItem& row)
+{
+    HDC screen = ::GetDC(m_hWnd);
+    CWrapPainter painter(screen, PanelFonts().normal);
+    const RECT inner = InnerRect();
+    const int height = painter.Measure(row.text, inner.left, TextRight(row, inner), kRowLineGap);
+    ::ReleaseDC(m_hWnd, screen);
+    return height;
+}
+
+void CRewardBox::SetEntry(const sRewardTotal& entry)
+{
+    m_nAmount = entry.total;
+    m_nCid = entry.cid;
+    m_nAcceptType = entry.accepttype;
+    m_nRemarkType = entry.remarktype;
+    m_strAward = FixedText(entry.award, sizeof entry.award);
+    m_strUnit = FixedText(entry.unit, sizeof entry.unit);
+    m_strTitle = FixedText(entry.title, sizeof entry.title);
+    UpdateTitle();
+}
+
+void CRewardBox::UpdateTitle()
+{
+    const CString title = RewardBoxTitle(m_strAward, m_nAmount, m_strUnit);
+    CString current;
+    GetWindowText(current);
+    if (current.Compare(title) != 0) SetWindowText(title);
+}
+
+void CRewardBox::AddRow(const sRewardItem& item)
+{
+    tagRewardItem row;
+    row.text = RewardRowText(LocalRowTime(item.time), FixedText(item.detail, sizeof item.detail));
+    row.id = item.id;
+    row.count = item.count;
+    row.cid = m_nCid;
+    row.accepttype = m_nAcceptType;
+    row.remarktype = m_nRemarkType;
+    row.title = m_strTitle;
+    row.height = MeasureRow(row);
+    m_Items.Add(row);
+    SetHeight((m_nContentHeight ? m_nContentHeight : kMargin) + row.height + kMargin);
+}
+
+void CRewardBox::RemoveAcceptedRow(int row)
+{
+    if (row < 0 || row >= m_Items.GetCount()) return;
+    m_nAmount -= m_Items[row].count;
+    UpdateTitle();
+    if (m_Items.GetCount() == 1) {
+        m_Items.RemoveAll();
+        SetHeight(0);
+        SetExpanded(FALSE);
+    } else {
+        const int height = m_Items[row].height;
+        m_Items.RemoveAt(row);
+        SetHeight(m_nContentHeight - (height + kMargin));
+    }
+    Invalidate(FALSE);
+}
+
+RECT CRewardBox::ClaimRect(int row) const
+{
+    RECT client{};
+    GetClientRect(&client);
+    const RECT inner = InnerRect();
+    int top = inner.top;
+    for (int n = 0; n < row && n < m_Items.GetCount(); ++n) top += m_Items[n].height + kMargin;
+    const CPngImage& button = PanelImage("RECV_REWARD_A");
+    const int height = row < m_Items.GetCount() ? m_Items[row].height : 0;
+    const int x = client.right - button.GetWidth() - 5;
+    const int y = top + (height - button.GetHeight()) / 2;
+    return RECT{x, y, x + button.GetWidth(), y + button.GetHeight()};
+}
+
+int CRewardBox::HitClaimButton(POINT point) const
+{
+    for (int row = 0; row < m_Items.GetCount(); ++row) {
+        if (!AcceptsClick(m_Items[row].accepttype)) continue;
+        const RECT rect = ClaimRect(row);
+        if (::PtInRect(&rect, point)) return row;
+    }
+    return -1;
+}
+
+void CRewardBox::DrawContent(CDC* dc, const RECT& client)
+{
+    const RECT inner = InnerRect();
+    const CPngImage& button = PanelImage("RECV_REWARD_A");
+    CWrapPainter painter(dc->GetSafeHdc(), PanelFonts().normal);
+    int top = inner.top;
+    int grown = 0;
+    for (int n = 0; n < m_Items.GetCount(); ++n) {
+        tagRewardItem& row = m_Items[n];
+        const int right = TextRight(row, inner);
+        // The height the text takes, not what the box has room for: a box too short for its
+        // text grows once, and then its paint measures the same again.
+        const int height = painter.Measure(row.text, inner.left, right, kRowLineGap);
+        if (height != row.height) {
+            grown += height - row.height;
+            row.height = height;
+        }
+        painter.Draw(row.text, RECT{inner.left, top, right, top + height}, kRowLineGap, kRowText);
+        if (ShowsClaimButton(row.accepttype))
+            button.DrawImage(dc, client.right - button.GetWidth() - 5, top + (height - button.GetHeight()) / 2);
+        if (n + 1 < m_Items.GetCount()) {
+            const int middle = (inner.left + inner.right) / 2;
+            Gradient(dc->GetSafeHdc(), inner.left, middle, top + height + kMargin / 2 - 1, kBackground, kSeparator);
+            Gradient(dc->GetSafeHdc(), middle, inner.right, top + height + kMargin / 2 - 1, kSeparator, kBackground);
+        }
+        top += height + kMargin;
+    }
+    if (grown != 0) SetHeight(m_nContentHeight + grown);
+}
+
+LRESULT CRewardBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_LBUTTONUP: {
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const int row = HitClaimButton(point);
+        // The panel may delete this box while it accepts: nothing of the box is used after.
+        if (row >= 0 && Panel()) Panel()->Accept(m_nIndex, row);
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (Panel() && Panel()->PendingAcceptances() > 0) {
+            ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return CTaskBox::WindowProc(message, wParam, lParam);
+}
+
+// ---- CRewardPanel ----
+
+struct CRewardPanel::Acceptance {
+    unsigned generation = 0;
+    int cid = 0;
+    int itemId = 0;
+    BOOL exchanged = FALSE;
+    sAcceptRewardResponse reply;
+};
+
+CRewardPanel::CRewardPanel() = default;
+
+CRewardPanel::~CRewardPanel() { m_token.Revoke(); }
+
+BOOL CRewardPanel::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    if (!CTaskPanel::Create(style, rect, parent, id)) return FALSE;
+    m_token.Open(m_hWnd);
+    return TRUE;
+}
+
+void CRewardPanel::OnDestroy()
+{
+    m_token.Revoke();
+    CTaskPanel::OnDestroy();
+}
+
+void CRewardPanel::SetSource(IGameObject* player, const char* base)
+{
+    m_pPlayer = player;
+    m_strBase = base;
+}
+
+void CRewardPanel::SetState(int state)
+{
+    m_nState = state;
+    RecalcLayout();
+}
+
+bool CRewardPanel::BoxesShown() const { return m_nState == kBoxes; }
+
+void CRewardPanel::Clear()
+{
+    ++m_nGeneration;
+    m_Boxes.RemoveAll();
+    RemoveAllBoxes(TRUE);
+}
+
+CRewardBox* CRewardPanel::AddBox(const sRewardTotal& entry)
+{
+    auto* box = new CRewardBox;
+    if (!box->Create(this, 0, "", 0)) {
+        delete box;
+        return nullptr;
+    }
+    box->SetEntry(entry);
+    box->m_nIndex = m_Boxes.GetCount();
+    CTaskPanel::AddBox(box);
+    m_Boxes.Add(box);
+    return box;
+}
+
+LRESULT CRewardPanel::Fill(const sGetTotalResponse* totals, const CArrayTemplate<sGetItemResponse*>* items)
+{
+    if (totals == nullptr || totals->len == kRewardFetchFailed) {
+        Clear();
+        SetState(kFailed);
+        return 0;
+    }
+    Clear();
+    for (int n = 0; items != nullptr && n < items->GetCount(); ++n) {
+        const sGetItemResponse* record = (*items)[n];
+        if (record == nullptr || EntryCount(record->len) == 0) continue;
+        const int entry = FindTotalsEntry(*totals, record->i[0].type);
+        if (entry < 0) continue;
+        CRewardBox* box = AddBox(totals->i[entry]);
+        if (box == nullptr) continue;
+        for (int item = 0; item < EntryCount(record->len); ++item) box->AddRow(record->i[item]);
+    }
+    // Nothing to show is "no rewards", whether no type had items or none of them matched.
+    SetState(m_Boxes.GetCount() > 0 ? kBoxes : kEmpty);
+    return 1;
+}
+
+void CRewardPanel::Accept(int boxIndex, int rowIndex)
+{
+    const DWORD uid = PlayerNumber(m_pPlayer, kUserId);
+    if (m_pPlayer == nullptr || uid == 0 || boxIndex < 0 || boxIndex >= m_Boxes.GetCount()) return;
+    const CRewardBox* box = m_Boxes[boxIndex];
+    if (rowIndex < 0 || rowIndex >= box->m_Items.GetCount()) return;
+    const tagRewardItem row = box->m_Items[rowIndex];
+    CString remark;
+    const ViewToken token = m_token.Get();
+    if (!token) return;
+    if (row.remarktype != 0) {
+        std::weak_ptr<int> alive = m_life;
+        CDlg_Remark dialog(this);
+        dialog.m_strPrompt = row.title;
+        INT_PTR answer;
+        {
+            CResourceSwitch resources(Module());
+            answer = dialog.DoModal();
+        }
+        // The panel may have gone with its view while the dialog ran.
+        if (alive.expired() || answer != IDOK) return;
+        remark = dialog.m_strRemark;
+    }
+    auto acceptance = std::make_shared<Acceptance>();
+    acceptance->generation = m_nGeneration;
+    acceptance->cid = row.cid;
+    acceptance->itemId = row.id;
+    IGameObject* player = m_pPlayer;
+    const CString base = m_strBase;
+    const bool started = StartSideWorker([=] {
+        acceptance->exchanged = TheDataReward().AcceptReward(uid, row.cid, row.id, row.remarktype, remark, kDeviceId,
+                                                             acceptance->reply, player, base);
+        token->Send(WM_PANEL_ACCEPTED, 0, reinterpret_cast<LPARAM>(acceptance.get()));
+    });
+    if (started) ++m_nPending;
+}
+
+void CRewardPanel::OnAccepted(const Acceptance& acceptance)
+{
+    if (m_nPending > 0) --m_nPending;
+    if (!acceptance.exchanged) return;
+    if (acceptance.reply.ret == 1 && acceptance.generation == m_nGeneration) {
+        for (int n = 0; n < m_Boxes.GetCount(); ++n) {
+            CRewardBox* box = m_Boxes[n];
+            if (box->m_nCid != acceptance.cid) continue;
+            for (int row = 0; row < box->m_Items.GetCount(); ++row)
+                if (box->m_Items[row].id == acceptance.itemId) box->RemoveAcceptedRow(row);
+        }
+    }
+    m_replies.emplace_back(acceptance.reply.message, acceptance.reply.url);
+    PostMessage(WM_PANEL_SHOW_REPLIES);
+}
+
+void CRewardPanel::ShowReplies()
+{
+    if (m_bShowing) return;
+    m_bShowing = true;
+    std::weak_ptr<int> alive = m_life;
+    while (!m_replies.empty()) {
+        const auto reply = m_replies.front();
+        m_replies.pop_front();
+        if (reply.second.IsEmpty()) {
+            ShowMessage(reply.first, 0, MB_OK);
+        } else if (ShowMessage(reply.first, 0, MB_OKCANCEL) == IDOK) {
+            OpenWebAddress(reply.second);
+        }
+        if (alive.expired()) return;  // the panel went while the box was up
+    }
+    m_bShowing = false;
+}
+
+bool CRewardPanel::PaintInsteadOfBoxes(CDC* dc, const RECT& inner)
+{
+    static const char* const texts[] = {nullptr, "加载中，请稍候...", "系统繁忙，请稍后再试！",
+                                        "暂无可领取的奖品！建议您参与我们的活动或比赛！"};
+    if (m_nState < kLoading || m_nState > kEmpty) return false;
+    const char* text = texts[m_nState];
+    tagStateLine lines[2];
+    const int count = StateTextLines(text, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top,
+                                     true, lines);
+    HGDIOBJ old = dc->SelectObject(PanelFonts().normal);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(RGB(0, 0, 0));
+    for (int n = 0; n < count; ++n) dc->TextOut(lines[n].x, lines[n].y, text + lines[n].offset, lines[n].length);
+    dc->SelectObject(old);
+    return true;
+}
+
+LRESULT CRewardPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PANEL_ACCEPTED:
+        OnAccepted(*reinterpret_cast<const Acceptance*>(lParam));
+        return 1;
+    case WM_PANEL_SHOW_REPLIES:
+        ShowReplies();
+        return 0;
+    case WM_SETCURSOR:
+        if (m_nPending > 0) {
+            ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return CTaskPanel::WindowProc(message, wParam, lParam);
+}
