@@ -24,14 +24,6 @@ namespace {
 
 using namespace roompanels;
 
-// The ticket words the service gives a user (its logon token, high word first).
-void TicketWords(DWORD user, DWORD& high, DWORD& low)
-{
-    const unsigned long long token = (user * 0x9E3779B97F4A7C15ull + 0x0123456789ABCDEFull);
-    high = static_cast<DWORD>(token >> 32);
-    low = static_cast<DWORD>(token);
-}
-
 class LocalService : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,7 +60,7 @@ protected:
     void UsePlayer(DWORD user)
     {
         DWORD high = 0, low = 0;
-        TicketWords(user, high, low);
+        ServiceTicketWords(user, high, low);
         m_player.reset(new CFakePlayer(user, ("S" + std::to_string(user)).c_str(), high, low));
     }
 

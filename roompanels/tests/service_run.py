@@ -25,7 +25,7 @@ def main():
                    ROOMPANELS_WEB="http://127.0.0.1:%d" % service.ports["web"],
                    ROOMPANELS_STALL="http://127.0.0.1:%d/" % service.ports["stall"])
         program = subprocess.run([os.path.join(REPO, "cmake", "wine-run"), "roompanels_win_tests.exe",
-                                  "--gtest_filter=LocalService.*", "--gtest_brief=1"],
+                                  "--gtest_filter=LocalService*.*", "--gtest_brief=1"],
                                  cwd=args.bin, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                  timeout=600)
         output = program.stdout.decode("utf-8", "replace")

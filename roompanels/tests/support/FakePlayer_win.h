@@ -7,6 +7,14 @@
 
 #include "host/GameObject.h"
 
+// The ticket words the local service gives a user (its logon token, high word first).
+inline void ServiceTicketWords(DWORD user, DWORD& high, DWORD& low)
+{
+    const unsigned long long token = (user * 0x9E3779B97F4A7C15ull + 0x0123456789ABCDEFull);
+    high = static_cast<DWORD>(token >> 32);
+    low = static_cast<DWORD>(token);
+}
+
 class CFakePlayer : public IGameObject {
 public:
     CFakePlayer() = default;
