@@ -10,12 +10,20 @@ set(korvaline_sources
   src/MainFrameInput_win.cpp
   src/MainFrameLayout_win.cpp
   src/MainFramePanes_win.cpp
+  src/MainFrameRoomEntry_win.cpp
+  src/MainFrameRoomList_win.cpp
   src/MainFrameRooms_win.cpp
   src/MainFrameSeams_win.cpp
   src/WebBase_win.cpp
+  src/GameRoomUI_win.cpp
+  src/MatchRequest_win.cpp
+  src/RoomContainer_win.cpp
+  src/RoomSingleRowUI_win.cpp
+  src/TextMeasure_win.cpp
 )
 set(korvaline_libraries hall_core module_interfaces quenterbrooke dataengine_interfaces brennomastic ui
-                        toolkit_shadow toolkit_config toolkit_browser toolkit_component platform_win pellucinor
+                        toolkit_shadow toolkit_config toolkit_browser toolkit_component toolkit_http platform_win
+                        pellucinor
                         comctl32 shell32 ws2_32)
 
 add_library(korvaline SHARED ${korvaline_sources} src/Korvaline_win.cpp Korvaline.rc)

@@ -1,12 +1,10 @@
-"""The hall's web pages and its update check, answered on the web listener (web_api.py).
+"""The hall's web pages, answered on the web listener (web_api.py).
 
 Pages (GET, small HTML pages in UTF-8 that name what they stand for):
 - /index/index-new.htm and /index/index-right.htm: the hall's main page and right column;
 - /game/<id>.htm and /match/<id>.htm: the detail pages the server tree names (install/
   Quorradine.xml, the same file the server-tree stand-in reads), a game's page listing its rooms;
 - the player-centre and other pages of the settings the run writes (/v2/..., /pay/..., /vip/...).
-The update check of the download service (GET /update/check.php?version=..&gid=..) answers
-{"count":0}: nothing waits to be downloaded.
 """
 import html
 import os
@@ -52,7 +50,7 @@ class HallPages:
         self.games, self.matches = read_tree(tree)
 
     def answers(self, path):
-        return path in TITLES or PAGE_PATH.match(path) is not None or path == "/update/check.php"
+        return path in TITLES or PAGE_PATH.match(path) is not None
 
     def answer(self, request):
         status, body = self.lookup(request)
@@ -62,8 +60,6 @@ class HallPages:
     def lookup(self, request):
         if request.method != "GET":
             return 404, b""
-        if request.path == "/update/check.php":
-            return 200, b'{"count":0}\n'
         if request.path in TITLES:
             return 200, page(TITLES[request.path], ["本页由本地服务提供。"])
         match = PAGE_PATH.match(request.path)

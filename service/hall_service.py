@@ -26,6 +26,7 @@ import struct
 import sys
 import time
 
+import room_server
 import web_api
 
 MAGIC = b"KQ"
@@ -247,7 +248,8 @@ class Service:
         self.log = Log(args.log)
         self.slow_seconds = args.slow_seconds
         self.ports = {}
-        self.web = web_api.WebApi(self.log)
+        self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab)
+        self.rooms = room_server.RoomServer(self.log, web_api.hall_pages.TREE)
 
     async def on_logon(self, reader, writer):
         await LogonLink(self, reader, writer).run()
@@ -352,6 +354,8 @@ class Service:
             servers.append(("socks-proxy", self.on_socks_proxy, self.args.socks_proxy_port))
         if self.args.web_port is not None:
             servers.append(("web", self.web.on_connection, self.args.web_port))
+        if self.args.room_port is not None:
+            servers.append(("room", self.rooms.on_connection, self.args.room_port))
         started = []
         for name, handler, port in servers:
             server = await asyncio.start_server(handler, host, port)
@@ -372,6 +376,10 @@ def parse_args(argv):
     parser.add_argument("--socks-proxy-port", type=int, help="also run a SOCKS5 proxy double")
     parser.add_argument("--web-port", type=int, help="also answer the web APIs (web_api.py) on this port")
     parser.add_argument("--stall-port", type=int, help="also run a listener that never answers")
+    parser.add_argument("--room-port", type=int, help="also run the room server the room views connect to")
+    parser.add_argument("--programs", help="the Windows build's bin folder, whose programs go into the cabinets")
+    parser.add_argument("--tamper-cab", type=int, action="append", default=[],
+                        help="serve this id's cabinet altered (the check still names the true digest)")
     parser.add_argument("--proxy-user", default="", help="credentials the proxy doubles require")
     parser.add_argument("--proxy-password", default="")
     parser.add_argument("--slow-seconds", type=float, default=SLOW_SECONDS)

@@ -8,7 +8,8 @@ the request is answered with an error status and the connection closed.
 Web APIs here:
 - POST /act/client.action.php?act=opengl&mac=..&uid=..: the graphics probe's crash report; the
   adapter address and the user id are logged decoded ("+" is a blank), with the body.
-- the hall's pages and update check (hall_pages.py);
+- the hall's pages (hall_pages.py), the download service's update check and cabinets
+  (updates.py) and the match rows' API (match_api.py);
 - the room side panels' task web API under /task/ (task_api.py) and reward service under
   /reward/ (reward_service.py).
 """
@@ -16,8 +17,10 @@ import asyncio
 import urllib.parse
 
 import hall_pages
+import match_api
 import reward_service
 import task_api
+import updates
 
 MAX_HEAD = 16 * 1024
 MAX_BODY = 1024 * 1024
@@ -91,7 +94,7 @@ def response(status, body=b"", close=False):
 
 
 class WebApi:
-    def __init__(self, log):
+    def __init__(self, log, programs=None, tampered=()):
         self.log = log
         self.routes = {"/act/client.action.php": self.client_action}
         self.pages = hall_pages.HallPages(log)
@@ -99,6 +102,8 @@ class WebApi:
         self.rewards = reward_service.RewardService(log)
         self.routes.update(self.tasks.routes())
         self.routes.update(self.rewards.routes())
+        self.handlers = [self.pages, updates.Updates(log, hall_pages.TREE, programs, tampered),
+                         match_api.MatchApi(log, hall_pages.TREE)]
 
     async def on_connection(self, reader, writer):
         try:
@@ -124,8 +129,9 @@ class WebApi:
 
     def answer(self, request):
         route = self.routes.get(request.path)
-        if route is None and self.pages.answers(request.path):
-            return self.pages.answer(request)
+        for handler in self.handlers:
+            if route is None and handler.answers(request.path):
+                return handler.answer(request)
         if route is None:
             self.log.write(link="web", event="request", method=request.method, target=request.target, status=404)
             return 404, b""

@@ -216,6 +216,79 @@ def tab_close():
     return strip(16, 16, paint)
 
 
+# Room lists --------------------------------------------------------------------------------
+
+def room_list_background():
+    """Behind the groups of a room list (stretched): a pale field."""
+    return gradient(16, 64, (250, 252, 255), (240, 245, 251))
+
+
+def room_row():
+    """A row's nine-grid, 16 x 16: white between side edges; its bottom rows the group's
+    rounded bottom edge (only the last row shows them)."""
+    image = Image.new("RGBA", (16, 16), CLEAR)
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, -6, 15, 15], 3, fill=rgba((255, 255, 255)), outline=rgba(EDGE))
+    return image
+
+
+def group_title():
+    """A group's title bar, 12 x 29: a light blue band with rounded corners; an open group uses
+    its top 25 rows, so the rows below continue it."""
+    image = Image.new("RGBA", (12, 29), CLEAR)
+    band = gradient(12, 29, (236, 244, 252), (206, 224, 244))
+    mask = Image.new("L", (12, 29), 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, 11, 28], 4, fill=255)
+    image.paste(band, (0, 0), mask)
+    ImageDraw.Draw(image).rounded_rectangle([0, 0, 11, 28], 4, outline=rgba(EDGE))
+    return image
+
+
+def row_button():
+    """The rows' "进入" button: a four-cell strip of 12 x 12 rounded orange cells (normal, hot,
+    pushed, disabled); the text is the button's own."""
+    def paint(draw, w, h, cell):
+        colour = cell_colour(cell, (240, 130, 40), (250, 158, 70), (214, 104, 24), (180, 180, 180))
+        draw.rounded_rectangle([0, 0, w - 1, h - 1], 4, fill=rgba(colour),
+                               outline=rgba(tuple(max(0, c - 40) for c in colour)))
+    return strip(12, 12, paint)
+
+
+def group_arrow():
+    """The expand arrow, two 10 x 5 pieces: open (points up: closes), closed (points down)."""
+    image = Image.new("RGBA", (20, 5), CLEAR)
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(0, 4), (4, 0), (5, 0), (9, 4)], fill=rgba(DARK))
+    draw.polygon([(10, 0), (19, 0), (15, 4), (14, 4)], fill=rgba(DARK))
+    return image
+
+
+def row_separator():
+    """The dotted line between rows, 4 x 1, tiled."""
+    image = Image.new("RGBA", (4, 1), CLEAR)
+    image.putpixel((0, 0), rgba((200, 212, 226)))
+    image.putpixel((1, 0), rgba((200, 212, 226)))
+    return image
+
+
+def row_highlight(fill, outline):
+    """A row's hover or pressed image, 12 x 31; the last row's has rounded bottom corners."""
+    image = Image.new("RGBA", (12, 31), CLEAR)
+    ImageDraw.Draw(image).rounded_rectangle([0, -4, 11, 30], 3, fill=rgba(fill), outline=rgba(outline))
+    return image
+
+
+def room_list_images():
+    save(room_list_background(), 10043)
+    save(room_row(), 10044)
+    save(group_title(), 10045)
+    save(row_button(), 10046)
+    save(group_arrow(), 10047)
+    save(row_separator(), 10059)
+    save(row_highlight((204, 226, 250), BLUE), 10104)
+    save(row_highlight((234, 243, 252), (176, 204, 236)), 10105)
+
+
 # Shadows -----------------------------------------------------------------------------------
 
 def shade(width, height, falloff):
@@ -324,6 +397,7 @@ def main():
     save(highlight(), 10050)
     save(tab_mark(), 10054)
     save(tab_close(), 10042)
+    room_list_images()
     shadow_images()
     save(text_button("切换帐号", 135, 41, (70, 140, 220)), 10035)
     save(text_button("离开大厅", 135, 41, (230, 110, 40)), 10036)

@@ -1,6 +1,7 @@
 #include "HallRoomTab_win.h"
 
 #include "FrameMessages.h"
+#include "TextMeasure_win.h"
 
 namespace {
 
@@ -39,21 +40,6 @@ public:
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-// Width of text in the font, as DrawText measures it.
-int MeasureText(CHostManagerUI* manager, const char* text)
-{
-    if (!manager) return 0;
-    TUIFontInfo* font = manager->FindFont(kTabFont, kTabFontSize, false, false, false);
-    if (!font) font = manager->AddFont(kTabFont, kTabFontSize, false, false, false);
-    HDC dc = manager->GetPaintDC();
-    if (!font || !dc) return 0;
-    HGDIOBJ old = ::SelectObject(dc, font->hFont);
-    RECT rect{0, 0, 0, 0};
-    ::DrawTextA(dc, text, -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, old);
-    return rect.right - rect.left;
-}
-
 }  // namespace
 
 void CRoomTabSingle::SetContent(const char* text, HICON icon, bool ownIcon, BOOL closable)
@@ -75,7 +61,7 @@ void CRoomTabSingle::SetContent(const char* text, HICON icon, bool ownIcon, BOOL
         label->SetPushedTextColor(0, 0, 0);
         label->SetHotTextColor(0, 0, 0);
     }
-    m_nTextWidth = MeasureText(m_pManager, shown.c_str());
+    m_nTextWidth = MeasureTextWidth(m_pManager, kTabFont, kTabFontSize, false, shown.c_str());
 
     if (icon) {
         m_pIcon = new CIconImageUI;

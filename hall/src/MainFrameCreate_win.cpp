@@ -230,9 +230,9 @@ void CMainFrame::AddListControls()
     m_pTabStrip->AddTab("游戏大厅", m_hIcon, FALSE, TAB_HOME);
     m_pRoomListFrame = MakeNineGrid(m_pRoot, 10048, 12, 12, 4, 1);
     m_pRoomListFrame->SetNoTopRow(true);
-    m_pMainRoomList = AddControl(m_pRoot, new CRoomContainer);
+    m_pMainRoomList = AddControl(m_pRoot, new CRoomContainer(g_hKorvaline));
     m_pMainRoomList->SetVisible(false);
-    m_pSecondRoomList = AddControl(m_pRoot, new CRoomContainer);
+    m_pSecondRoomList = AddControl(m_pRoot, new CRoomContainer(g_hKorvaline));
 }
 
 bool CMainFrame::LoadServerTree()

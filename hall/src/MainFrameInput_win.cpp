@@ -130,7 +130,7 @@ void CMainFrame::OnTabClosed(int type)
 {
     if (type == TAB_ROOM_LIST) {
         if (m_pMainRoomList) {
-            m_pMainRoomList->Empty();
+            m_pMainRoomList->ClearGroups();
             m_pMainRoomList->SetVisible(false);
         }
     } else if (type == TAB_DETAIL) {
@@ -163,9 +163,10 @@ void CMainFrame::OnTimer(UINT_PTR id)
         ReenterLastRoom();
         break;
     case TIMER_MATCH_ROWS:
+        OnMatchRowsTimer();
+        break;
     case TIMER_MATCH_DETAIL:
-        // The room list's own timers (its match rows).
-        if (id == TIMER_MATCH_DETAIL) KillTimer(TIMER_MATCH_DETAIL);
+        OnMatchDetailTimer();
         break;
     default:
         break;

@@ -22,6 +22,11 @@ void Place(CControlUI* control, const RECT& rect)
     if (control) control->SetPos(rect);
 }
 
+void PlaceList(CRoomContainer* list, const RECT& rect)
+{
+    if (list) list->SetListPos(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
 void Defer(HDWP& positions, HWND window, const RECT& rect)
 {
     if (!positions || !window || !::IsWindow(window)) return;
@@ -101,8 +106,8 @@ void CMainFrame::LayoutFrame(UINT sizeType, int W, int H)
         m_pTabStrip->SetTabPos(l.tabStrip.left, l.tabStrip.top, l.tabStrip.right - l.tabStrip.left,
                                l.tabStrip.bottom - l.tabStrip.top);
     Place(m_pRoomListFrame, l.roomListFrame);
-    Place(m_pMainRoomList, l.mainRoomList);
-    Place(m_pSecondRoomList, l.secondRoomList);
+    PlaceList(m_pMainRoomList, l.mainRoomList);
+    PlaceList(m_pSecondRoomList, l.secondRoomList);
     if (IQuorradine* tree = m_ServerTreeHelper.GetInterface())
         tree->MoveTreeView(l.treeView.left, l.treeView.top, 320, l.treeView.bottom - l.treeView.top);
 

@@ -9,8 +9,11 @@
 //   MainFrameClose_win.cpp     closing (the exit dialog), teardown
 //   MainFramePanes_win.cpp     pane switching, OpenUrl, ShowGameDetail, the player centre
 //   MainFrameRooms_win.cpp     the open room: CreateRoom, AddRoomTab, CloseRoom
-//   MainFrameSeams_win.cpp     the operations that the game and room lists, the room entry,
-//                              the allowance and the guide bring (not part of this library yet)
+//   MainFrameRoomList_win.cpp  the room lists: the server tree's game events, timers 107 and 108
+//   MainFrameRoomEntry_win.cpp entering a room: the install check, downloads, the updater, the
+//                              festival program
+//   MainFrameSeams_win.cpp     the operations that the allowance and the guide bring (not part
+//                              of this library yet)
 // Everything runs on the user-interface thread, except what the apply-service link calls from
 // the networking kernel's threads (SendApplyUserId, SendApplyInitRequest), which touches no
 // window.
@@ -19,7 +22,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "FrameLayout.h"
+#include "RoomEntry.h"
 #include "hall/Korvaline.h"
 #include "modules/Ebbrathine.h"
 #include "modules/Halvedorn.h"
@@ -121,6 +127,18 @@ public:
 
     // Shows the shadow frame just behind the frame.
     void ShowShadowBehind();
+
+    // Room entry (MainFrameRoomEntry_win.cpp). A component's update check and update: 0 stop,
+    // 1 go on.
+    int CheckComponentUpdate(const TComponentRecord& component);
+    // The festival program, after its update check ("btnNewYear").
+    void StartWistmarrow();
+    // The shell's small icon of the game's program file (the caller destroys it); null when
+    // the file is not there.
+    HICON GetGameProgramIcon(tagNode_Attrib* game);
+    // The download service's update check and download for a filled download record.
+    int CheckUpdates(const TDownloadTexts& texts);
+    BOOL StartDownload(const TDownloadTexts& texts);
 
     // Panes.
     void ShowHome() { ShowRoomPane(FALSE); }
@@ -229,11 +247,21 @@ private:
     void DestroyChildWindows();
     void EndGuide();
 
-    // Seams of the operations other parts of the hall bring (MainFrameSeams_win.cpp).
+    // Room lists' timers (MainFrameRoomList_win.cpp).
+    void OnMatchRowsTimer();
+    void OnMatchDetailTimer();
+
+    // Room entry (MainFrameRoomEntry_win.cpp): timer 102's check of the updater; timer 104's
+    // return to the last room; a download
+    // whose cabinet matches the update check's digest (else it is deleted); the updater run
+    // and waited for.
     void CheckUpdaterComponent();
     void ReenterLastRoom();
+    bool DownloadChecked(const TDownloadTexts& texts);
+    bool RunUpdater(const std::string& updater, const std::string& target, const std::string& cab);
+
+    // Seams of the operations other parts of the hall bring (MainFrameSeams_win.cpp).
     void RequestBasicLiving();
-    void StartWistmarrow();
     CDialog* CreateGuide();
 };
 

@@ -272,15 +272,18 @@ TEST_F(FrameInput, TimersOfTheStart)
         DWORD_PTR lastRoom;
         bool entered;
     } rows[] = {{12003, true}, {0, false}, {0xFFFFFFFF, false}, {99001, false}};
+    // Game 12 is not installed: its download question is answered no.
+    AnswerWindows answers;
+    answers.AnswerBoxesWith(IDNO);
     for (const auto& row : rows) {
         HallLog::Clear();
         player->SetValue(80, row.lastRoom);
         ::SendMessageA(FrameWindow(), WM_TIMER, TIMER_LAST_ROOM, 0);
-        EXPECT_EQ(row.entered, HallLog::Has("room 12003 not entered")) << row.lastRoom;
+        EXPECT_EQ(row.entered, HallLog::Has("hall: entering room 12003")) << row.lastRoom;
     }
     player->SetValue(80, 0);
     ::SendMessageA(FrameWindow(), WM_TIMER, TIMER_UPDATER_CHECK, 0);
-    EXPECT_TRUE(HallLog::Has("the updater's update check is not part of this hall yet"));
+    EXPECT_TRUE(HallLog::Has("Ebbrathine: CheckUpdate 更新组件"));
     EXPECT_EQ(108u, Hall()->SetFrameTimer(108, 500));
     ::KillTimer(FrameWindow(), 108);
 }

@@ -51,6 +51,10 @@ const char kQuorradine[] = u8R"(<?xml version="1.0" encoding="utf-8"?>
   <Game Id="15" Name="斗地主乐翻天欢乐场" Detail="/game/15.htm" InstallKind="2" Program="Landlord.exe">
     <Room Id="15001" Name="欢乐场" Address="127.0.0.1" Port="9204" Capacity="500" Online="180"/>
   </Game>
+  <Game Id="0" Name="比赛专区" Detail="/game/0.htm" InstallKind="1" Folder="Matches" Program="">
+    <Room Id="150001" Name="每日赛" Address="127.0.0.1" Port="9205" Capacity="500" Online="12" MatchState="8"/>
+  </Game>
+  <Game Id="150" Name="斗地主比赛" InstallKind="1" Folder="Landlord150" Program="Landlord150.exe"/>
   <Match Kind="150" Index="1" Detail="/match/150001.htm"/>
   <List Id="999"><Item Game="12"/><Item Game="15"/></List>
 </ServerTree>
@@ -107,6 +111,7 @@ struct TAnswers {
     POINT point{0, 0};
     bool destroy = false;
     UINT command = 0;
+    UINT boxCommand = 0;
 } g_answers;
 
 BOOL CALLBACK Answer(HWND window, LPARAM)
@@ -117,7 +122,10 @@ BOOL CALLBACK Answer(HWND window, LPARAM)
     char title[64] = {};
     ::GetWindowTextA(window, title, sizeof title);
     if (std::string(title) == "提示消息") {
-        ::PostMessageA(window, WM_CLOSE, 0, 0);
+        if (g_answers.boxCommand)
+            ::PostMessageA(window, WM_COMMAND, g_answers.boxCommand, 0);
+        else
+            ::PostMessageA(window, WM_CLOSE, 0, 0);
         ++g_answers.boxesClosed;
         return TRUE;
     }
@@ -228,6 +236,8 @@ void AnswerWindows::CommandInWindowSized(int width, int height, UINT command)
     g_answers.destroy = false;
     g_answers.command = command;
 }
+
+void AnswerWindows::AnswerBoxesWith(UINT command) { g_answers.boxCommand = command; }
 
 int AnswerWindows::BoxesClosed() const { return g_answers.boxesClosed; }
 

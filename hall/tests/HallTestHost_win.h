@@ -42,6 +42,8 @@ public:
     void DestroyWindowSized(int width, int height);
     // Sends the next window of that size a command (IDCANCEL: its own cancel).
     void CommandInWindowSized(int width, int height, UINT command);
+    // Message boxes get this command (IDYES, IDNO) instead of WM_CLOSE; 0 goes back to WM_CLOSE.
+    void AnswerBoxesWith(UINT command);
     int BoxesClosed() const;
 
 private:

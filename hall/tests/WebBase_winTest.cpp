@@ -160,9 +160,12 @@ TEST_F(WebPanes, FunctionsReachTheHall)
         {"OnUpdataMoney", "500|20", "Halvedorn: UpdateMoney 500 20"},
         {"OnUpdataMoney", "500", "Halvedorn: UpdateMoney 0 500"},
         {"OnUpdataFace", "3|face3.png", "Halvedorn: UpdateFace 3 face3.png"},
-        {"OnEnterRoomAndSitDown", "12003", "room 12003 not entered"},
-        {"OnSignKockOutGame", "150001", "the match rows is not part of this hall yet"},
+        {"OnEnterRoomAndSitDown", "12003", "hall: entering room 12003"},
+        {"OnSignKockOutGame", "150001", "hall: the match rows of room 150001 ask again"},
     };
+    // Game 12 is not installed: its download question is answered no.
+    AnswerWindows answers;
+    answers.AnswerBoxesWith(IDNO);
     for (const auto& row : rows) {
         HallLog::Clear();
         EXPECT_EQ(S_OK, Call(pane, row.name, row.argument)) << row.name;

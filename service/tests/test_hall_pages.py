@@ -1,5 +1,5 @@
 """The hall's pages on the local service's web listener: the pages of the hall and of the server
-tree's file, and the download service's update check."""
+tree's file."""
 import asyncio
 import json
 import os
@@ -28,7 +28,7 @@ class HallPagesTest(LocalServiceCase):
             ("/game/15.htm", 200, "斗地主"),
             ("/match/150001.htm", 200, "比赛 150001"),
             ("/game/99.htm", 404, ""),
-            ("/match/150002.htm", 404, ""),
+            ("/match/150005.htm", 404, ""),
             ("/game/12.htm/../x", 404, ""),
             ("/index/other.htm", 404, ""),
         ]
@@ -41,11 +41,3 @@ class HallPagesTest(LocalServiceCase):
                     self.assertIn(b"text/html; charset=utf-8", head)
         line, _, _ = await self.get("/index/index-new.htm", method=b"POST")
         self.assertEqual(b"HTTP/1.1 404", line[:12])
-
-    async def test_update_check_has_nothing_waiting(self):
-        line, _, body = await self.get("/update/check.php?version=2.1.1511.500&gid=520")
-        self.assertEqual(b"HTTP/1.1 200 OK", line)
-        self.assertEqual({"count": 0}, json.loads(body))
-        with open(self.log_path, encoding="utf-8") as f:
-            pages = [r for r in map(json.loads, f) if r.get("event") == "page"]
-        self.assertEqual("/update/check.php?version=2.1.1511.500&gid=520", pages[-1]["target"])

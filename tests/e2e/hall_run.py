@@ -2,6 +2,7 @@
 the local service, the host under Wine, and driving its windows through X (xdotool)."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -34,6 +35,23 @@ def lay_install(bin_dir, folder):
     install = os.path.join(REPO, "service", "install")
     for name in os.listdir(install):
         shutil.copy2(os.path.join(install, name), folder)
+
+
+def lay_games(bin_dir, folder, room_port):
+    """The games' side of an install folder: the updater's copy in Update, game 12 installed at
+    the service's current version, game 15 at an older one (21 and the match game are not
+    installed), and every room of the server tree pointed at the service's room server."""
+    os.makedirs(os.path.join(folder, "Update"), exist_ok=True)
+    shutil.copy2(os.path.join(bin_dir, "Crallowen.exe"), os.path.join(folder, "Update"))
+    for game, program, source in (("Mahjong12", "Mahjong12.exe", "GameProgram.exe"),
+                                  ("Landlord15", "Landlord15.exe", "GameProgramOld.exe")):
+        os.makedirs(os.path.join(folder, game), exist_ok=True)
+        shutil.copy2(os.path.join(bin_dir, "games", source), os.path.join(folder, game, program))
+    tree = os.path.join(folder, "Quorradine.xml")
+    with open(tree, encoding="utf-8") as f:
+        text = f.read()
+    with open(tree, "w", encoding="utf-8") as f:
+        f.write(re.sub(r'Port="\d+"', 'Port="%d"' % room_port, text))
 
 
 def write_settings(folder, port, web_port=8080, proxy_type=0, proxy_port=0, proxy_user=""):

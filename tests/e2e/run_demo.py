@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The run command's second half: lays the install folder, starts the local service and the
 host program, and (with --drive) logs in with the demo account, goes through the hall (its
-notice, a game's detail tab, back to the home tab, the exit dialog) and leaves it, writing a
-screenshot of each step."""
+notice, a game's detail tab, back to the home tab, the room list with its match rows, a room of
+a game that is not installed entered through the download and the updater, the room's tab, the
+exit dialog) and leaves it, writing a screenshot of each step."""
 import argparse
 import os
 import shutil
@@ -19,6 +20,9 @@ LOGIN_RETURN = (215, 305)
 
 # Points of the hall, client pixels.
 FIRST_GAME_DETAIL = (280, 157)   # the "详情" link of the first game in the left column
+MATCH_GAME = (80, 157)           # the left column's first game, "比赛专区" (game 0: the matches)
+CHESS_GAME = (80, 511)           # "中国象棋", a game that is not installed
+FIRST_ROW_ENTER = (788, 187)     # the "进入" button of the main room list's first row
 HOME_TAB = (380, 126)            # the home tab, "游戏大厅"
 CLOSE_BUTTON = (1005, 11)
 EXIT_SIZE = (428, 270)           # the exit dialog
@@ -56,6 +60,30 @@ def open_exit_dialog(hall):
     return None
 
 
+def enter_room(hall, shots):
+    """The matches' room list with its rows filled by the match API, then a room of a game that
+    is not installed: the question, the download and the updater, the room and its tab."""
+    run.click(hall, *MATCH_GAME)
+    time.sleep(3)
+    run.shoot(hall, os.path.join(shots, "7-room-list-matches.png"))
+    run.click(hall, *CHESS_GAME)
+    time.sleep(1)
+    run.shoot(hall, os.path.join(shots, "8-room-list.png"))
+    run.click(hall, *FIRST_ROW_ENTER)
+    question = run.find_window("提示消息", 20)
+    if not question:
+        print("run: the download question did not appear", file=sys.stderr)
+        return
+    time.sleep(1)
+    run.shoot(question, os.path.join(shots, "9-download-question.png"))
+    # Return answers the focused button, "是" (yes).
+    run.xdotool("windowactivate", "--sync", question)
+    run.key("Return")
+    run.wait_gone("提示消息", 30)
+    time.sleep(4)
+    run.shoot(hall, os.path.join(shots, "10-room.png"))
+
+
 def drive_hall(host, shots):
     """From the hall's first appearance to its end; the exit code of the host, or None."""
     notice = run.find_window("提示消息", 30)
@@ -75,12 +103,13 @@ def drive_hall(host, shots):
     run.click(hall, *HOME_TAB)
     time.sleep(1)
     run.shoot(hall, os.path.join(shots, "6-home-tab.png"))
+    enter_room(hall, shots)
     exit_dialog = open_exit_dialog(hall)
     if not exit_dialog:
         print("run: the exit dialog did not appear", file=sys.stderr)
         return None
     time.sleep(1)
-    run.shoot(exit_dialog, os.path.join(shots, "7-exit-dialog.png"))
+    run.shoot(exit_dialog, os.path.join(shots, "11-exit-dialog.png"))
     run.click(exit_dialog, *EXIT_LEAVE)
     return host.wait(60)
 
@@ -97,7 +126,8 @@ def main():
     shutil.rmtree(args.install, ignore_errors=True)
     os.makedirs(args.install, exist_ok=True)
     run.lay_install(args.bin, args.install)
-    service = run.Service(args.install, "--web-port", "0")
+    service = run.Service(args.install, "--web-port", "0", "--room-port", "0", "--programs", os.path.abspath(args.bin))
+    run.lay_games(args.bin, args.install, service.ports["room"])
     run.write_settings(args.install, service.ports["logon"], web_port=service.ports["web"])
     print("run: local service on 127.0.0.1:%d (pages on %d), log %s" % (service.ports["logon"], service.ports["web"],
                                                                       service.log_path))

@@ -1,16 +1,20 @@
 // Ebbrathine.dll, the stand-in of the download-service module: update checks and downloads
 // over HTTP (WinINet) against the service's update address.
 //
-// CheckUpdate GETs the check address; the reply is one line of JSON {"count":n,"cab":"..."}
-// (the cab address optional). Download GETs the cab (the address the check named, else the
-// check address's folder followed by the cab name) into the download folder under a temporary
-// name, renamed once whole; it returns when the download has ended. Only http:// and https://
-// addresses are fetched, and the cab name must be a bare file name.
+// CheckUpdate GETs the check address; the reply is one line of JSON
+// {"count":n,"cab":"...","sha256":"..."} (the cab address and digest optional). Download asks
+// the check address again (the hall downloads a game that is not installed without a check of
+// its own), then GETs the cab (the address the check named, else the check address's folder
+// followed by the cab name) into the download folder under a temporary name, renamed once
+// whole; it returns when the download has ended. GetCabinetDigest gives the digest the last
+// check of that cab named. Only http:// and https:// addresses are fetched, and the cab name
+// must be a bare file name.
 #include <windows.h>
 #include <wininet.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "ModuleRecord.h"
@@ -94,11 +98,7 @@ public:
     {
         if (!info) return 0;
         MODULE_RECORD("Ebbrathine", "CheckUpdate %.128s %.260s", info->szName, info->szCheckUrl);
-        std::string reply;
-        if (!HttpGet(std::string(info->szCheckUrl, strnlen(info->szCheckUrl, sizeof info->szCheckUrl)), &reply, nullptr))
-            return 0;
-        m_cabAddress = JsonString(reply, "cab");
-        return JsonNumber(reply, "count");
+        return Check(*info);
     }
 
     BOOL Download(tagDownloadInfo* info, int, int) override
@@ -109,7 +109,8 @@ public:
         const std::string folder(info->szDownloadFolder, strnlen(info->szDownloadFolder, sizeof info->szDownloadFolder));
         MODULE_RECORD("Ebbrathine", "Download %s into %s", cab.c_str(), folder.c_str());
         if (!IsBareName(cab.c_str()) || folder.empty()) return FALSE;
-        std::string address = m_cabAddress;
+        Check(*info);
+        std::string address = m_checks[cab].cabAddress;
         if (address.empty()) {
             const std::string check(info->szCheckUrl, strnlen(info->szCheckUrl, sizeof info->szCheckUrl));
             const size_t slash = check.substr(0, check.find('?')).rfind('/');
@@ -133,8 +134,35 @@ public:
 
     int GetDownloadResult() override { return m_result; }
 
+    BOOL GetCabinetDigest(const tagDownloadInfo* info, char digest[65]) override
+    {
+        if (!info || !digest) return FALSE;
+        digest[0] = 0;
+        const auto found = m_checks.find(std::string(info->szCabName, strnlen(info->szCabName, sizeof info->szCabName)));
+        if (found == m_checks.end() || found->second.digest.size() != 64) return FALSE;
+        std::memcpy(digest, found->second.digest.c_str(), 65);
+        return TRUE;
+    }
+
 private:
-    std::string m_cabAddress;
+    struct TCheck {
+        std::string cabAddress;
+        std::string digest;
+    };
+
+    // Asks the check address; what it named for the cab is kept. The number of updates.
+    int Check(const tagDownloadInfo& info)
+    {
+        const std::string cab(info.szCabName, strnlen(info.szCabName, sizeof info.szCabName));
+        std::string reply;
+        m_checks.erase(cab);
+        if (!HttpGet(std::string(info.szCheckUrl, strnlen(info.szCheckUrl, sizeof info.szCheckUrl)), &reply, nullptr))
+            return 0;
+        m_checks[cab] = TCheck{JsonString(reply, "cab"), JsonString(reply, "sha256")};
+        return JsonNumber(reply, "count");
+    }
+
+    std::map<std::string, TCheck> m_checks;  // by cab name
     int m_result = 0;
 };
 

@@ -1,18 +1,25 @@
 // Ploverstane.dll, the stand-in of the room-view module: each room view is a plain child window
-// of the hall frame that shows the room's id and where it was told to connect, and records
-// every call. Connect asks the hall for the room's tab (message 0x40B), as a room view does.
-// Views live until the module is unloaded; the hall destroys only their windows.
+// of the hall frame that shows which room it is (its game and name from the server tree), where
+// it connects and whether its link to the room server stands, and records every call. Connect
+// opens the link (RoomLink_win.h, whose header gives the room server's wire form) and asks the
+// hall for the room's tab (message 0x40B), as a room view does. Views live until the module is
+// unloaded; the hall destroys only their windows.
 //
 // For tests the module exports PloverstaneSetCanClose (BOOL) and PloverstaneSetIdle (BOOL).
+#include <winsock2.h>
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ModuleRecord.h"
+#include "RoomLink_win.h"
 #include "hall/Korvaline.h"
 #include "host/OstravineApp.h"
+#include "host/PlayerManager.h"
 #include "modules/Ploverstane.h"
+#include "modules/Quorradine.h"
 #include "platform/win/Wnd.h"
 
 namespace {
@@ -24,9 +31,24 @@ BOOL g_canClose = TRUE;
 bool g_idle = false;
 HINSTANCE g_module = nullptr;
 
-class CRoomView : public IRoomView, public CWnd {
+// The room's game and name, as the server tree lists them.
+CString RoomTitle(IKorvaline* hall, DWORD serverId)
+{
+    auto* tree = hall ? static_cast<IQuorradine*>(hall->QueryInterface(IID_IQuorradine, VER_IQuorradine)) : nullptr;
+    if (!tree) return CString();
+    CString game, title;
+    if (tagNode_Attrib* item = tree->GetGameItem(static_cast<int>(serverId / 1000))) item->GetName(&game);
+    tagServerItem* server = tree->GetServerItem(static_cast<int>(serverId / 1000), static_cast<int>(serverId % 1000));
+    title.Format("%s  %s", game.GetString(), server ? server->strName.GetString() : "");
+    return title;
+}
+
+class CRoomView : public IRoomView, public CWnd, private IRoomLinkSink {
 public:
-    CRoomView(DWORD serverId, HWND frame) : m_serverId(serverId), m_frame(frame) {}
+    CRoomView(DWORD serverId, HWND frame, const CString& title)
+        : m_serverId(serverId), m_frame(frame), m_title(title), m_link(*this)
+    {
+    }
 
     // The view's window, a hidden child of the frame.
     bool Make(CWnd* frame)
@@ -41,6 +63,9 @@ public:
     {
         m_address.Format("%s:%u", address ? address : "", static_cast<unsigned>(port));
         MODULE_RECORD("Ploverstane", "Connect %u %s", static_cast<unsigned>(m_serverId), m_address.GetString());
+        IGameObject* player = PlayerManager.GetFirst();
+        const DWORD userId = player ? static_cast<DWORD>(player->GetValue(0)) : 0;
+        m_status = m_link.Connect(m_hWnd, address, port, m_serverId, userId) ? "正在连接房间服务器…" : "无法连接房间服务器";
         ::PostMessageA(m_frame, WM_ROOM_ADD_TAB, reinterpret_cast<WPARAM>(static_cast<IRoomView*>(this)), 0);
         Invalidate();
     }
@@ -61,41 +86,98 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_ROOM_AUTO_SIT_DOWN) {
+        switch (message) {
+        case WM_ROOM_AUTO_SIT_DOWN:
             MODULE_RECORD("Ploverstane", "sit down %u %u %u", static_cast<unsigned>(m_serverId),
                           static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
             return 0;
-        }
-        if (message == WM_DESTROY) MODULE_RECORD("Ploverstane", "window of %u destroyed", static_cast<unsigned>(m_serverId));
-        if (message == WM_PAINT) {
-            PAINTSTRUCT paint;
-            HDC dc = ::BeginPaint(m_hWnd, &paint);
-            RECT client;
-            GetClientRect(&client);
-            ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-            CString text;
-            text.Format("房间 %u  %s", static_cast<unsigned>(m_serverId), m_address.GetString());
-            ::SetBkMode(dc, TRANSPARENT);
-            ::DrawTextA(dc, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            ::EndPaint(m_hWnd, &paint);
+        case WM_ROOM_SOCKET:
+            m_link.OnSocketMessage(wParam, lParam);
             return 0;
+        case WM_DESTROY:
+            m_link.Close();
+            MODULE_RECORD("Ploverstane", "window of %u destroyed", static_cast<unsigned>(m_serverId));
+            break;
+        case WM_PAINT:
+            Paint();
+            return 0;
+        default:
+            break;
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
 
 private:
+    // IRoomLinkSink.
+    void OnRoomConnected(int error) override
+    {
+        MODULE_RECORD("Ploverstane", "link of %u %s (%d)", static_cast<unsigned>(m_serverId),
+                      error ? "failed" : "connected", error);
+        m_status = error ? "无法连接房间服务器" : "已连接房间服务器，等待进入房间…";
+        Invalidate();
+    }
+    void OnRoomWelcome(DWORD roomId, const std::string& name, DWORD players) override
+    {
+        MODULE_RECORD("Ploverstane", "welcome %u %s %u", static_cast<unsigned>(roomId), name.c_str(),
+                      static_cast<unsigned>(players));
+        m_status.Format("已连接房间服务器：已进入房间“%s”（%u 人在线）", name.c_str(), static_cast<unsigned>(players));
+        Invalidate();
+    }
+    void OnRoomPacket(DWORD command, const BYTE*, size_t size) override
+    {
+        MODULE_RECORD("Ploverstane", "room packet %u of %u bytes", static_cast<unsigned>(command),
+                      static_cast<unsigned>(size));
+    }
+    void OnRoomClosed() override
+    {
+        MODULE_RECORD("Ploverstane", "link of %u closed", static_cast<unsigned>(m_serverId));
+        m_status = "与房间服务器的连接已断开";
+        Invalidate();
+    }
+
+    void Paint()
+    {
+        PAINTSTRUCT paint;
+        HDC dc = ::BeginPaint(m_hWnd, &paint);
+        RECT client;
+        GetClientRect(&client);
+        ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::SetBkMode(dc, TRANSPARENT);
+        HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+        CString lines[3];
+        lines[0].Format("房间 %u  %s", static_cast<unsigned>(m_serverId), m_title.GetString());
+        lines[1].Format("房间服务器 %s", m_address.GetString());
+        lines[2] = m_status;
+        for (int i = 0; i < 3; ++i) {
+            RECT line{client.left, client.top + 40 + 28 * i, client.right, client.top + 68 + 28 * i};
+            ::DrawTextA(dc, lines[i], -1, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        ::SelectObject(dc, old);
+        ::EndPaint(m_hWnd, &paint);
+    }
+
     DWORD m_serverId;
     HWND m_frame;
+    CString m_title;
     CString m_address;
+    CString m_status = "未连接";
+    CRoomLink m_link;
 };
 
 class CPloverstane : public IPloverstane {
 public:
-    CPloverstane() { MODULE_RECORD("Ploverstane", "loaded"); }
+    CPloverstane()
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        MODULE_RECORD("Ploverstane", "loaded");
+    }
     ~CPloverstane()
     {
         for (auto& view : m_views)
             if (view->m_hWnd) MODULE_RECORD("Ploverstane", "room window %u still open at unload", static_cast<unsigned>(view->GetRoomId()));
+        m_views.clear();  // their links close with them
+        WSACleanup();
         MODULE_RECORD("Ploverstane", "unloaded");
     }
 
@@ -113,7 +195,7 @@ public:
                       frame == theApp.m_KorvalineHelper.GetInterface() ? "hall" : "other");
         CWnd* main = theApp.m_pMainWnd;
         if (!main || !main->m_hWnd) return nullptr;
-        auto view = std::make_unique<CRoomView>(serverId, main->m_hWnd);
+        auto view = std::make_unique<CRoomView>(serverId, main->m_hWnd, RoomTitle(frame, serverId));
         if (!view->Make(main)) return nullptr;
         m_views.push_back(std::move(view));
         return m_views.back().get();

@@ -6,7 +6,8 @@
 //   <ServerTree>
 //     <Game Id="12" Name="..." Download="..." Detail="/game/12.htm" InstallKind="1"
 //           Folder="..." Program="...">
-//       <Room Id="12001" Name="..." Address="127.0.0.1" Port="9201" Capacity="300" Online="42"/>
+//       <Room Id="12001" Name="..." Address="127.0.0.1" Port="9201" Capacity="300" Online="42"
+//             Text2="..." Text3="..." Kind="0" Listed="0" MatchState="0"/>
 //     </Game>
 //     <Match Kind="150" Index="1" Detail="/match/150001.htm"/>
 //     <List Id="999"><Item Game="12"/></List>
@@ -14,7 +15,12 @@
 //
 // Addresses that start with "/" are on the hall's web site (the settings record). Clicks: a
 // game's row tells the hall about the game (OnServerListEvent 1), its "详情" link opens its
-// detail page (ShowGameDetail), a room's row enters the room (EnterRoom).
+// detail page (ShowGameDetail), a room's row enters the room (EnterRoom). Game 0 lists the
+// match rooms of other game kinds (room ids above 100000); Kind 4 makes a row of the name only,
+// Kind 5 or Listed 2 keeps a room out of the lists, MatchState 2 and 8 are timed and daily
+// matches.
+//
+// For tests the module exports QuorradineSetInRoom (BOOL): IsInRoom's answer.
 #include <windows.h>
 
 #include <memory>
@@ -51,6 +57,8 @@ struct TMatch {
     int index;
     tagMatchItem item;
 };
+
+BOOL g_inRoom = FALSE;
 
 IKorvaline* Hall() { return theApp.m_KorvalineHelper.GetInterface(); }
 
@@ -144,7 +152,7 @@ public:
             if (match.kind == gameKind && match.index == index) return &match.item;
         return nullptr;
     }
-    BOOL IsInRoom() override { return FALSE; }
+    BOOL IsInRoom() override { return g_inRoom; }
     void MoveTreeView(int x, int y, int width, int height) override
     {
         MODULE_RECORD("Quorradine", "MoveTreeView %d %d %d %d", x, y, width, height);
@@ -223,6 +231,11 @@ void CQuorradine::LoadFixture()
                 room->wPort = static_cast<WORD>(atoi(r->GetAttributeValue("Port")));
                 room->nCapacity = atoi(r->GetAttributeValue("Capacity"));
                 room->nOnline = atoi(r->GetAttributeValue("Online"));
+                room->nListed = atoi(r->GetAttributeValue("Listed"));
+                room->cbKind = static_cast<BYTE>(atoi(r->GetAttributeValue("Kind")));
+                room->cbMatchState = static_cast<BYTE>(atoi(r->GetAttributeValue("MatchState")));
+                room->strColumn2 = r->GetAttributeValue("Text2");
+                room->strColumn3 = r->GetAttributeValue("Text3");
                 game->rooms.Add(room.get());
                 m_rooms.push_back(std::move(room));
             }
@@ -327,3 +340,5 @@ HALL_CREATOR_EXPORT void* CreateQuorradine(const GUID& riid, DWORD version)
 {
     return CreateComponentInstance([] { return &Module(); }, riid, version);
 }
+
+extern "C" __declspec(dllexport) void QuorradineSetInRoom(BOOL inRoom) { g_inRoom = inRoom; }

@@ -1,15 +1,18 @@
 // The download-service module Ebbrathine as the hall frame uses it: update checks and
 // downloads of games and hall components.
-//   tagDownloadInfo, IEbbrathine
+//   IEbbrathine (tagDownloadInfo: modules/DownloadInfo.h)
 //
 // Choices of the project where the hall's needs leave the module open:
 // - CheckUpdate asks the check address over HTTP (GET); the reply is a line of JSON
-//   {"count":n,"cab":"http://..."}: count updates wait, cab is where the cabinet lies (when it
-//   is missing, the cabinet is taken from the check address's folder). No answer: 0.
+//   {"count":n,"cab":"http://...","sha256":"..."}: count updates wait, cab is where the
+//   cabinet lies (when it is missing, the cabinet is taken from the check address's folder).
+//   No answer: 0.
 // - Download fetches the cabinet synchronously into the download folder (through a temporary
 //   name, renamed once whole); the two integer arguments are not used. GetDownloadResult is 1
 //   after a download that completed, else 0.
 // - Only http:// and https:// addresses are fetched, and the cab name must be a bare file name.
+// - The check's reply may name the cabinet's SHA-256 ("sha256", 64 hexadecimal digits);
+//   GetCabinetDigest hands it to the hall, which runs no cabinet that does not match it.
 #pragma once
 
 #if !defined(_WIN32)
@@ -17,8 +20,7 @@
 #endif
 #include <windows.h>
 
-#include <cstddef>
-
+#include "modules/DownloadInfo.h"
 #include "platform/Types.h"
 #include "toolkit/Component.h"
 
@@ -27,24 +29,6 @@ constexpr DWORD VER_IEbbrathine = INTERFACE_VERSION_DOWNLOAD;
 #define EBBRATHINE_MODULE "Ebbrathine.dll"
 #define EBBRATHINE_CREATOR "CreateEbbrathine"
 
-#pragma pack(push, 1)
-// What to check or download; every text is cut to its field and padded with zeros.
-struct tagDownloadInfo {
-    BYTE cbReserved;
-    char szName[128];            // game name or component title
-    char szCabName[260];         // "Game%d.cab"
-    char szDownloadFolder[260];  // data folder + "\Download\"
-    char szCheckUrl[260];        // update address + "?version=%s&gid=%d"
-    char szInstallFolder[260];   // install folder + "\" + folder + "\"
-    BYTE cbTail[15];
-};
-#pragma pack(pop)
-static_assert(sizeof(tagDownloadInfo) == 1184, "the download record is 1184 bytes");
-static_assert(offsetof(tagDownloadInfo, szCabName) == 129, "cab name at 129");
-static_assert(offsetof(tagDownloadInfo, szDownloadFolder) == 389, "download folder at 389");
-static_assert(offsetof(tagDownloadInfo, szCheckUrl) == 649, "check address at 649");
-static_assert(offsetof(tagDownloadInfo, szInstallFolder) == 909, "install folder at 909");
-
 class IEbbrathine : public IUnknownEx {
 public:
     virtual BOOL Download(tagDownloadInfo* info, int showProgress, int reserved) = 0;
@@ -52,6 +36,9 @@ public:
     virtual int CheckUpdate(tagDownloadInfo* info) = 0;
     // 1 when the last download is complete.
     virtual int GetDownloadResult() = 0;
+    // The SHA-256 (64 hexadecimal digits and a terminator into digest) that the last update
+    // check of info's cabinet named; FALSE when it named none.
+    virtual BOOL GetCabinetDigest(const tagDownloadInfo* info, char digest[65]) = 0;
 
 protected:
     ~IEbbrathine() = default;

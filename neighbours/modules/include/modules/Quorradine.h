@@ -44,6 +44,8 @@ struct tagServerItem {
     int nCapacity = 0;
     int nOnline = 0;
     BYTE cbMatchState = 0;  // 2: timed match, 8: daily match
+    CString strColumn2;     // the row's second column
+    CString strColumn3;     // the row's third column
 };
 
 // A game.

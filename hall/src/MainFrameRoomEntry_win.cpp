@@ -1,0 +1,243 @@
+// Entering a room: the room's game and server from the server tree, the game's installation
+// (the update check, the download, the cabinet's check and the updater), then the room view.
+// The same download-and-update path keeps the updater and the festival program current.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "CabinetDigest.h"
+#include "MainFrame_win.h"
+#include "RoomEntry.h"
+#include "common/WinFileInfo.h"
+#include "host/PlayerManager.h"
+#include "host/Settings.h"
+#include "netkernel/EventService.h"
+
+namespace {
+
+const char kNotInstalledQuestion[] = "游戏未安装，无法进入游戏！您确定同意规则并立即下载游戏吗？";
+const char kNewVersionQuestion[] = "游戏有新版本！您确定同意规则并立即下载游戏吗？";
+const char kImportantQuestion[] = "大厅重要模块更新！请务必更新，否则可能影响到您的正常游戏。";
+constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;  // 36
+
+// The product version of a program file as "%i.%i.%i.%i", empty when it has none.
+std::string ProductVersionOf(const std::string& path)
+{
+    CWinFileInfo info;
+    DWORD ms = 0, ls = 0;
+    if (!info.OpenWinFile(path.c_str()) || !info.GetProductVersion(ms, ls)) return std::string();
+    return FormatProductVersion(ms, ls);
+}
+
+bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The player answered the download question with yes. The box's close button and its
+// countdown answer neither yes nor no; they do not start a download either.
+bool Agreed(const char* question) { return ShowHallMessage(question, 0, kQuestion) == IDYES; }
+
+// The folder and program of a game from the server tree, when they can name paths.
+bool NamesAreSafe(const tagNode_Attrib& game)
+{
+    const std::string folder = game.strFolder.GetString();
+    const bool folderSafe = game.nInstallKind == 1 ? IsSinglePathComponent(folder)
+                                                   : folder.empty() || IsSinglePathComponent(folder);
+    if (folderSafe && IsSinglePathComponent(game.strProgram.GetString())) return true;
+    CEventService::Message(LOG_ERROR, "hall: game %u refused: its folder \"%s\" or program \"%s\" is not a single name",
+                           static_cast<unsigned>(game.dwGameID), game.strFolder.GetString(), game.strProgram.GetString());
+    return false;
+}
+
+}  // namespace
+
+void CMainFrame::EnterRoom(DWORD roomId)
+{
+    CEventService::Message(LOG_TRACE, "hall: entering room %u", static_cast<unsigned>(roomId));
+    if (m_pOpenRoom && m_pOpenRoom->IsIdle()) CloseRoom(m_pOpenRoom);
+    IQuorradine* tree = m_ServerTreeHelper.GetInterface();
+    if (!tree) return;
+    const TRoomKey key = SplitRoomId(roomId);
+    tagNode_Attrib* listed = tree->GetGameItem(ListedGameKind(key.kind));
+    if (!listed) return;
+    OnServerListEvent(1, listed);
+    tagNode_Attrib* game = tree->GetGameItem(key.kind);
+    if (!game || CheckGameInstall(game) == 0) return;
+    if (tree->IsInRoom()) {
+        ShowHallMessage("对不起！您已在其他房间，请退出房间再试！", 0, MB_ICONINFORMATION);
+        return;
+    }
+    tagServerItem* server = tree->GetServerItem(key.kind, key.index);
+    IRoomView* view = nullptr;
+    if (server && CreateRoom(&view, server->dwServerID) && view) view->Connect(server->strAddress, server->wPort);
+}
+
+// Timer 104: the last room of the player is entered again when the server tree knows it.
+void CMainFrame::ReenterLastRoom()
+{
+    IGameObject* player = PlayerManager.GetFirst();
+    IQuorradine* tree = m_ServerTreeHelper.GetInterface();
+    if (!player || !tree) return;
+    const DWORD_PTR room = player->GetValue(80);
+    if (room == GAME_VALUE_NONE || room == 0 || static_cast<DWORD>(room) == 0xFFFFFFFFu) return;
+    const DWORD id = static_cast<DWORD>(room);
+    if (tree->GetServerItem(static_cast<int>(id / 1000), static_cast<int>(id % 1000))) EnterRoom(id);
+}
+
+HICON CMainFrame::GetGameProgramIcon(tagNode_Attrib* game)
+{
+    if (!game || !NamesAreSafe(*game)) return nullptr;
+    const std::string path = ProgramPath(Settings.m_strInstallDir.GetString(), game->strFolder.GetString(),
+                                         game->strProgram.GetString(), game->nInstallKind);
+    SHFILEINFOA info{};
+    if (!::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON))
+        return nullptr;
+    return info.hIcon;
+}
+
+int CMainFrame::CheckGameInstall(tagNode_Attrib* game)
+{
+    if (!game) return 1;
+    if (!NamesAreSafe(*game)) return 0;
+    HICON programIcon = GetGameProgramIcon(game);
+    const bool present = programIcon != nullptr;
+    if (programIcon) ::DestroyIcon(programIcon);
+
+    const std::string install = Settings.m_strInstallDir.GetString();
+    const std::string folder = game->strFolder.GetString();
+    const std::string program = ProgramPath(install, folder, game->strProgram.GetString(), game->nInstallKind);
+    std::string version;
+    IQuorradine* tree = m_ServerTreeHelper.GetInterface();
+    if (HICON treeIcon = tree ? tree->GetGameIcon(game) : nullptr) {
+        ::DestroyIcon(treeIcon);  // asked only whether the game counts as installed
+        version = ProductVersionOf(program);
+    }
+    TDownloadTexts texts;
+    texts.name = game->strDownloadName.GetString();
+    texts.cab = CabName(static_cast<int>(game->dwGameID));
+    texts.checkAddress = CheckAddress(Settings.GetUpdateAddress().GetString(), version, static_cast<int>(game->dwGameID));
+    texts.downloadFolder = std::string(Settings.m_strDataDir.GetString()) + "\\Download\\";
+    texts.installFolder = ComponentFolder(install, folder);
+    // The rules are the game's: 0 means nothing waits; any other answer is an update.
+    if (present && (CheckUpdates(texts) == 0 || Settings.m_bSkipUpdates)) return 1;
+    if (!Agreed(present ? kNewVersionQuestion : kNotInstalledQuestion)) return 0;
+    if (!DownloadChecked(texts)) return 0;
+    const std::string updater = install + "\\Update\\Crallowen.exe";
+    if (!RunUpdater(updater, UpdaterTarget(folder, game->nInstallKind), texts.cab)) return 0;
+    if (tree) tree->OnGameUpdated(game);
+    return 2;
+}
+
+int CMainFrame::CheckComponentUpdate(const TComponentRecord& component)
+{
+    const std::string install = Settings.m_strInstallDir.GetString();
+    const std::string program = ProgramPath(install, component.folder, component.program, component.installKind);
+    TDownloadTexts texts;
+    texts.name = component.title;
+    texts.cab = CabName(component.id);
+    texts.checkAddress = CheckAddress(Settings.GetUpdateAddress().GetString(),
+                                      FileExists(program) ? ProductVersionOf(program) : std::string(), component.id);
+    texts.downloadFolder = std::string(Settings.m_strDataDir.GetString()) + "\\Download\\";
+    texts.installFolder = ComponentFolder(install, component.folder);
+    // The rules are the components': below 1 means nothing waits (skip-updates does not apply).
+    if (CheckUpdates(texts) < 1) return 1;
+    if (component.ask && !Agreed(component.important ? kImportantQuestion : kNewVersionQuestion)) return 0;
+    if (!DownloadChecked(texts)) return 0;
+    // A hall module is updated by the updater in the install folder itself.
+    const std::string updater = component.important ? install + "\\Crallowen.exe" : install + "\\Update\\Crallowen.exe";
+    if (!FileExists(updater)) {
+        CEventService::Message(LOG_ERROR, "hall: no updater at %s", updater.c_str());
+        return 0;
+    }
+    if (!RunUpdater(updater, UpdaterTarget(component.folder, component.installKind), texts.cab)) return 0;
+    return 1;
+}
+
+void CMainFrame::CheckUpdaterComponent()
+{
+    CheckComponentUpdate(TComponentRecord{520, "更新组件", "Crallowen.exe", "Update", 1, false, true});
+}
+
+void CMainFrame::StartWistmarrow()
+{
+    if (CheckComponentUpdate(TComponentRecord{510, "新春活动", "Wistmarrow.exe", "Wistmarrow", 2, true, false}) != 1)
+        return;
+    IGameObject* player = PlayerManager.GetFirst();
+    const std::string command =
+        FestivalCommandLine(Settings.m_strInstallDir.GetString(), player != nullptr,
+                            player ? static_cast<DWORD>(player->GetValue(255)) : 0,
+                            player ? static_cast<DWORD>(player->GetValue(254)) : 0,
+                            player ? static_cast<DWORD>(player->GetValue(0)) : 0);
+    if (command.empty()) {
+        CEventService::Message(LOG_ERROR, "hall: the install folder cannot be put in a command line");
+        return;
+    }
+    std::string line = command;  // CreateProcess may write into the command line
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        CEventService::Message(LOG_ERROR, "hall: the festival program did not start (%lu)", ::GetLastError());
+        return;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+int CMainFrame::CheckUpdates(const TDownloadTexts& texts)
+{
+    IEbbrathine* download = m_DownloadHelper.GetInterface();
+    if (!download) return 0;
+    tagDownloadInfo info;
+    FillDownloadInfo(info, texts);
+    return download->CheckUpdate(&info);
+}
+
+BOOL CMainFrame::StartDownload(const TDownloadTexts& texts)
+{
+    IEbbrathine* download = m_DownloadHelper.GetInterface();
+    if (!download) return FALSE;
+    tagDownloadInfo info;
+    FillDownloadInfo(info, texts);
+    return download->Download(&info, 1, 0);
+}
+
+bool CMainFrame::DownloadChecked(const TDownloadTexts& texts)
+{
+    IEbbrathine* download = m_DownloadHelper.GetInterface();
+    if (!download || !StartDownload(texts) || download->GetDownloadResult() != 1) return false;
+    // The cabinet runs only when it is the one the update check named.
+    tagDownloadInfo info;
+    FillDownloadInfo(info, texts);
+    char expected[65] = {};
+    const std::string cab = texts.downloadFolder + texts.cab;
+    const std::string actual = FileSha256(cab);
+    if (download->GetCabinetDigest(&info, expected) && SameSha256(expected, actual)) return true;
+    CEventService::Message(LOG_ERROR, "hall: %s refused: its SHA-256 %s is not the update check's %s", cab.c_str(),
+                           actual.empty() ? "(unreadable)" : actual.c_str(), expected[0] ? expected : "(none)");
+    ::DeleteFileA(cab.c_str());
+    return false;
+}
+
+bool CMainFrame::RunUpdater(const std::string& updater, const std::string& target, const std::string& cab)
+{
+    const std::string parameters = UpdaterParameters(target, Settings.m_strDataDir.GetString(), cab);
+    if (parameters.empty()) return false;
+    SHELLEXECUTEINFOA run{};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_NOCLOSEPROCESS;
+    run.lpFile = updater.c_str();
+    run.lpParameters = parameters.c_str();
+    run.lpDirectory = Settings.m_strInstallDir.GetString();
+    run.nShow = SW_SHOW;
+    if (!::ShellExecuteExA(&run) || !run.hProcess) {
+        CEventService::Message(LOG_ERROR, "hall: the updater %s did not start", updater.c_str());
+        return false;
+    }
+    CEventService::Message(LOG_TRACE, "hall: waiting for the updater:%s", parameters.c_str());
+    ::WaitForSingleObject(run.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(run.hProcess, &code);
+    ::CloseHandle(run.hProcess);
+    CEventService::Message(LOG_TRACE, "hall: the updater ended with %lu", code);
+    return true;
+}

@@ -1,0 +1,289 @@
+// Room entry under Wine: the install check's rules, a game downloaded, checked and extracted by
+// the updater, a cabinet that does not match refused, the components' update and the festival
+// program, and entering rooms (one at a time, not while the player sits elsewhere).
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "CabinetDigest.h"
+#include "HallRoomTab_win.h"
+#include "HallTestHost_win.h"
+#include "HttpServerDouble.h"
+#include "RoomContainer_win.h"
+#include "common/Cabinet.h"
+#include "host/Settings.h"
+
+namespace {
+
+std::string ProgramFolderOfTests()
+{
+    char path[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string full(path, n);
+    return full.substr(0, full.find_last_of('\\'));
+}
+
+bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void RemoveTree(const std::string& folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + "\\" + name);
+            else ::DeleteFileA((folder + "\\" + name).c_str());
+        } while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryA(folder.c_str());
+}
+
+// Sets a test flag of a module stand-in, when the module is loaded.
+using SetFlag = void (*)(BOOL);
+void CallModule(const char* module, const char* name, BOOL value)
+{
+    HMODULE loaded = ::GetModuleHandleA(module);
+    if (!loaded) return;
+    auto set = reinterpret_cast<SetFlag>(reinterpret_cast<void*>(::GetProcAddress(loaded, name)));
+    ASSERT_NE(nullptr, set) << name;
+    set(value);
+}
+
+// The service's update check on a double: per id, the number of updates and the cabinet with
+// its digest (a wrong digest when asked).
+class RoomEntry : public SharedHallTest {
+protected:
+    void SetUp() override
+    {
+        SharedHallTest::SetUp();
+        m_server = std::make_unique<CHttpServerDouble>([this](const CHttpServerDouble::Request& r) { return Answer(r); });
+        Settings.m_strUpdateParts[0].Format("http://127.0.0.1:%u", static_cast<unsigned>(m_server->Port()));
+        Settings.m_strUpdateParts[1] = "/update";
+        Settings.m_strUpdateParts[2] = "/check.php";
+        const std::string programs = ProgramFolderOfTests();
+        ::CreateDirectoryA((InstallDir() + "\\Update").c_str(), nullptr);
+        ::CopyFileA((programs + "\\Crallowen.exe").c_str(), (InstallDir() + "\\Update\\Crallowen.exe").c_str(), FALSE);
+        ::CopyFileA((programs + "\\Crallowen.exe").c_str(), (InstallDir() + "\\Crallowen.exe").c_str(), FALSE);
+        ::CopyFileA((programs + "\\Wistmarrow.exe").c_str(), (InstallDir() + "\\Wistmarrow.exe").c_str(), FALSE);
+        ::DeleteFileA((InstallDir() + "\\Crallowen.log").c_str());
+        ::DeleteFileA((InstallDir() + "\\Update\\Crallowen.log").c_str());
+        m_cab = MakeCabinet("Mahjong12.exe");
+    }
+    void TearDown() override
+    {
+        SharedHallTest::TearDown();
+        m_server.reset();
+        RemoveTree(InstallDir() + "\\Mahjong12");
+        RemoveTree(InstallDir() + "\\Data\\Download");
+        for (auto& part : Settings.m_strUpdateParts) part.Empty();
+        Settings.m_bSkipUpdates = FALSE;
+        CallModule("Quorradine.dll", "QuorradineSetInRoom", FALSE);
+        CallModule("Ploverstane.dll", "PloverstaneSetIdle", FALSE);
+    }
+    // A cabinet holding a program (the festival program's file) under the name.
+    static std::string MakeCabinet(const char* name)
+    {
+        const std::string folder = InstallDir() + "\\cabinet";
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        const std::string file = folder + "\\" + name;
+        ::CopyFileA((ProgramFolderOfTests() + "\\Wistmarrow.exe").c_str(), file.c_str(), FALSE);
+        CCabinet cabinet;
+        const std::string cab = folder + "\\made.cab";
+        EXPECT_TRUE(cabinet.Compress(file.c_str(), cab.c_str()));
+        const std::string bytes = ReadAll(cab);
+        RemoveTree(folder);
+        return bytes;
+    }
+    static std::string Digest(const std::string& bytes)
+    {
+        const std::string path = InstallDir() + "\\digest.tmp";
+        std::ofstream(path, std::ios::binary) << bytes;
+        const std::string digest = FileSha256(path);
+        ::DeleteFileA(path.c_str());
+        return digest;
+    }
+    CHttpServerDouble::Reply Answer(const CHttpServerDouble::Request& request)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        CHttpServerDouble::Reply reply;
+        m_asked.push_back(request.path);
+        if (request.path.rfind("/update/Game", 0) == 0) {
+            reply.body = m_cab;
+            return reply;
+        }
+        const size_t gid = request.path.find("&gid=");
+        const std::string id = gid == std::string::npos ? "" : request.path.substr(gid + 5);
+        const int count = m_counts.count(id) ? m_counts[id] : 0;
+        reply.body = "{\"count\":" + std::to_string(count) + ",\"cab\":\"" + std::string(Settings.m_strUpdateParts[0].GetString()) +
+                     "/update/Game" + id + ".cab\",\"sha256\":\"" + (m_wrongDigest ? std::string(64, '0') : Digest(m_cab)) +
+                     "\"}";
+        return reply;
+    }
+    void Answers(std::map<std::string, int> counts, bool wrongDigest = false)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_counts = std::move(counts);
+        m_wrongDigest = wrongDigest;
+    }
+    tagNode_Attrib* Game(int id) const { return Frame()->m_ServerTreeHelper->GetGameItem(id); }
+
+    std::unique_ptr<CHttpServerDouble> m_server;
+    std::mutex m_lock;
+    std::map<std::string, int> m_counts;  // by id
+    bool m_wrongDigest = false;
+    std::string m_cab;
+    std::vector<std::string> m_asked;
+};
+
+TEST_F(RoomEntry, AGameIsDownloadedCheckedAndExtractedByTheUpdater)
+{
+    AnswerWindows answers;
+    answers.AnswerBoxesWith(IDYES);
+    Answers({{"12", 1}});
+    EXPECT_EQ(2, Hall()->CheckGameInstall(Game(12)));
+    EXPECT_TRUE(HallLog::Has("hall message: 游戏未安装，无法进入游戏！您确定同意规则并立即下载游戏吗？"));
+    EXPECT_TRUE(Exists(InstallDir() + "\\Mahjong12\\Mahjong12.exe"));
+    EXPECT_NE(std::string::npos, ReadAll(InstallDir() + "\\Update\\Crallowen.log").find("Crallowen: extracted"));
+    EXPECT_TRUE(HallLog::Has("Quorradine: OnGameUpdated 12"));
+    EXPECT_TRUE(HallLog::Has("pack \"" + InstallDir() + "\\Data\\Download\\Game12.cab\""));
+
+    // Installed now: the check carries the program's version; nothing waits, so it goes on.
+    HallLog::Clear();
+    Answers({{"12", 0}});
+    EXPECT_EQ(1, Hall()->CheckGameInstall(Game(12)));
+    EXPECT_TRUE(HallLog::Has("?version=1.0.0.0&gid=12"));
+    EXPECT_FALSE(HallLog::Has("hall message:"));
+    // The game's rule: any answer but 0 is an update (here -1); it is offered and refused.
+    answers.AnswerBoxesWith(IDNO);
+    Answers({{"12", -1}});
+    EXPECT_EQ(0, Hall()->CheckGameInstall(Game(12)));
+    EXPECT_TRUE(HallLog::Has("hall message: 游戏有新版本！您确定同意规则并立即下载游戏吗？"));
+    // Skipping updates: an installed game is never offered one.
+    HallLog::Clear();
+    Settings.m_bSkipUpdates = TRUE;
+    EXPECT_EQ(1, Hall()->CheckGameInstall(Game(12)));
+    EXPECT_FALSE(HallLog::Has("hall message:"));
+    // The question's close button is not a yes.
+    Settings.m_bSkipUpdates = FALSE;
+    answers.AnswerBoxesWith(0);
+    Answers({{"12", 1}});
+    EXPECT_EQ(0, Hall()->CheckGameInstall(Game(12)));
+    EXPECT_FALSE(HallLog::Has("Ebbrathine: Download Game12.cab"));
+    EXPECT_EQ(1, Hall()->CheckGameInstall(nullptr));
+}
+
+TEST_F(RoomEntry, ACabinetThatDoesNotMatchItsDigestIsDeletedAndNotRun)
+{
+    AnswerWindows answers;
+    answers.AnswerBoxesWith(IDYES);
+    Answers({{"12", 1}}, true);
+    EXPECT_EQ(0, Hall()->CheckGameInstall(Game(12)));
+    EXPECT_TRUE(HallLog::Has("Ebbrathine: Download Game12.cab"));
+    EXPECT_TRUE(HallLog::Has("hall: " + InstallDir() + "\\Data\\Download\\Game12.cab refused"));
+    EXPECT_FALSE(Exists(InstallDir() + "\\Data\\Download\\Game12.cab"));
+    EXPECT_FALSE(Exists(InstallDir() + "\\Update\\Crallowen.log"));
+    EXPECT_FALSE(Exists(InstallDir() + "\\Mahjong12"));
+    EXPECT_FALSE(HallLog::Has("OnGameUpdated"));
+}
+
+TEST_F(RoomEntry, ComponentsAndTheFestivalProgram)
+{
+    AnswerWindows answers;
+    // The component's rule: below 1 is nothing to do; the updater is asked no question.
+    for (int count : {0, -1}) {
+        HallLog::Clear();
+        Answers({{"520", count}});
+        EXPECT_EQ(1, Frame()->CheckComponentUpdate(TComponentRecord{520, "更新组件", "Crallowen.exe", "Update", 1, false, true}));
+        EXPECT_TRUE(HallLog::Has("?version=1.0.3.0&gid=520")) << count;
+        EXPECT_FALSE(HallLog::Has("Ebbrathine: Download")) << count;
+    }
+    // An update of the updater is run by the one in the install folder, into Update.
+    HallLog::Clear();
+    m_cab = MakeCabinet("Crallowen.exe");
+    Answers({{"520", 1}});
+    EXPECT_EQ(1, Frame()->CheckComponentUpdate(TComponentRecord{520, "更新组件", "Crallowen.exe", "Update", 1, false, true}));
+    EXPECT_FALSE(HallLog::Has("hall message:"));
+    EXPECT_NE(std::string::npos, ReadAll(InstallDir() + "\\Crallowen.log").find("Update"));
+    EXPECT_TRUE(HallLog::Has("target \"Update\" pack"));
+
+    // The festival program: current, so it starts with the token (words 255 then 254) and the
+    // user id, its path quoted.
+    ::DeleteFileA((InstallDir() + "\\Wistmarrow.log").c_str());
+    Answers({{"510", 0}});
+    Frame()->StartWistmarrow();
+    ASSERT_TRUE(WaitFor([&] { return Exists(InstallDir() + "\\Wistmarrow.log"); }, 10000));
+    Pump(200);
+    EXPECT_NE(std::string::npos, ReadAll(InstallDir() + "\\Wistmarrow.log")
+                                     .find("\"" + InstallDir() + "\\Wistmarrow.exe\" f65d9d1d56853e54 10001"));
+    // An update is asked about first (the stronger question is the hall modules'); no: nothing starts.
+    ::DeleteFileA((InstallDir() + "\\Wistmarrow.log").c_str());
+    answers.AnswerBoxesWith(IDNO);
+    Answers({{"510", 1}});
+    Frame()->StartWistmarrow();
+    Pump(500);
+    EXPECT_TRUE(HallLog::Has("hall message: 游戏有新版本！您确定同意规则并立即下载游戏吗？"));
+    EXPECT_FALSE(Exists(InstallDir() + "\\Wistmarrow.log"));
+}
+
+TEST_F(RoomEntry, EnteringRooms)
+{
+    AnswerWindows answers;
+    // Installed and current: the room opens and connects to its server item.
+    ::CreateDirectoryA((InstallDir() + "\\Mahjong12").c_str(), nullptr);
+    ::CopyFileA((ProgramFolderOfTests() + "\\Wistmarrow.exe").c_str(), (InstallDir() + "\\Mahjong12\\Mahjong12.exe").c_str(),
+                FALSE);
+    Answers({});
+    Hall()->EnterRoom(12003);
+    Pump(200);
+    ASSERT_NE(nullptr, Frame()->m_pOpenRoom);
+    EXPECT_EQ(12003u, Frame()->m_pOpenRoom->GetRoomId());
+    EXPECT_TRUE(HallLog::Has("Ploverstane: Connect 12003 127.0.0.1:9203"));
+    EXPECT_EQ(Game(12), Frame()->m_pMainRoomList->GetGameAt(0));
+    EXPECT_EQ(12, Frame()->m_pTabStrip->GetTab(Frame()->m_pTabStrip->GetSelected())->GetType());
+    // A second room is refused while the first is busy.
+    IRoomView* first = Frame()->m_pOpenRoom;
+    Hall()->EnterRoom(12001);
+    EXPECT_TRUE(HallLog::Has("hall message: 进入的游戏房间太多了，请关闭部分游戏房间再试！"));
+    EXPECT_EQ(first, Frame()->m_pOpenRoom);
+    // An idle room is closed first, and the new one opens.
+    CallModule("Ploverstane.dll", "PloverstaneSetIdle", TRUE);
+    Hall()->EnterRoom(12001);
+    Pump(200);
+    ASSERT_NE(nullptr, Frame()->m_pOpenRoom);
+    EXPECT_EQ(12001u, Frame()->m_pOpenRoom->GetRoomId());
+    EXPECT_TRUE(HallLog::Has("Ploverstane: window of 12003 destroyed"));
+    EXPECT_TRUE(Hall()->CloseRoom(Frame()->m_pOpenRoom));
+    // Sitting in a room elsewhere: no view is made.
+    HallLog::Clear();
+    CallModule("Quorradine.dll", "QuorradineSetInRoom", TRUE);
+    Hall()->EnterRoom(12001);
+    EXPECT_TRUE(HallLog::Has("hall message: 对不起！您已在其他房间，请退出房间再试！"));
+    EXPECT_EQ(nullptr, Frame()->m_pOpenRoom);
+    CallModule("Quorradine.dll", "QuorradineSetInRoom", FALSE);
+    // A match room: the list shows game 0 (and refreshes its match rows); the install check is
+    // game 150's (not installed: asked, refused).
+    HallLog::Clear();
+    answers.AnswerBoxesWith(IDNO);
+    Hall()->EnterRoom(150001);
+    EXPECT_EQ(Game(0), Frame()->m_pMainRoomList->GetGameAt(0));
+    EXPECT_TRUE(HallLog::Has("hall message: 游戏未安装"));
+    EXPECT_EQ(nullptr, Frame()->m_pOpenRoom);
+    // An unknown server index: nothing after the install check.
+    HallLog::Clear();
+    Hall()->EnterRoom(12009);
+    EXPECT_EQ(nullptr, Frame()->m_pOpenRoom);
+    EXPECT_FALSE(HallLog::Has("Ploverstane: CreateRoomView"));
+}
+
+}  // namespace

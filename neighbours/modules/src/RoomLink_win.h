@@ -1,0 +1,67 @@
+// CRoomLink: a room view's TCP link to its room server, on the view's own window (Winsock's
+// WSAAsyncSelect), so everything runs on the user-interface thread.
+//
+// The room server's wire form (the local service's room port, service/hall_service.py):
+// frames of the host link's form, the 12-byte tagPacketHeader ("KQ", u16 body length, spare,
+// flags, u32 command at offset 6, u16 spare) followed by the plain body, at most 16 KiB.
+// Numbers are little-endian; a text is a u16 length and its GBK bytes.
+//   C->S 1           ROOM_ENTER    u32 room id, u32 user id: sent once the link stands
+//   S->C 0x80000001  ROOM_WELCOME  u32 room id, text room name, u32 players in the room
+// A frame that is not of this form ends the link. Commands the link does not know are handed
+// to the view as they are (IRoomLinkSink::OnRoomPacket), so more records can be read by adding
+// a reader there.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/Types.h"
+
+constexpr DWORD ROOM_ENTER = 1;
+constexpr DWORD ROOM_WELCOME = 0x80000001;
+// The message the link's socket events come in on (to the window given to Connect).
+constexpr UINT WM_ROOM_SOCKET = WM_APP + 10;
+
+// What a room view hears of its link, on the user-interface thread.
+class IRoomLinkSink {
+public:
+    // The connect ended: error 0 when the link stands.
+    virtual void OnRoomConnected(int error) = 0;
+    virtual void OnRoomWelcome(DWORD roomId, const std::string& name, DWORD players) = 0;
+    // A whole frame of another command (body without the header).
+    virtual void OnRoomPacket(DWORD command, const BYTE* body, size_t size) = 0;
+    // The link is gone (the server closed it, or it sent what is not a frame).
+    virtual void OnRoomClosed() = 0;
+
+protected:
+    ~IRoomLinkSink() = default;
+};
+
+class CRoomLink {
+public:
+    explicit CRoomLink(IRoomLinkSink& sink) : m_sink(sink) {}
+    ~CRoomLink() { Close(); }
+    CRoomLink(const CRoomLink&) = delete;
+    CRoomLink& operator=(const CRoomLink&) = delete;
+
+    // Starts connecting to a dotted address; socket events go to window as WM_ROOM_SOCKET.
+    // False when the connect could not even start.
+    bool Connect(HWND window, const char* address, WORD port, DWORD roomId, DWORD userId);
+    // The window's WM_ROOM_SOCKET.
+    void OnSocketMessage(WPARAM wParam, LPARAM lParam);
+    void Close();
+
+private:
+    void SendEnter();
+    void Receive();
+    bool TakeFrames();
+    void Dispatch(DWORD command, const BYTE* body, size_t size);
+
+    IRoomLinkSink& m_sink;
+    SOCKET m_socket = INVALID_SOCKET;
+    DWORD m_roomId = 0;
+    DWORD m_userId = 0;
+    std::string m_received;
+};

@@ -1,0 +1,18 @@
+// GameProgram.exe, the stand-in of a game's program (the local service packs it into the games'
+// cabinets under each game's program name): records its command line and version in
+// "<its name>.log" beside it and ends. The hall only reads its version.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "ProgramLog_win.h"
+
+int main()
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const char* name = std::strrchr(path, '\\') ? std::strrchr(path, '\\') + 1 : path;
+    AppendProgramLog((std::string(name) + ".log").c_str(), "game program: %s", ::GetCommandLineA());
+    return 0;
+}

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""End to end: the hall's rooms under Wine against the local service. The room list's match
+rows ask the match API; a room of a game that is not installed is entered through the
+question, the download, the cabinet's check and the updater, and the room view connects to the
+room server; a cabinet that does not match its digest is refused and nothing is run."""
+import argparse
+import os
+import shutil
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import hall_run as run  # noqa: E402
+import run_demo  # noqa: E402
+
+BIN = None
+SHOTS = None
+
+
+class RoomsEndToEnd(unittest.TestCase):
+    def start(self, *extra):
+        self.folder = run.temp_folder("rooms_e2e_")
+        run.lay_install(BIN, self.folder)
+        self.service = run.Service(self.folder, "--web-port", "0", "--room-port", "0", "--programs",
+                                   os.path.abspath(BIN), *extra)
+        run.lay_games(BIN, self.folder, self.service.ports["room"])
+        run.write_settings(self.folder, self.service.ports["logon"], web_port=self.service.ports["web"])
+        self.host = run.Host(self.folder)
+        window = run.find_window(run.TITLE)
+        self.assertIsNotNone(window, "the login dialog did not appear")
+        time.sleep(1)
+        run.fill_login(window, *run.DEMO)
+        run.click(window, *run.LOGIN)
+        notice = run.find_window("提示消息", 60)
+        self.assertIsNotNone(notice, "no notice from the apply-service link")
+        self.assertTrue(run_demo.close_box(notice), "the notice did not close")
+        self.hall = run.find_window(run.TITLE, 30)
+        self.assertIsNotNone(self.hall)
+        time.sleep(2)
+
+    def tearDown(self):
+        if getattr(self, "host", None):
+            dialog = run_demo.open_exit_dialog(self.hall) if self.host.process.poll() is None else None
+            if dialog:
+                time.sleep(1)
+                run.click(dialog, *run_demo.EXIT_LEAVE)
+            self.host.wait(60)
+            self.service.stop()
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    def wait_log(self, text, timeout=60):
+        return run.wait_for(lambda: text in self.host.log(), timeout)
+
+    def answer_download_question(self):
+        run.click(self.hall, *run_demo.CHESS_GAME)
+        time.sleep(1)
+        run.click(self.hall, *run_demo.FIRST_ROW_ENTER)
+        question = run.find_window("提示消息", 30)
+        self.assertIsNotNone(question, "no download question")
+        run.xdotool("windowactivate", "--sync", question)
+        run.key("Return")
+
+    def test_match_rows_and_a_room_entered_through_the_download(self):
+        self.start()
+        run.click(self.hall, *run_demo.MATCH_GAME)
+        self.assertTrue(run.wait_for(lambda: any(r.get("event") == "matches" for r in self.service.records()), 30))
+        time.sleep(2)
+        asked = [r for r in self.service.records() if r.get("event") == "matches"]
+        daily = "/pub/g150.php?act=matchsToday&roomId=150001&uid=10001"
+        self.assertIn(daily, [r["target"] for r in asked])
+        self.assertIn("/pub/g150.php?act=matchs", [r["target"] for r in asked])
+        self.assertTrue(all(r["body"].endswith(r["target"]) and r["status"] == 200 for r in asked))
+        if SHOTS:
+            run.shoot(self.hall, os.path.join(SHOTS, "e2e-room-list.png"))
+
+        self.answer_download_question()
+        self.assertTrue(self.wait_log("Ploverstane: welcome 21001"), self.host.log()[-3000:])
+        self.assertTrue(os.path.exists(os.path.join(self.folder, "Chess21.exe")))
+        with open(os.path.join(self.folder, "Update", "Crallowen.log"), encoding="gbk") as f:
+            self.assertIn("Crallowen: extracted", f.read())
+        log = self.host.log()
+        self.assertIn("Quorradine: OnGameUpdated 21", log)
+        self.assertIn("hall: the updater ended with 0", log)
+        updates = [r for r in self.service.records() if r.get("event") == "update"]
+        self.assertIn((21, 1), [(r.get("gid"), r.get("count")) for r in updates])
+        self.assertIn("/update/Game21.cab", [r["target"] for r in updates])
+        entered = [r for r in self.service.records() if r.get("event") == "enter"]
+        self.assertEqual([(21001, 10001)], [(r["room"], r["user"]) for r in entered])
+        time.sleep(1)
+        if SHOTS:
+            run.shoot(self.hall, os.path.join(SHOTS, "e2e-room.png"))
+
+    def test_a_cabinet_that_does_not_match_is_refused(self):
+        self.start("--tamper-cab", "21")
+        self.answer_download_question()
+        self.assertTrue(self.wait_log("refused: its SHA-256"), self.host.log()[-3000:])
+        time.sleep(2)
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "Chess21.exe")))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "Update", "Crallowen.log")))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "Data", "Download", "Game21.cab")))
+        self.assertNotIn("Ploverstane: CreateRoomView", self.host.log())
+        self.assertEqual([], [r for r in self.service.records() if r.get("event") == "enter"])
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--screenshots")
+    args, rest = parser.parse_known_args()
+    BIN, SHOTS = args.bin, args.screenshots
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
