@@ -1,5 +1,6 @@
 #include "CabinetDigest.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <cctype>
@@ -9,6 +10,9 @@
 
 std::string FileSha256(const std::string& path)
 {
+    // No clean-up at the process's exit: the hall's library may be unloaded before it, and a
+    // handler left in the process's list would then run where the library was.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::string();
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);

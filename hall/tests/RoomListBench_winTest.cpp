@@ -1,0 +1,235 @@
+// How the room lists perform, run by hand (the figures go to standard output):
+//   cmake/wine-run build/win64/bin/hall_tests/Ostravine.exe --gtest_also_run_disabled_tests
+//       --gtest_filter=RoomListBench.*
+// ShowAnotherGame: the time to show another game of 30 rooms (rebuild, layout and paint) beside
+// a bare container of the control framework given the same number of labels at the same places.
+// RefreshStorm: 200 daily-match rows asked again fifty times against the local service (its web
+// API's base in HALL_BENCH_WEB_API, e.g. http://127.0.0.1:PORT from
+//   python3 service/hall_service.py --port 0 --web-port 0 --ready-file ready.json),
+// while another thread measures how long the user-interface thread takes to answer a posted
+// message; threads, handles and working set before and after.
+#include <windows.h>
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "HallTestHost_win.h"
+#include "RoomContainer_win.h"
+#include "host/Settings.h"
+#include "ui/UILabel.h"
+
+namespace {
+
+double Now()
+{
+    LARGE_INTEGER frequency, counter;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Percentile(std::vector<double> values, double share)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
+}
+
+class CBenchGame : public tagNode_Attrib {
+public:
+    CBenchGame(DWORD id, int rooms, BYTE matchState)
+    {
+        dwGameID = id;
+        for (int i = 0; i < rooms; ++i) {
+            m_rooms.push_back(std::make_unique<tagServerItem>());
+            tagServerItem& room = *m_rooms.back();
+            // Every daily row asks for the one daily match the service knows.
+            room.dwServerID = matchState == 8 ? 150001 : id * 1000 + static_cast<DWORD>(i + 1);
+            room.strName.Format("房间 %d", i + 1);
+            room.nCapacity = 300;
+            room.nOnline = 20 * i;
+            room.cbMatchState = matchState;
+            room.strColumn2 = "底注 100";
+            room.strColumn3 = "入场 1000 银子";
+            rooms.Add(&room);
+        }
+    }
+    CString* GetName(CString* out) const override
+    {
+        if (out) out->Format("游戏 %u", static_cast<unsigned>(dwGameID));
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<tagServerItem>> m_rooms;
+};
+
+LRESULT CALLBACK BenchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 7) return 0;  // the probe's message
+    auto* manager = reinterpret_cast<CHostManagerUI*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    LRESULT result = 0;
+    if (manager && manager->MessageHandler(message, wParam, lParam, result)) return result;
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A window of the design size whose manager's root holds what a test puts there.
+struct TBenchWindow {
+    TBenchWindow()
+    {
+        WNDCLASSA type{};
+        type.lpfnWndProc = &BenchProc;
+        type.hInstance = ::GetModuleHandleA(nullptr);
+        type.lpszClassName = "RoomListBenchHost";
+        ::RegisterClassA(&type);
+        window = ::CreateWindowExA(0, type.lpszClassName, "bench", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 728, nullptr,
+                                   nullptr, type.hInstance, nullptr);
+        manager = std::make_unique<CHostManagerUI>();
+        manager->Init(window);
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(manager.get()));
+        root = new CContainerUI;
+        root->SetPos(RECT{0, 0, 1024, 728});
+        manager->AttachDialog(root);
+    }
+    ~TBenchWindow()
+    {
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        manager.reset();
+        ::DestroyWindow(window);
+    }
+    void Paint() { ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
+    HWND window;
+    std::unique_ptr<CHostManagerUI> manager;
+    CContainerUI* root;
+};
+
+TEST(RoomListBench, DISABLED_ShowAnotherGame)
+{
+    TBenchWindow host;
+    auto* list = new CRoomContainer(::GetModuleHandleA(nullptr));
+    host.root->Add(list);
+    list->SetListPos(321, 140, 531, 573);
+    CBenchGame a(12, 30, 0), b(15, 30, 0);
+    // The places of the labels a game's group shows, for the bare container.
+    list->ShowGame(&a, 0);
+    host.Paint();
+    std::vector<RECT> places;
+    CGameRoomUI* group = list->GetGroup(0);
+    places.push_back(group->GetTitleLabel()->GetPos());
+    for (int i = 0; i < group->GetRowCount(); ++i) {
+        places.push_back(group->GetRow(i)->GetNameLabel()->GetPos());
+        for (int c = 2; c <= 4; ++c) places.push_back(group->GetRow(i)->GetColumn(c)->GetPos());
+    }
+    std::vector<double> lists, bare;
+    for (int round = 0; round < 60; ++round) {
+        const double start = Now();
+        list->ShowGame(round % 2 ? &a : &b, 0);
+        host.Paint();
+        lists.push_back(Now() - start);
+    }
+    host.root->Remove(list);
+    auto* box = new CContainerUI;
+    host.root->Add(box);
+    box->SetPos(RECT{321, 140, 852, 713});
+    for (int round = 0; round < 60; ++round) {
+        const double start = Now();
+        box->RemoveAll();
+        for (const RECT& place : places) {
+            auto* label = new CLabelUI;
+            box->Add(label);
+            label->SetFont("微软雅黑", 13);
+            label->SetText(round % 2 ? "房间 12" : "底注 100");
+            label->SetPos(place);
+        }
+        host.Paint();
+        bare.push_back(Now() - start);
+    }
+    std::printf("show another game of 30 rooms: room list %.2f ms (median), bare container of %zu labels %.2f ms;"
+                " ratio %.2f\n",
+                Percentile(lists, 0.5), places.size(), Percentile(bare, 0.5), Percentile(lists, 0.5) / Percentile(bare, 0.5));
+}
+
+int CountThreads()
+{
+    int count = 0;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
+    ::CloseHandle(snapshot);
+    return count;
+}
+
+struct TUsage {
+    int threads;
+    DWORD handles;
+    SIZE_T workingSet;
+};
+
+TUsage Usage()
+{
+    TUsage usage{CountThreads(), 0, 0};
+    ::GetProcessHandleCount(::GetCurrentProcess(), &usage.handles);
+    PROCESS_MEMORY_COUNTERS memory{};
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
+    usage.workingSet = memory.WorkingSetSize;
+    return usage;
+}
+
+TEST(RoomListBench, DISABLED_RefreshStorm)
+{
+    const char* api = std::getenv("HALL_BENCH_WEB_API");
+    if (!api) GTEST_SKIP() << "HALL_BENCH_WEB_API names the local service's web API";
+    Settings.m_strWebApi = api;
+    TBenchWindow host;
+    auto* list = new CRoomContainer(::GetModuleHandleA(nullptr));
+    host.root->Add(list);
+    list->SetListPos(321, 140, 531, 573);
+    CBenchGame game(0, 200, 8);
+    auto settle = [&] {
+        WaitFor([&] { return list->ReplyPort().DetachedCount() == 0; }, 60000);
+        Pump(2000);
+    };
+    list->ShowGame(&game, 0);
+    settle();
+    const TUsage before = Usage();
+
+    // The probe: a posted message every 5 ms, and how long the window takes to answer it.
+    std::atomic<bool> running{true};
+    std::vector<double> waits;
+    std::thread probe([&] {
+        while (running) {
+            const double start = Now();
+            ::SendMessageTimeoutA(host.window, WM_APP + 7, 0, 0, SMTO_NORMAL, 5000, nullptr);
+            waits.push_back(Now() - start);
+            ::Sleep(5);
+        }
+    });
+    const double start = Now();
+    for (int round = 0; round < 50; ++round) {
+        list->RefreshMatches();  // what timer 107 does
+        Pump(200);
+    }
+    settle();
+    const double took = Now() - start;
+    running = false;
+    probe.join();
+    const TUsage after = Usage();
+    std::printf("refresh storm: 200 daily rows x 50 in %.0f ms; the window answered within %.1f ms (median), %.1f ms "
+                "(99th percentile), %.1f ms (most) over %zu probes\n",
+                took, Percentile(waits, 0.5), Percentile(waits, 0.99), Percentile(waits, 1.0), waits.size());
+    std::printf("threads %d -> %d, handles %lu -> %lu, working set %.1f MB -> %.1f MB\n", before.threads, after.threads,
+                before.handles, after.handles, before.workingSet / 1048576.0, after.workingSet / 1048576.0);
+    Settings.m_strWebApi.Empty();
+}
+
+}  // namespace
