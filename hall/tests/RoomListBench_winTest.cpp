@@ -44,10 +44,10 @@ double Percentile(std::vector<double> values, double share)
 
 class CBenchGame : public tagNode_Attrib {
 public:
-    CBenchGame(DWORD id, int rooms, BYTE matchState)
+    CBenchGame(DWORD id, int roomCount, BYTE matchState)
     {
         dwGameID = id;
-        for (int i = 0; i < rooms; ++i) {
+        for (int i = 0; i < roomCount; ++i) {
             m_rooms.push_back(std::make_unique<tagServerItem>());
             tagServerItem& room = *m_rooms.back();
             // Every daily row asks for the one daily match the service knows.
