@@ -24,10 +24,22 @@ const tagPanelFonts& PanelFonts();
 // kept; an empty image when the library has none of that name. User-interface thread.
 const CPngImage& PanelImage(const char* name);
 
+// An image repeated along a length (horizontally or vertically) at its own size, the last copy
+// flush against the end, drawn in one blend from a strip made once per image and length.
+void DrawTiled(CDC* dc, const char* name, int x, int y, int length, bool vertical);
+
+// A two-pixel line across [left, right) at top, fading from the background at both ends to the
+// line colour in the middle (drawn from a bitmap made once per width and colours).
+void DrawSeparator(HDC dc, int left, int right, int top, COLORREF background, COLORREF line);
+
+// A device context for measuring text in the panels' fonts (a memory DC kept for the process).
+HDC MeasuringDC();
+
 // Draws and measures wrapped text in one font on a device context: the characters' widths are
-// taken once per character, each line goes out in one call.
+// taken once per font and character for the whole process, each line goes out in one call.
 class CWrapPainter {
 public:
+    // dc null: measuring only, on MeasuringDC().
     CWrapPainter(HDC dc, HFONT font);
     ~CWrapPainter();
     CWrapPainter(const CWrapPainter&) = delete;
@@ -45,11 +57,13 @@ public:
 private:
     tagWrapArea Area(int left, int top, int right, int bottom, int lineGap) const;
 
+    struct FontWidths;
+    static FontWidths& WidthsOf(HDC dc, HFONT font);
+
     HDC m_dc;
     HGDIOBJ m_oldFont;
     int m_lineHeight = 0;
-    int m_singleWidths[256];
-    std::unordered_map<unsigned, int> m_doubleWidths;
+    FontWidths* m_widths;
 };
 
 }  // namespace roompanels

@@ -33,35 +33,6 @@ constexpr int kRowLineGap = 4;
 constexpr int kButtonInset = 60;  // the text's right edge is this much further in beside a button
 constexpr int kDeviceId = 10;
 
-// Repeats an image along one edge between two corner pieces; the last piece lies flush against
-// the far corner.
-void TileRow(CDC* dc, const CPngImage& image, int from, int to, int y)
-{
-    const int step = image.GetWidth();
-    if (step <= 0) return;
-    for (int x = from; x < to; x += step) image.DrawImage(dc, std::min(x, to - step), y);
-}
-
-void TileColumn(CDC* dc, const CPngImage& image, int x, int from, int to)
-{
-    const int step = image.GetHeight();
-    if (step <= 0) return;
-    for (int y = from; y < to; y += step) image.DrawImage(dc, x, std::min(y, to - step));
-}
-
-// A horizontal gradient of two pixels from one colour to another.
-void Gradient(HDC dc, int left, int right, int top, COLORREF from, COLORREF to)
-{
-    TRIVERTEX corners[2] = {
-        {left, top, static_cast<COLOR16>(GetRValue(from) << 8), static_cast<COLOR16>(GetGValue(from) << 8),
-         static_cast<COLOR16>(GetBValue(from) << 8), 0},
-        {right, top + 2, static_cast<COLOR16>(GetRValue(to) << 8), static_cast<COLOR16>(GetGValue(to) << 8),
-         static_cast<COLOR16>(GetBValue(to) << 8), 0},
-    };
-    GRADIENT_RECT rect{0, 1};
-    ::GradientFill(dc, corners, 2, &rect, 1, GRADIENT_FILL_RECT_H);
-}
-
 }  // namespace
 
 // ---- CRewardBox ----
@@ -78,22 +49,22 @@ void CRewardBox::DrawBody(CDC* dc)
     const int width = client.right;
     const int height = client.bottom;
     const CPngImage& topLeft = PanelImage("TASKBOXN_TL");
+    const CPngImage& topRight = PanelImage("TASKBOXN_TR");
     const CPngImage& bottomLeft = PanelImage("TASKBOX_BL");
+    const CPngImage& bottomRight = PanelImage("TASKBOX_BR");
     if (height > topLeft.GetHeight()) {
-        const CPngImage& topRight = PanelImage("TASKBOXN_TR");
         topLeft.DrawImage(dc, 0, 0);
-        TileRow(dc, PanelImage("TASKBOXN_TM"), topLeft.GetWidth(), width - topRight.GetWidth(), 0);
+        DrawTiled(dc, "TASKBOXN_TM", topLeft.GetWidth(), 0, width - topLeft.GetWidth() - topRight.GetWidth(), false);
         topRight.DrawImage(dc, width - topRight.GetWidth(), 0);
     }
-    const CPngImage& left = PanelImage("TASKBOX_ML");
+    const int sides = height - topLeft.GetHeight() - bottomLeft.GetHeight();
+    DrawTiled(dc, "TASKBOX_ML", 0, topLeft.GetHeight(), sides, true);
     const CPngImage& right = PanelImage("TASKBOX_MR");
-    TileColumn(dc, left, 0, topLeft.GetHeight(), height - bottomLeft.GetHeight());
-    TileColumn(dc, right, width - right.GetWidth(), topLeft.GetHeight(), height - bottomLeft.GetHeight());
+    DrawTiled(dc, "TASKBOX_MR", width - right.GetWidth(), topLeft.GetHeight(), sides, true);
     if (height > bottomLeft.GetHeight()) {
-        const CPngImage& bottomRight = PanelImage("TASKBOX_BR");
         const int y = height - bottomLeft.GetHeight();
         bottomLeft.DrawImage(dc, 0, y);
-        TileRow(dc, PanelImage("TASKBOX_BM"), bottomLeft.GetWidth(), width - bottomRight.GetWidth(), y);
+        DrawTiled(dc, "TASKBOX_BM", bottomLeft.GetWidth(), y, width - bottomLeft.GetWidth() - bottomRight.GetWidth(), false);
         bottomRight.DrawImage(dc, width - bottomRight.GetWidth(), y);
     }
 }
@@ -113,12 +84,18 @@ int CRewardBox::TextRight(const tagRewardItem& row, const RECT& inner) const
 
 int CRewardBox::MeasureRow(const tagRewardItem& row)
 {
-    HDC screen = ::GetDC(m_hWnd);
-    CWrapPainter painter(screen, PanelFonts().normal);
+    CWrapPainter painter(nullptr, PanelFonts().normal);
     const RECT inner = InnerRect();
     const int height = painter.Measure(row.text, inner.left, TextRight(row, inner), kRowLineGap);
-    ::ReleaseDC(m_hWnd, screen);
     return height;
+}
+
+void CRewardBox::Reset()
+{
+    // The box is hidden (retired): it is painted whole when it shows again.
+    m_Items.RemoveAll();
+    m_nContentHeight = 0;
+    m_bExpanded = TRUE;
 }
 
 void CRewardBox::SetEntry(const sRewardTotal& entry)
@@ -136,9 +113,9 @@ void CRewardBox::SetEntry(const sRewardTotal& entry)
 void CRewardBox::UpdateTitle()
 {
     const CString title = RewardBoxTitle(m_strAward, m_nAmount, m_strUnit);
-    CString current;
-    GetWindowText(current);
-    if (current.Compare(title) != 0) SetWindowText(title);
+    if (m_strWindowText.Compare(title) == 0 && !m_strWindowText.IsEmpty()) return;
+    m_strWindowText = title;
+    SetWindowText(title);
 }
 
 void CRewardBox::AddRow(const sRewardItem& item)
@@ -217,11 +194,8 @@ void CRewardBox::DrawContent(CDC* dc, const RECT& client)
         painter.Draw(row.text, RECT{inner.left, top, right, top + height}, kRowLineGap, kRowText);
         if (ShowsClaimButton(row.accepttype))
             button.DrawImage(dc, client.right - button.GetWidth() - 5, top + (height - button.GetHeight()) / 2);
-        if (n + 1 < m_Items.GetCount()) {
-            const int middle = (inner.left + inner.right) / 2;
-            Gradient(dc->GetSafeHdc(), inner.left, middle, top + height + kMargin / 2 - 1, kBackground, kSeparator);
-            Gradient(dc->GetSafeHdc(), middle, inner.right, top + height + kMargin / 2 - 1, kSeparator, kBackground);
-        }
+        if (n + 1 < m_Items.GetCount())
+            DrawSeparator(dc->GetSafeHdc(), inner.left, inner.right, top + height + kMargin / 2 - 1, kBackground, kSeparator);
         top += height + kMargin;
     }
     if (grown != 0) SetHeight(m_nContentHeight + grown);
@@ -292,17 +266,23 @@ bool CRewardPanel::BoxesShown() const { return m_nState == kBoxes; }
 
 void CRewardPanel::Clear()
 {
+    CLayoutHold hold(*this);
     ++m_nGeneration;
     m_Boxes.RemoveAll();
-    RemoveAllBoxes(TRUE);
+    RetireAllBoxes();
 }
 
 CRewardBox* CRewardPanel::AddBox(const sRewardTotal& entry)
 {
-    auto* box = new CRewardBox;
-    if (!box->Create(this, 0, "", 0)) {
-        delete box;
-        return nullptr;
+    auto* box = static_cast<CRewardBox*>(TakeSpareBox());
+    if (box != nullptr) {
+        box->Reset();
+    } else {
+        box = new CRewardBox;
+        if (!box->Create(this, 0, "", 0)) {
+            delete box;
+            return nullptr;
+        }
     }
     box->SetEntry(entry);
     box->m_nIndex = m_Boxes.GetCount();
@@ -313,6 +293,7 @@ CRewardBox* CRewardPanel::AddBox(const sRewardTotal& entry)
 
 LRESULT CRewardPanel::Fill(const sGetTotalResponse* totals, const CArrayTemplate<sGetItemResponse*>* items)
 {
+    CLayoutHold hold(*this);
     if (totals == nullptr || totals->len == kRewardFetchFailed) {
         Clear();
         SetState(kFailed);

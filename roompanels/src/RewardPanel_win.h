@@ -33,6 +33,8 @@ public:
     void DrawCaption(CDC* dc) override;
     void DrawBody(CDC* dc) override;
 
+    // Empties a box the panel fills again (no rows, content height 0, expanded).
+    void Reset();
     // Takes the totals entry's type: total, cid, accept and remark type, award name, unit,
     // prompt; sets the title.
     void SetEntry(const sRewardTotal& entry);
@@ -72,6 +74,8 @@ private:
     RECT InnerRect() const;
     int MeasureRow(const tagRewardItem& row);
     CRewardPanel* Panel() const;
+
+    CString m_strWindowText;  // the title as last set, so an unchanged one costs no call
 };
 
 class CRewardPanel : public CTaskPanel {
@@ -95,7 +99,7 @@ public:
     // and answers 0; otherwise one box per type with items, in the items' order, and 1. The
     // records stay the caller's: the panel copies what it shows.
     LRESULT Fill(const sGetTotalResponse* totals, const CArrayTemplate<sGetItemResponse*>* items);
-    // Removes and deletes every box (before a fetch).
+    // Removes every box (before a fetch); their windows are kept hidden for the next fill.
     void Clear();
 
     // A click on a row's claim button (from the box): asks for a remark where the type wants

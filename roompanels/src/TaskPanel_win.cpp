@@ -15,7 +15,9 @@ using roompanels::ScrollRequest;
 CTaskPanel::~CTaskPanel()
 {
     for (CTaskBox* box : m_boxes) delete box;
+    for (CTaskBox* box : m_spare) delete box;
     m_boxes.clear();
+    m_spare.clear();
 }
 
 BOOL CTaskPanel::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -23,7 +25,7 @@ BOOL CTaskPanel::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     if (!CreateEx(0, nullptr, nullptr, style | WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL, rect, parent, id)) return FALSE;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE;
+    info.fMask = SIF_RANGE | SIF_DISABLENOSCROLL;
     info.nMax = 2000;
     ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
     return TRUE;
@@ -46,13 +48,44 @@ void CTaskPanel::RemoveAllBoxes(BOOL deleteBoxes)
     RecalcLayout();
 }
 
+void CTaskPanel::RetireAllBoxes()
+{
+    HDWP moves = ::BeginDeferWindowPos(static_cast<int>(m_boxes.size()));
+    // Kept last box first, so the next fill takes them back in the same order (a box keeps its
+    // place and often its title).
+    for (auto it = m_boxes.rbegin(); it != m_boxes.rend(); ++it) {
+        CTaskBox* box = *it;
+        if (box->IsWindow() && box->m_bPlacedShown && moves)
+            moves = ::DeferWindowPos(moves, box->m_hWnd, nullptr, 0, 0, 0, 0,
+                                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        box->m_bPlacedShown = false;
+        m_spare.push_back(box);
+    }
+    if (moves) ::EndDeferWindowPos(moves);
+    m_boxes.clear();
+    RecalcLayout();
+}
+
+CTaskBox* CTaskPanel::TakeSpareBox()
+{
+    if (m_spare.empty()) return nullptr;
+    CTaskBox* box = m_spare.back();
+    m_spare.pop_back();
+    return box;
+}
+
 void CTaskPanel::RecalcLayout()
 {
     m_bLayout = true;
-    if (!IsWindow()) return;
+    if (m_nLayoutHold > 0 || !IsWindow()) return;
     Layout();
     UpdateScrollBar();
     Invalidate(FALSE);
+}
+
+void CTaskPanel::EndLayoutHold()
+{
+    if (m_nLayoutHold > 0 && --m_nLayoutHold == 0 && m_bLayout) RecalcLayout();
 }
 
 RECT CTaskPanel::InnerRect() const
@@ -73,16 +106,23 @@ void CTaskPanel::Layout()
     m_nScrollPos = roompanels::ClampScroll(m_nScrollPos, m_nTotalHeight, client.bottom);
     const RECT inner = InnerRect();
     int top = inner.top - m_nScrollPos;
+    // Only the boxes that reach into the client area are placed and shown; the others stay
+    // hidden until scrolling brings them in, so a long fill moves few windows.
     HDWP moves = ::BeginDeferWindowPos(static_cast<int>(m_boxes.size()));
     for (CTaskBox* box : m_boxes) {
-        if (!box->IsWindow()) continue;
-        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (BoxesShown() ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-        if (moves)
-            moves = ::DeferWindowPos(moves, box->m_hWnd, nullptr, inner.left, top, inner.right - inner.left,
-                                     box->GetHeight(), flags);
-        else
-            box->SetWindowPos(nullptr, inner.left, top, inner.right - inner.left, box->GetHeight(), flags);
+        const RECT place{inner.left, top, inner.right, top + box->GetHeight()};
         top += box->GetHeight() + m_nGap;
+        const bool shown = BoxesShown() && place.bottom > 0 && place.top < client.bottom && place.bottom > place.top;
+        if (!box->IsWindow() || (box->m_bPlacedShown == shown && (!shown || ::EqualRect(&place, &box->m_rcPlaced))))
+            continue;
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+        if (moves)
+            moves = ::DeferWindowPos(moves, box->m_hWnd, nullptr, place.left, place.top, place.right - place.left,
+                                     place.bottom - place.top, flags);
+        else
+            box->SetWindowPos(nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top, flags);
+        if (shown) box->m_rcPlaced = place;
+        box->m_bPlacedShown = shown;
     }
     if (moves) ::EndDeferWindowPos(moves);
     m_bLayout = false;
@@ -92,9 +132,11 @@ void CTaskPanel::UpdateScrollBar()
 {
     RECT client{};
     GetClientRect(&client);
+    // The bar stays (disabled while everything fits): a bar that came and went would change the
+    // client width, and with it every box and row, at each fill.
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     info.nMax = m_nTotalHeight;
     info.nPage = static_cast<UINT>(client.bottom);
     info.nPos = m_nScrollPos;

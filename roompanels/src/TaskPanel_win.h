@@ -31,8 +31,12 @@ public:
     void AddBox(CTaskBox* box, int position = -1);
     // Empties the list, deleting the boxes when asked, and lays the panel out.
     void RemoveAllBoxes(BOOL deleteBoxes);
-    // Places the boxes again, sets the scroll bar and repaints (after a box's height changed).
+    // Places the boxes again, sets the scroll bar and repaints (after a box's height changed);
+    // while the layout is held, only marks it for the end of the hold.
     void RecalcLayout();
+    // Holds the layout while many boxes and rows change: one layout when the last hold ends.
+    void BeginLayoutHold() { ++m_nLayoutHold; }
+    void EndLayoutHold();
 
     int GetBoxCount() const { return static_cast<int>(m_boxes.size()); }
     CTaskBox* GetBox(int index) const { return m_boxes[index]; }
@@ -53,11 +57,19 @@ protected:
     RECT InnerRect() const;
     void ScrollToPosition(int position);
 
+    // Takes every box out of the list and keeps it hidden for a later fill (TakeSpareBox): windows
+    // made once serve every fetch of the panel.
+    void RetireAllBoxes();
+    // A box retired earlier, to be filled again; null when there is none.
+    CTaskBox* TakeSpareBox();
+
     std::vector<CTaskBox*> m_boxes;
+    std::vector<CTaskBox*> m_spare;
     int m_nGap = 4;
     bool m_bLayout = false;
     int m_nScrollPos = 0;
     int m_nTotalHeight = 0;
+    int m_nLayoutHold = 0;
 
 private:
     // Paints the client area into a device context (WM_PAINT and WM_PRINTCLIENT).
@@ -67,6 +79,18 @@ private:
     void OnVScroll(int request, int thumb);
     void OnWheel(int delta);
     void OnKey(UINT key);
+};
+
+// Holds a panel's layout for a scope.
+class CLayoutHold {
+public:
+    explicit CLayoutHold(CTaskPanel& panel) : m_panel(panel) { m_panel.BeginLayoutHold(); }
+    ~CLayoutHold() { m_panel.EndLayoutHold(); }
+    CLayoutHold(const CLayoutHold&) = delete;
+    CLayoutHold& operator=(const CLayoutHold&) = delete;
+
+private:
+    CTaskPanel& m_panel;
 };
 
 // A child window of a panel, content height + 1 pixels high while expanded and 0 while
@@ -110,4 +134,10 @@ protected:
     int m_nContentHeight = 0;
     BOOL m_bExpanded = TRUE;
     bool m_bCreated = false;
+
+private:
+    friend class CTaskPanel;
+    // Where the panel last put the window, so an unchanged place costs no call.
+    RECT m_rcPlaced{};
+    bool m_bPlacedShown = false;
 };

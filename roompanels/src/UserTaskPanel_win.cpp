@@ -55,14 +55,20 @@ RECT CUserTaskBox::InnerRect() const
 
 int CUserTaskBox::MeasureRow(const tagTaskItem& row)
 {
-    HDC screen = ::GetDC(m_hWnd);
-    CWrapPainter painter(screen, PanelFonts().normal);
+    CWrapPainter painter(nullptr, PanelFonts().normal);
     const RECT inner = InnerRect();
     const int right = inner.right - kButtonInset;
     const int height = painter.Measure(row.text, inner.left, right, kLineGap) +
                        painter.Measure(ProgressLine(row), inner.left, right, kLineGap);
-    ::ReleaseDC(m_hWnd, screen);
     return height;
+}
+
+void CUserTaskBox::Reset()
+{
+    // The box is hidden (retired): it is painted whole when it shows again.
+    m_Items.RemoveAll();
+    m_nContentHeight = 0;
+    m_bExpanded = TRUE;
 }
 
 void CUserTaskBox::AddRow(const sTaskAttrib& task)
@@ -71,7 +77,6 @@ void CUserTaskBox::AddRow(const sTaskAttrib& task)
     row.height = MeasureRow(row);
     m_Items.Add(row);
     SetHeight((m_nContentHeight ? m_nContentHeight : kMargin + kTitleOffset) + row.height + kMargin);
-    Invalidate(FALSE);
 }
 
 void CUserTaskBox::RemoveRow(int row)
@@ -226,9 +231,10 @@ bool CUserTaskPanel::BoxesShown() const { return m_nState == kBoxes; }
 
 void CUserTaskPanel::Clear()
 {
+    CLayoutHold hold(*this);
     ++m_nGeneration;
     m_Boxes.RemoveAll();
-    RemoveAllBoxes(TRUE);
+    RetireAllBoxes();
 }
 
 CUserTaskBox* CUserTaskPanel::FindBox(DWORD taskClass) const
@@ -240,10 +246,15 @@ CUserTaskBox* CUserTaskPanel::FindBox(DWORD taskClass) const
 
 CUserTaskBox* CUserTaskPanel::AddBox(DWORD taskClass)
 {
-    auto* box = new CUserTaskBox;
-    if (!box->Create(this, 0, "", 0)) {
-        delete box;
-        return nullptr;
+    auto* box = static_cast<CUserTaskBox*>(TakeSpareBox());
+    if (box != nullptr) {
+        box->Reset();
+    } else {
+        box = new CUserTaskBox;
+        if (!box->Create(this, 0, "", 0)) {
+            delete box;
+            return nullptr;
+        }
     }
     box->m_nTaskClass = taskClass;
     box->m_strTitle = TaskBoxTitle(taskClass);
@@ -254,6 +265,7 @@ CUserTaskBox* CUserTaskPanel::AddBox(DWORD taskClass)
 
 void CUserTaskPanel::Fill(const CTaskList* list)
 {
+    CLayoutHold hold(*this);
     Clear();
     for (int n = 0; list != nullptr && n < list->GetCount(); ++n) {
         const sTaskAttrib& task = (*list)[n];
@@ -265,6 +277,7 @@ void CUserTaskPanel::Fill(const CTaskList* list)
 
 LRESULT CUserTaskPanel::OnTasksLoaded(const CTaskList* list, BOOL success)
 {
+    CLayoutHold hold(*this);
     if (!success) {
         Clear();
         SetState(kFailed);
@@ -330,6 +343,7 @@ void CUserTaskPanel::OnTaskFetched(const TaskFetch& fetch)
     CUserTaskBox* box = FindBox(fetch.taskClass);
     if (box == nullptr) return;
     box->AddRow(fetch.task);
+    box->Invalidate(FALSE);
     TellDot();
 }
 
@@ -361,6 +375,7 @@ void CUserTaskPanel::ApplyClaimedRow(CUserTaskBox* box, int row, const tagDrawAw
     }
     box->RemoveRow(row);
     if (reply.hasNext) box->AddRow(reply.next);
+    box->Invalidate(FALSE);
 }
 
 void CUserTaskPanel::OnClaimed(const ClaimExchange& claim)

@@ -33,6 +33,8 @@ public:
 
     void DrawCaption(CDC* dc) override;
 
+    // Empties a box the panel fills again (no rows, content height 0, expanded).
+    void Reset();
     // Appends the task as a row and grows the box by its two lines.
     void AddRow(const sTaskAttrib& task);
     // Takes a row away and shrinks the box by it.
@@ -87,7 +89,7 @@ public:
     BOOL ApplyPush(const char* json);
     // Some row of some box is done and not claimed.
     BOOL AnyClaimable() const;
-    // Removes and deletes every box (before a fetch).
+    // Removes every box (before a fetch); their windows are kept hidden for the next fill.
     void Clear();
 
     // A click on a claim button (from the box): claims the task's reward on a worker.

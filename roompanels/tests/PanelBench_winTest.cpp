@@ -44,13 +44,15 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
 // Paints a window and its children now.
 void PaintNow(HWND window) { ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
-// Min, median and max of three rounds, each the median of its repeats.
-void Report(const char* label, const std::function<void()>& once)
+// Min, median and max of three rounds, each the median of its repeats; prepare runs untimed
+// before each repeat.
+void Report(const char* label, const std::function<void()>& once, const std::function<void()>& prepare = nullptr)
 {
     std::vector<double> rounds;
     for (int round = 0; round < 3; ++round) {
         std::vector<double> times;
         for (int repeat = 0; repeat < 15; ++repeat) {
+            if (prepare) prepare();
             LARGE_INTEGER start, end;
             ::QueryPerformanceCounter(&start);
             once();
@@ -110,10 +112,23 @@ TEST_F(PanelBench, DISABLED_TasksLoadedToPainted)
         m_plain.texts.push_back("奖励:500银子 进度:1/5");
     }
     std::printf("%-44s %8s %8s %8s\n", "50 tasks in 4 classes, result to painted", "min", "median", "max");
+    // As a view does: the panel cleared and loading when the fetch starts, then the result.
+    auto loading = [&] {
+        panel.Clear();
+        panel.SetState(CUserTaskPanel::kLoading);
+        PaintNow(panel.m_hWnd);
+    };
+    LARGE_INTEGER start, end;
+    loading();
+    ::QueryPerformanceCounter(&start);
+    panel.OnTasksLoaded(&list, TRUE);
+    PaintNow(panel.m_hWnd);
+    ::QueryPerformanceCounter(&end);
+    std::printf("%-44s %8.2f ms\n", "task panel, first fill (its boxes made)", Milliseconds(start, end));
     Report("task panel (OnTasksLoaded + paint)", [&] {
         panel.OnTasksLoaded(&list, TRUE);
         PaintNow(panel.m_hWnd);
-    });
+    }, loading);
     Report("baseline: plain window, DrawText per text", [&] { PaintNow(m_plain.m_hWnd); });
     panel.DestroyWindow();
 }
@@ -135,10 +150,22 @@ TEST_F(PanelBench, DISABLED_RewardsLoadedToPainted)
     }
     const sGetTotalResponse totals = MakeTotals(entries);
     std::printf("%-44s %8s %8s %8s\n", "16 types of 16 items, result to painted", "min", "median", "max");
+    auto loading = [&] {
+        panel.Clear();
+        panel.SetState(CRewardPanel::kLoading);
+        PaintNow(panel.m_hWnd);
+    };
+    LARGE_INTEGER start, end;
+    loading();
+    ::QueryPerformanceCounter(&start);
+    panel.Fill(&totals, records.Get());
+    PaintNow(panel.m_hWnd);
+    ::QueryPerformanceCounter(&end);
+    std::printf("%-44s %8.2f ms\n", "reward panel, first fill (its boxes made)", Milliseconds(start, end));
     Report("reward panel (Fill + paint)", [&] {
         panel.Fill(&totals, records.Get());
         PaintNow(panel.m_hWnd);
-    });
+    }, loading);
     Report("baseline: plain window, DrawText per text", [&] { PaintNow(m_plain.m_hWnd); });
     panel.DestroyWindow();
 }

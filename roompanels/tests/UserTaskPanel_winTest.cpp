@@ -238,10 +238,33 @@ TEST_F(UserTaskPanelTest, WheelAndKeysScroll)
     RECT client{};
     m_panel.GetClientRect(&client);
     EXPECT_EQ(m_panel.GetScrollPosition(), m_panel.GetTotalHeight() - client.bottom);
+    // Boxes show while they reach into the panel: at the end the last one does, the first not.
+    CUserTaskBox* last = m_panel.m_Boxes[m_panel.m_Boxes.GetCount() - 1];
+    EXPECT_TRUE(::IsWindowVisible(last->m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(m_panel.m_Boxes[0]->m_hWnd));
+    RECT lastRect{};
+    ::GetWindowRect(last->m_hWnd, &lastRect);
+    ::MapWindowPoints(nullptr, m_panel.m_hWnd, reinterpret_cast<POINT*>(&lastRect), 2);
+    EXPECT_EQ(lastRect.bottom, client.bottom - 4) << "the last box ends a gap above the bottom";
     ::SendMessageA(m_panel.m_hWnd, WM_KEYDOWN, VK_HOME, 0);
     EXPECT_EQ(m_panel.GetScrollPosition(), 0);
     ::SendMessageA(m_panel.m_hWnd, WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_EQ(m_panel.GetScrollPosition(), client.bottom);
+}
+
+TEST_F(UserTaskPanelTest, AFillAfterAClearReusesTheBoxesItKeptHidden)
+{
+    Load({MakeTask(1, 2, 0, "a"), MakeTask(2, 1, 1, "b")});
+    const HWND first = m_panel.m_Boxes[0]->m_hWnd;
+    m_panel.Clear();
+    EXPECT_EQ(m_panel.m_Boxes.GetCount(), 0);
+    EXPECT_FALSE(::IsWindowVisible(first)) << "a cleared box does not show";
+    Load({MakeTask(3, 4, 0, "c")});
+    ASSERT_EQ(m_panel.m_Boxes.GetCount(), 1);
+    EXPECT_EQ(m_panel.m_Boxes[0]->m_hWnd, first);
+    EXPECT_STREQ(m_panel.m_Boxes[0]->m_strTitle, "[即刻继续任务]");
+    ASSERT_EQ(m_panel.m_Boxes[0]->m_Items.GetCount(), 1) << "no row of the earlier fill";
+    EXPECT_TRUE(::IsWindowVisible(first));
 }
 
 TEST_F(UserTaskPanelTest, Screenshot)
