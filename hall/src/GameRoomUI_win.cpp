@@ -82,7 +82,9 @@ void CGameRoomUI::SetTitle(const char* text)
 {
     if (!m_pTitle) return;
     m_pTitle->SetText(text ? text : "");
-    m_nTitleWidth = MeasureTextWidth(m_pManager, kFont, kTitleFontSize, true, text ? text : "");
+    // A group made apart from its list measures with the list's manager.
+    CHostManagerUI* manager = m_pManager ? m_pManager : m_pList ? m_pList->GetManager() : nullptr;
+    m_nTitleWidth = MeasureTextWidth(manager, kFont, kTitleFontSize, true, text ? text : "");
 }
 
 void CGameRoomUI::AddRulesLink()
@@ -152,7 +154,8 @@ void CGameRoomUI::SetExpanded(BOOL open)
     ApplyTitleGrid();
     for (int i = 0; i < m_rows.GetCount(); ++i) m_rows.ElementAt(i)->SetVisible(open != FALSE);
     if (m_pArrow) m_pArrow->SetExpanded(open != FALSE);
-    if (m_pList) m_pList->LayoutGroups();
+    // A group still being made is laid out by the list that makes it.
+    if (m_pList && m_pManager) m_pList->LayoutGroups();
     Invalidate();
 }
 

@@ -97,6 +97,15 @@ void CRoomContainer::AddGame(tagNode_Attrib* game, int limit)
     m_groups.Add(group);
     m_games.Add(game);
     LayoutGroups();
+    Attach(group);
+}
+
+void CRoomContainer::Attach(CGameRoomUI* group)
+{
+    // The group was made and laid out apart from the manager, so its hundreds of controls
+    // asked for no repaint each; joining the list asks for one.
+    Add(group);
+    Invalidate();
 }
 
 bool CRoomContainer::ReplaceFirstGame(int index, tagNode_Attrib* game)
@@ -118,6 +127,7 @@ bool CRoomContainer::ReplaceFirstGame(int index, tagNode_Attrib* game)
     m_games.InsertAt(index, game, 1);
     m_groups.InsertAt(index, group, 1);
     LayoutGroups();
+    Attach(group);
     return true;
 }
 
@@ -148,7 +158,6 @@ CGameRoomUI* CRoomContainer::AddGroup(tagNode_Attrib* game, int limit)
 {
     const RECT r = GetPos();
     auto* group = new CGameRoomUI(this);
-    Add(group);
     group->SetPos(r.left - 5, r.top, (r.right - r.left) + 10, 58);
     group->InitTitle();
     CString name;

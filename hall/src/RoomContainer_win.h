@@ -58,7 +58,9 @@ public:
     const char* GetClass() const override { return "RoomContainerUI"; }
 
 private:
+    // A group for the game, made apart from the list (Attach adds it once it is laid out).
     CGameRoomUI* AddGroup(tagNode_Attrib* game, int limit);
+    void Attach(CGameRoomUI* group);
     void PlaceBackground();
 
     CArrayTemplate<CGameRoomUI*> m_groups;

@@ -128,20 +128,22 @@ TEST(RoomListBench, DISABLED_ShowAnotherGame)
         places.push_back(group->GetRow(i)->GetNameLabel()->GetPos());
         for (int c = 2; c <= 4; ++c) places.push_back(group->GetRow(i)->GetColumn(c)->GetPos());
     }
-    std::vector<double> lists, bare;
+    std::vector<double> lists, bare, rebuilds;
     for (int round = 0; round < 60; ++round) {
         const double start = Now();
         list->ShowGame(round % 2 ? &a : &b, 0);
+        rebuilds.push_back(Now() - start);
         host.Paint();
         lists.push_back(Now() - start);
     }
     host.root->Remove(list);
-    auto* box = new CContainerUI;
-    host.root->Add(box);
-    box->SetPos(RECT{321, 140, 852, 713});
     for (int round = 0; round < 60; ++round) {
+        // The strongest bare form: labels made apart from the manager, the container joined
+        // once (the room list makes its groups the same way).
         const double start = Now();
-        box->RemoveAll();
+        if (host.root->GetCount() > 0) host.root->Remove(host.root->GetItemAt(0));
+        auto* box = new CContainerUI;
+        box->SetPos(RECT{321, 140, 852, 713});
         for (const RECT& place : places) {
             auto* label = new CLabelUI;
             box->Add(label);
@@ -149,12 +151,14 @@ TEST(RoomListBench, DISABLED_ShowAnotherGame)
             label->SetText(round % 2 ? "房间 12" : "底注 100");
             label->SetPos(place);
         }
+        host.root->Add(box);
         host.Paint();
         bare.push_back(Now() - start);
     }
-    std::printf("show another game of 30 rooms: room list %.2f ms (median), bare container of %zu labels %.2f ms;"
-                " ratio %.2f\n",
-                Percentile(lists, 0.5), places.size(), Percentile(bare, 0.5), Percentile(lists, 0.5) / Percentile(bare, 0.5));
+    std::printf("show another game of 30 rooms: room list %.2f ms (median; rebuild and layout %.2f ms), bare container of"
+                " %zu labels %.2f ms; ratio %.2f\n",
+                Percentile(lists, 0.5), Percentile(rebuilds, 0.5), places.size(), Percentile(bare, 0.5),
+                Percentile(lists, 0.5) / Percentile(bare, 0.5));
 }
 
 int CountThreads()
