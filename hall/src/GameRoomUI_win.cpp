@@ -74,8 +74,7 @@ void CGameRoomUI::InitTitle()
     Add(m_pArrow);
     m_pArrow->SetImage(10047, "PNG", module);
     m_pArrow->SetExpanded(false);
-    m_pArrow->SetSourceRect(0, 0, 10, 5);
-    m_pArrow->MoveTo(r.right - 20, r.top);
+    m_pArrow->SetPos(r.right - 20, r.top, 10, 5);
 }
 
 void CGameRoomUI::SetTitle(const char* text)
@@ -167,8 +166,10 @@ void CGameRoomUI::LayoutRows()
     if (m_pTitle) m_pTitle->SetPos(parts.title);
     if (m_pRulesLink) m_pRulesLink->SetPos(parts.rulesLink);
     if (m_pArrow) {
+        // Placed by its piece's size (a group made apart from the manager has not measured its
+        // image).
         m_pArrow->SetSourceRect(parts.arrowSourceX, 0, 10, 5);
-        m_pArrow->MoveTo(parts.arrow.x, parts.arrow.y);
+        m_pArrow->SetPos(parts.arrow.x, parts.arrow.y, 10, 5);
     }
     for (int i = 0; i < m_rows.GetCount(); ++i) {
         CRoomSingleRowUI* row = m_rows.ElementAt(i);
