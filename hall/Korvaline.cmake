@@ -1,19 +1,21 @@
 # Korvaline.dll: the hall frame, built beside the host program that loads it.
 set(korvaline_sources
   src/ApplyService_win.cpp
+  src/BasicLivingDlg_win.cpp
+  src/GuideDlg_win.cpp
   src/HallDialogs_win.cpp
   src/HallPaths_win.cpp
   src/HallRoomTab_win.cpp
   src/MainFrame_win.cpp
   src/MainFrameClose_win.cpp
   src/MainFrameCreate_win.cpp
+  src/MainFrameDialogs_win.cpp
   src/MainFrameInput_win.cpp
   src/MainFrameLayout_win.cpp
   src/MainFramePanes_win.cpp
   src/MainFrameRoomEntry_win.cpp
   src/MainFrameRoomList_win.cpp
   src/MainFrameRooms_win.cpp
-  src/MainFrameSeams_win.cpp
   src/WebBase_win.cpp
   src/GameRoomUI_win.cpp
   src/MatchRequest_win.cpp

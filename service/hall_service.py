@@ -54,6 +54,9 @@ ACCOUNTS = {
     "silent": ("silent123", 0, 10007, "silent"),
     "slow": ("slow123", 0, 10008, "slow"),
     "dropper": ("dropper123", 0, 10009, "drop"),
+    # Their allowance is answered as already claimed, and as needing a recharge (allowance.py).
+    "claimed": ("claimed123", 0, 10010, "answer"),
+    "recharge": ("recharge123", 0, 10011, "answer"),
 }
 WRONG_PASSWORD = 101
 SLOW_SECONDS = 16
@@ -248,7 +251,7 @@ class Service:
         self.log = Log(args.log)
         self.slow_seconds = args.slow_seconds
         self.ports = {}
-        self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab)
+        self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab, token_for)
         self.rooms = room_server.RoomServer(self.log, web_api.hall_pages.TREE)
 
     async def on_logon(self, reader, writer):

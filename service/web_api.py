@@ -11,11 +11,13 @@ Web APIs here:
 - the hall's pages (hall_pages.py), the download service's update check and cabinets
   (updates.py) and the match rows' API (match_api.py);
 - the room side panels' task web API under /task/ (task_api.py) and reward service under
-  /reward/ (reward_service.py).
+  /reward/ (reward_service.py);
+- the allowance service and the first-run guide's area report (allowance.py).
 """
 import asyncio
 import urllib.parse
 
+import allowance
 import hall_pages
 import match_api
 import reward_service
@@ -94,7 +96,8 @@ def response(status, body=b"", close=False):
 
 
 class WebApi:
-    def __init__(self, log, programs=None, tampered=()):
+    def __init__(self, log, programs=None, tampered=(), token_of=lambda user: 0):
+        """token_of(user id) gives a user's logon token, which the allowance checks."""
         self.log = log
         self.routes = {"/act/client.action.php": self.client_action}
         self.pages = hall_pages.HallPages(log)
@@ -103,7 +106,7 @@ class WebApi:
         self.routes.update(self.tasks.routes())
         self.routes.update(self.rewards.routes())
         self.handlers = [self.pages, updates.Updates(log, hall_pages.TREE, programs, tampered),
-                         match_api.MatchApi(log, hall_pages.TREE)]
+                         match_api.MatchApi(log, hall_pages.TREE), allowance.Allowance(log, token_of)]
 
     async def on_connection(self, reader, writer):
         try:

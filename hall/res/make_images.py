@@ -360,6 +360,97 @@ def player_centre_images():
     save(caption_button(49, 32, close_glyph, danger=True), 10015)
 
 
+# The allowance dialog -----------------------------------------------------------------------
+
+def allowance_images():
+    # Title bar: a nine-grid cell 12 x 33, blue with light top corners.
+    bar = gradient(12, 33, (54, 132, 212), (28, 96, 176))
+    ImageDraw.Draw(bar).line([(0, 0), (11, 0)], fill=rgba((120, 186, 240)))
+    save(bar, 10071)
+    title = Image.new("RGBA", (245, 32), CLEAR)
+    draw = ImageDraw.Draw(title)
+    draw.text((140, 9), "Lindqvar", font=font(13), fill=(214, 232, 252, 200))
+    save(title, 10072)
+    # Body: a nine-grid cell 16 x 16, pale with a blue edge.
+    body = Image.new("RGBA", (16, 16), rgba(PAPER))
+    ImageDraw.Draw(body).rectangle([0, 0, 15, 15], outline=rgba((44, 112, 190)), width=2)
+    save(body, 10073)
+    # The line under the title: a soft shadow over the body's top edge.
+    line = Image.new("RGBA", (602, 6), CLEAR)
+    for y in range(6):
+        ImageDraw.Draw(line).line([(0, y), (601, y)], fill=(16, 64, 124, 90 - 15 * y))
+    save(line, 10074)
+    save(caption_button(30, 29, close_glyph, danger=True), 10076)
+    # The caption's icon: a coin.
+    coin = Image.new("RGBA", (24, 24), CLEAR)
+    draw = ImageDraw.Draw(coin)
+    draw.ellipse([2, 2, 21, 21], fill=rgba((255, 206, 60)), outline=rgba((214, 150, 20)), width=2)
+    centred_text(draw, (2, 2, 22, 22), "银", 11, rgba((150, 90, 0)))
+    save(coin, 10069)
+    # The picture beside the message: a small purse with coins.
+    purse = Image.new("RGBA", (35, 38), CLEAR)
+    draw = ImageDraw.Draw(purse)
+    draw.rounded_rectangle([3, 12, 31, 36], 7, fill=rgba((226, 120, 50)), outline=rgba((170, 80, 30)), width=2)
+    draw.polygon([(10, 12), (17, 4), (24, 12)], fill=rgba((240, 150, 70)), outline=rgba((170, 80, 30)))
+    draw.ellipse([10, 18, 24, 32], fill=rgba((255, 212, 70)), outline=rgba((200, 140, 20)))
+    centred_text(draw, (10, 18, 24, 32), "￥", 9, rgba((150, 90, 0)))
+    save(purse, 10078)
+    # The OK button: a colour lump, four nine-grid cells of 12 x 12.
+    def lump(draw, w, h, cell):
+        colour = cell_colour(cell, (46, 160, 90), (66, 184, 110), (30, 130, 70))
+        draw.rounded_rectangle([0, 0, w - 1, h - 1], 4, fill=rgba(colour))
+    save(strip(12, 12, lump), 10079)
+
+
+# The first-run guide ------------------------------------------------------------------------
+
+GUIDE_BLUE = (30, 110, 200)
+
+
+def bubble(width, height, arrow_x, title, body):
+    """A tip: a white rounded bubble with a notch at the top pointing up at what it names, a
+    title and a line of text above the place of its button."""
+    image = Image.new("RGBA", (width, height), CLEAR)
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([2, 10, width - 3, height - 3], 8, fill=rgba((255, 255, 255)), outline=rgba((255, 190, 60)),
+                           width=2)
+    draw.polygon([(arrow_x - 9, 11), (arrow_x, 0), (arrow_x + 9, 11)], fill=rgba((255, 255, 255)))
+    draw.line([(arrow_x - 9, 11), (arrow_x, 0), (arrow_x + 9, 11)], fill=rgba((255, 190, 60)), width=2)
+    draw.text((14, 14), title, font=font(14), fill=rgba(GUIDE_BLUE))
+    if body:
+        draw.text((14, 33), body, font=font(12), fill=rgba((70, 80, 90)))
+    return image
+
+
+def guide_button(text, width, height, colour):
+    def paint(draw, w, h, cell):
+        base = cell_colour(cell, colour, tuple(min(255, c + 25) for c in colour), tuple(max(0, c - 30) for c in colour))
+        draw.rounded_rectangle([0, 0, w - 1, h - 1], 6, fill=rgba(base), outline=(255, 255, 255, 200))
+        centred_text(draw, (0, 0, w, h), text, 14, (255, 255, 255, 255))
+    return strip(width, height, paint)
+
+
+def guide_images():
+    # The veil: tiled over the whole frame, dark and half transparent.
+    save(Image.new("RGBA", (8, 8), (0, 0, 0, 150)), 10088)
+    save(guide_button("知道了", 84, 28, (240, 140, 30)), 10089)
+    # Tips 1 to 4; each button stands on its picture (places in hall/src/Guide.cpp).
+    save(bubble(250, 112, 60, "游戏列表", "点选左侧的游戏，它的房间就列出来"), 10090)
+    # The buttons of tips 2 and 3 stand high: one line of text above them.
+    save(bubble(280, 84, 200, "右上角：领低保、充值、保险箱", ""), 10091)
+    save(bubble(320, 84, 40, "标签页：大厅首页、房间列表、游戏房间", ""), 10092)
+    save(bubble(260, 104, 60, "您的个人信息", "银子、保险箱和 VIP，点头像进个人中心"), 10093)
+    save(bubble(300, 70, 30, "请选择您所在的地区", "为您推荐附近的玩家和比赛"), 10094)
+    districts = ["华北", "华东", "华南", "华中", "西北", "西南", "东北", "港澳台"]
+    for i, name in enumerate(districts):
+        save(guide_button(name, 90, 30, (30, 110, 200) if i < 4 else (60, 140, 120)), 10095 + i)
+    skip = Image.new("RGBA", (96, 26), CLEAR)
+    draw = ImageDraw.Draw(skip)
+    draw.rounded_rectangle([0, 0, 95, 25], 12, fill=(255, 255, 255, 40), outline=(255, 255, 255, 160))
+    centred_text(draw, (0, 0, 96, 26), "跳过引导 »", 13, (255, 255, 255, 255))
+    save(skip, 10103)
+
+
 def icon():
     image = gradient(32, 32, (20, 78, 150), (92, 170, 235))
     draw = ImageDraw.Draw(image)
@@ -404,6 +495,8 @@ def main():
     save(exit_picture(), 10053)
     save(exit_close_picture(), 10055)
     player_centre_images()
+    allowance_images()
+    guide_images()
     icon()
 
 

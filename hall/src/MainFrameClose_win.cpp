@@ -1,6 +1,7 @@
 // Closing the hall: the exit dialog, closing the rooms and tabs, and the teardown of the window.
 #include "ApplyService_win.h"
 #include "FrameMessages.h"
+#include "GuideDlg_win.h"
 #include "HallDialogs_win.h"
 #include "HallPaths_win.h"
 #include "HallRoomTab_win.h"

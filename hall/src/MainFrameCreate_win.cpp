@@ -4,6 +4,7 @@
 
 #include "ApplyService_win.h"
 #include "FrameMessages.h"
+#include "GuideDlg_win.h"
 #include "HallPaths_win.h"
 #include "HallRoomTab_win.h"
 #include "RoomContainer_win.h"

@@ -247,7 +247,9 @@ void CMainFrame::OpenWebSite()
 {
     // The site address is a format whose one %s takes the ticket; it is opened only as an
     // http(s) address.
-    const std::string address = FormatSiteAddress(Settings.m_strSiteUrl, MakeWebTicket());
+    CString ticket;
+    BuildWebToken(ticket);
+    const std::string address = FormatSiteAddress(Settings.m_strSiteUrl, ticket);
     if (!IsWebAddress(address.c_str())) {
         CEventService::Message(LOG_ERROR, "hall: the web site's address is not an http(s) address");
         return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "FrameMessages.h"
+#include "GuideDlg_win.h"
 #include "HallPaths_win.h"
 #include "HallRoomTab_win.h"
 #include "MainFrame_win.h"
@@ -325,4 +326,6 @@ void CMainFrame::OnWindowPosChanged()
     if (m_hToolTip)
         ::SetWindowPos(m_hToolTip, nullptr, window.left + 80, window.top + 94, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The guide, while it stands, lies over the whole frame.
+    if (m_pGuide && m_pGuide->m_hWnd && m_pGuide->IsWindowVisible()) m_pGuide->MoveWindow(window);
 }

@@ -12,8 +12,8 @@
 //   MainFrameRoomList_win.cpp  the room lists: the server tree's game events, timers 107 and 108
 //   MainFrameRoomEntry_win.cpp entering a room: the install check, downloads, the updater, the
 //                              festival program
-//   MainFrameSeams_win.cpp     the operations that the allowance and the guide bring (not part
-//                              of this library yet)
+//   MainFrameDialogs_win.cpp   the allowance (request, dialog, tip), the web ticket and the
+//                              first-run guide's start
 // Everything runs on the user-interface thread, except what the apply-service link calls from
 // the networking kernel's threads (SendApplyUserId, SendApplyInitRequest), which touches no
 // window.
@@ -35,6 +35,7 @@
 #include "toolkit/TempldateHelper.h"
 #include "ui/UIManager.h"
 #include "WebBase_win.h"
+#include "dataengine/QuillarestEngine.h"
 
 class CButtonUI;
 class CColorImageUI;
@@ -45,7 +46,7 @@ class CLabelUI;
 class CRoomContainer;
 class CShadowFrameDlg;
 class CStaticImageUI;
-class CDialog;
+class CGuideDlg;
 struct THallPlayerValues;
 
 // Loader records of the sibling modules.
@@ -64,6 +65,14 @@ class CPloverstaneHelper : public CTempldateHelper<IPloverstane> {
 public:
     CPloverstaneHelper()
         : CTempldateHelper<IPloverstane>(IID_IPloverstane, VER_IPloverstane, PLOVERSTANE_MODULE, PLOVERSTANE_CREATOR)
+    {
+    }
+};
+class CQuillarestEngineHelper : public CTempldateHelper<IQuillarestEngine> {
+public:
+    CQuillarestEngineHelper()
+        : CTempldateHelper<IQuillarestEngine>(IID_IQuillarestEngine, VER_IQuillarestEngine, QUILLAREST_MODULE,
+                                              QUILLAREST_CREATOR)
     {
     }
 };
@@ -120,6 +129,8 @@ public:
     // The apply-service requests (called on the networking kernel's threads too).
     void SendApplyUserId();
     void SendApplyInitRequest();
+    // The web ticket of the logged-in player (empty without one).
+    void BuildWebToken(CString& out);
     // Attributes 4 and 16 of the logged-in player to the user-information module, and its redraw.
     void RefreshUserMoney();
     // Writes what an attribute packet held into the player object (user-interface thread).
@@ -153,10 +164,11 @@ public:
     CHalvedornHelper m_UserInfoHelper;
     CQuorradineHelper m_ServerTreeHelper;
     CPloverstaneHelper m_RoomViewHelper;
+    CQuillarestEngineHelper m_DataEngineHelper;  // loaded for an allowance request only
     CEbbrathineHelper m_DownloadHelper;
 
     CShadowFrameDlg* m_pShadowFrame = nullptr;
-    CDialog* m_pGuide = nullptr;  // the first-run guide, made by the guide's own code
+    CGuideDlg* m_pGuide = nullptr;
     BYTE m_bFirstManagerPaint = 1;
 
     CWebBase m_RightPane{HallPage::Right};
@@ -260,9 +272,10 @@ private:
     bool DownloadChecked(const TDownloadTexts& texts);
     bool RunUpdater(const std::string& updater, const std::string& target, const std::string& cab);
 
-    // Seams of the operations other parts of the hall bring (MainFrameSeams_win.cpp).
+    // The allowance and the guide (MainFrameDialogs_win.cpp).
     void RequestBasicLiving();
-    CDialog* CreateGuide();
+    void OpenRechargePage();
+    CGuideDlg* CreateGuide();
 };
 
 // The frame of this library load: created on first use, destroyed when the library goes.

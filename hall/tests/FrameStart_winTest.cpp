@@ -166,7 +166,7 @@ TEST_F(FrameStart, ModulesInOrder)
     EXPECT_GE(layout, 0);
     EXPECT_FALSE(HallLog::Has("Ploverstane: loaded"));
     // A bound mobile number (11 characters): no allowance tip at the start.
-    EXPECT_FALSE(HallLog::Has("the allowance tip"));
+    EXPECT_FALSE(::IsWindowVisible(Frame()->m_hToolTip));
     // The user folder and its profile.
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((InstallDir() + "\\Data\\Users\\10001").c_str()));
 }
@@ -203,10 +203,7 @@ TEST_F(FrameStart, AMissingModuleFailsTheFrame)
 TEST_F(FrameStart, WithoutTheRoomViewModuleTheHallStands)
 {
     HiddenModule hidden("Ploverstane.dll");
-    // No bound mobile number: the allowance tip is asked for at the first paint.
-    PlayerManager.GetFirst()->SetValue(32, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(nullptr, "1380000")));
     ASSERT_EQ(1, StartHall());
-    EXPECT_TRUE(HallLog::Has("hall: the allowance tip is not part of this hall yet"));
     AnswerWindows answers;
     IRoomView* view = reinterpret_cast<IRoomView*>(1);
     EXPECT_FALSE(Hall()->CreateRoom(&view, 12001));

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End to end: the host program under Wine logs in against the local service and goes on into
-the hall: the apply-service link's exchanges, the attributes and the notice it brings, and the
-exit dialog's two ways out (leave, and switch account back to the login dialog)."""
+the hall: the apply-service link's exchanges, the attributes and the notice it brings, the exit
+dialog's two ways out (leave, and switch account back to the login dialog), the allowance with
+its recharge link, and the first-run guide ended from the keyboard."""
 import argparse
 import os
 import shutil
@@ -17,17 +18,22 @@ BIN = None
 SHOTS = None
 
 
-class HallEndToEnd(unittest.TestCase):
+class HallCase(unittest.TestCase):
+    """Logs in with ACCOUNT into a hall that shows the first-run guide when FIRST_RUN is 1."""
+    ACCOUNT = run.DEMO
+    FIRST_RUN = 0
+
     def setUp(self):
         self.folder = run.temp_folder("hall_e2e_")
         run.lay_install(BIN, self.folder)
         self.service = run.Service(self.folder, "--web-port", "0")
         run.write_settings(self.folder, self.service.ports["logon"], web_port=self.service.ports["web"])
+        run.set_guide(self.FIRST_RUN)
         self.host = run.Host(self.folder)
         window = run.find_window(run.TITLE)
         self.assertIsNotNone(window, "the login dialog did not appear")
         time.sleep(1)
-        run.fill_login(window, *run.DEMO)
+        run.fill_login(window, *self.ACCOUNT)
         run.click(window, *run.LOGIN)
         notice = run.find_window("提示消息", 60)
         self.assertIsNotNone(notice, "no notice from the apply-service link")
@@ -39,6 +45,7 @@ class HallEndToEnd(unittest.TestCase):
     def tearDown(self):
         self.host.wait(1)
         self.service.stop()
+        run.set_guide(0)
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def leave(self, point):
@@ -47,6 +54,15 @@ class HallEndToEnd(unittest.TestCase):
         time.sleep(1)
         run.click(dialog, *point)
 
+    def leave_and_end(self):
+        self.leave(run_demo.EXIT_LEAVE)
+        self.assertEqual(0, self.host.wait(60))
+
+    def records(self, event):
+        return [r for r in self.service.records() if r.get("link") == "web" and r.get("event") == event]
+
+
+class HallEndToEnd(HallCase):
     def test_apply_link_fills_the_hall_and_leave_ends_the_host(self):
         packets = [r for r in self.service.records() if r.get("event") == "packet" and r["command"] in (0, 100)]
         # The user id, then the init request once; the link's attributes are shown (20000, 900)
@@ -82,6 +98,61 @@ class HallEndToEnd(unittest.TestCase):
         run.key("Escape")
         run.key("Escape")
         self.assertEqual(1, self.host.wait(60))
+
+
+class AllowanceEndToEnd(HallCase):
+    ACCOUNT = ("recharge", "recharge123")
+
+    def test_a_needed_recharge_opens_the_recharge_page(self):
+        shown = self.host.log().count("Halvedorn: UpdateMoney")
+        dialog = None
+        for _ in range(3):
+            run.click(self.hall, *run_demo.BASIC_LIVING)
+            dialog = run.find_window_sized(*run_demo.ALLOWANCE_SIZE, timeout=15)
+            if dialog:
+                break
+        self.assertIsNotNone(dialog, "no allowance dialog")
+        time.sleep(1)
+        if SHOTS:
+            run.shoot(dialog, os.path.join(SHOTS, "e2e-allowance-recharge.png"))
+        [claim] = self.records("allowance")
+        # The service saw the user's own token and answered 102.
+        self.assertEqual((10011, True, 102), (claim["user"], claim["token_ok"], claim["result"]))
+        self.assertIn("hall: allowance 102, money 0", self.host.log())
+        run.click(dialog, *run_demo.ALLOWANCE_RECHARGE)
+        centre = run.find_window_sized(712, 552, timeout=15)
+        self.assertIsNotNone(centre, "the recharge link opened no player centre")
+        self.assertFalse(run.is_visible(dialog))
+        run.click(centre, 684, 18)
+        self.assertTrue(run.wait_for(lambda: not run.is_visible(centre), 10))
+        # Nothing was granted: the panel is given the money it had.
+        updates = [line for line in self.host.log().splitlines() if "Halvedorn: UpdateMoney" in line]
+        self.assertEqual(shown + 1, len(updates))
+        self.assertTrue(updates[-1].endswith("Halvedorn: UpdateMoney 20000 900"), updates[-1])
+        self.leave_and_end()
+
+
+class GuideEndToEnd(HallCase):
+    FIRST_RUN = 1
+
+    def test_escape_ends_the_guide_once(self):
+        guide = run.find_window_sized(*run_demo.GUIDE_SIZE, timeout=20, other_than=self.hall)
+        self.assertIsNotNone(guide, "no first-run guide")
+        # A click on the first tip gives the guide the focus; Escape then ends it through the
+        # host's message loop.
+        run.click(guide, *run_demo.GUIDE_TIPS[0])
+        time.sleep(0.5)
+        run.key("Escape")
+        self.assertTrue(run.wait_for(lambda: not run.is_visible(guide), 15), "the guide stayed")
+        self.assertTrue(run.wait_for(lambda: self.records("area-report"), 10))
+        time.sleep(1)
+        [report] = self.records("area-report")
+        self.assertEqual(("10001", None), (report["uid"], report["area"]))
+        log = self.host.log()
+        self.assertEqual(1, log.count("Quorradine: OnGuideDone"))
+        self.assertIn("Quorradine: OnGuideDone 0", log)
+        self.assertEqual(0, run.guide_run_first())
+        self.leave_and_end()
 
 
 if __name__ == "__main__":

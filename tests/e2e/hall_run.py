@@ -23,6 +23,15 @@ SETTINGS = """<?xml version="1.0" encoding="utf-8"?>
   <Update Part1="http://127.0.0.1:{web}" Part2="/update" Part3="/check.php"/>
 </Settings>
 """
+# The data folder's App.config: the allowance service on the local service's web port.
+DATA_APP_CONFIG = """<?xml version="1.0" encoding="utf-8"?>
+<configuration>
+  <Provider>
+    <BasicLiving Url="http://127.0.0.1:{web}/volm/schemas/"/>
+  </Provider>
+  <PlayerCenter/>
+</configuration>
+"""
 TITLE = "Lindqvar"
 DEMO = ("demo", "demo123")
 
@@ -58,6 +67,36 @@ def write_settings(folder, port, web_port=8080, proxy_type=0, proxy_port=0, prox
     with open(os.path.join(folder, "Settings.xml"), "w", encoding="utf-8") as f:
         f.write(SETTINGS.format(port=port, web=web_port, proxy_type=proxy_type, proxy_port=proxy_port,
                                 proxy_user=proxy_user))
+    os.makedirs(os.path.join(folder, "Data"), exist_ok=True)
+    with open(os.path.join(folder, "Data", "App.config"), "w", encoding="utf-8") as f:
+        f.write(DATA_APP_CONFIG.format(web=web_port))
+
+
+def guide_file():
+    """The hall's guide settings file: named without a folder, it lies in the Windows folder of
+    the Wine prefix (the one cmake/wine-run uses)."""
+    prefix = os.environ.get("HALL_WINEPREFIX") or os.path.join(REPO, "build", "wineprefix")
+    return os.path.join(prefix, "drive_c", "windows", "OstraGuideSetting.ini")
+
+
+def set_guide(run_first):
+    """doRunFirst for the next start of the hall: 1 shows the first-run guide, 0 does not."""
+    os.makedirs(os.path.dirname(guide_file()), exist_ok=True)
+    with open(guide_file(), "w", encoding="ascii", newline="\r\n") as f:
+        f.write("[OstraGuideSetting]\ndoRunFirst=%d\n" % run_first)
+
+
+def guide_run_first():
+    """doRunFirst as the hall left it (1, its default, when the file or the key is missing)."""
+    try:
+        with open(guide_file(), encoding="ascii", errors="replace") as f:
+            for line in f:
+                key, _, value = line.strip().partition("=")
+                if key.strip().lower() == "dorunfirst":
+                    return int(value.strip() or 0)
+    except (OSError, ValueError):
+        pass
+    return 1
 
 
 class Service:
@@ -137,16 +176,23 @@ def find_window(name, timeout=60.0):
     return None
 
 
-def find_window_sized(width, height, timeout=30.0):
-    """A visible window of that size (the hall's dialogs have no title)."""
+def find_window_sized(width, height, timeout=30.0, other_than=None):
+    """A visible window of that size (the hall's dialogs have no title), other than the one
+    given (the first-run guide has the hall's size)."""
     end = time.time() + timeout
     while time.time() < end:
         for window in xdotool("search", "--onlyvisible", "--name", "").split():
+            if window == other_than:
+                continue
             geometry = xdotool("getwindowgeometry", window)
             if "Geometry: %dx%d" % (width, height) in geometry:
                 return window
         time.sleep(0.3)
     return None
+
+
+def is_visible(window):
+    return window in xdotool("search", "--onlyvisible", "--name", "").split()
 
 
 def wait_for(condition, timeout):

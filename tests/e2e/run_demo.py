@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The run command's second half: lays the install folder, starts the local service and the
 host program, and (with --drive) logs in with the demo account, goes through the hall (its
-notice, a game's detail tab, back to the home tab, the room list with its match rows, a room of
-a game that is not installed entered through the download and the updater, the room's tab, the
-exit dialog) and leaves it, writing a screenshot of each step."""
+notice, the first-run guide with a district chosen, the allowance with the money it brings, a
+game's detail tab, back to the home tab, the room list with its match rows, a room of a game that
+is not installed entered through the download and the updater, the room's tab, the exit dialog)
+and leaves it, writing a screenshot of each step."""
 import argparse
 import os
 import shutil
@@ -28,6 +29,18 @@ CLOSE_BUTTON = (1005, 11)
 EXIT_SIZE = (428, 270)           # the exit dialog
 EXIT_LEAVE = (117, 230)
 EXIT_CHANGE = (311, 230)
+BASIC_LIVING = (816, 67)         # the feature button "btnBasicLiving" (third of five)
+
+# The first-run guide lies over the frame: the same client points. Its tips' buttons, in order,
+# and the district chosen (the third of the first row, number 3).
+GUIDE_TIPS = ((227, 594), (852, 248), (507, 198), (177, 238))
+GUIDE_DISTRICT = (615, 365)
+GUIDE_SIZE = (1024, 728)
+
+# The allowance dialog and its buttons.
+ALLOWANCE_SIZE = (600, 160)
+ALLOWANCE_OK = (299, 131)
+ALLOWANCE_RECHARGE = (480, 125)
 
 
 def close_box(box):
@@ -84,6 +97,42 @@ def enter_room(hall, shots):
     run.shoot(hall, os.path.join(shots, "10-room.png"))
 
 
+def drive_guide(hall, shots):
+    """The first-run guide over the hall: its four tips, then a district. True when it ended."""
+    guide = run.find_window_sized(*GUIDE_SIZE, timeout=20, other_than=hall)
+    if not guide:
+        print("run: the first-run guide did not appear", file=sys.stderr)
+        return False
+    time.sleep(1)
+    run.shoot(hall, os.path.join(shots, "3a-guide-first-tip.png"))
+    for point in GUIDE_TIPS:
+        run.click(guide, *point)
+        time.sleep(0.5)
+    run.shoot(hall, os.path.join(shots, "3b-guide-districts.png"))
+    run.click(guide, *GUIDE_DISTRICT)
+    return run.wait_for(lambda: not run.is_visible(guide), 15)
+
+
+def drive_allowance(hall, shots):
+    """The allowance button, its dialog and the money it brings. True when the dialog closed."""
+    for _ in range(3):
+        run.click(hall, *BASIC_LIVING)
+        dialog = run.find_window_sized(*ALLOWANCE_SIZE, timeout=15)
+        if dialog:
+            break
+    else:
+        print("run: the allowance dialog did not appear", file=sys.stderr)
+        return False
+    time.sleep(1)
+    run.shoot(dialog, os.path.join(shots, "4a-allowance-dialog.png"))
+    run.click(dialog, *ALLOWANCE_OK)
+    if not run.wait_for(lambda: not run.is_visible(dialog), 10):
+        return False
+    time.sleep(1)
+    run.shoot(hall, os.path.join(shots, "4b-allowance-money.png"))
+    return True
+
+
 def drive_hall(host, shots):
     """From the hall's first appearance to its end; the exit code of the host, or None."""
     notice = run.find_window("提示消息", 30)
@@ -95,8 +144,12 @@ def drive_hall(host, shots):
     if not hall:
         print("run: the hall did not appear", file=sys.stderr)
         return None
-    time.sleep(3)
+    if not drive_guide(hall, shots):
+        return None
+    time.sleep(2)
     run.shoot(hall, os.path.join(shots, "4-hall.png"))
+    if not drive_allowance(hall, shots):
+        return None
     run.click(hall, *FIRST_GAME_DETAIL)
     time.sleep(1)
     run.shoot(hall, os.path.join(shots, "5-game-detail-tab.png"))
@@ -126,6 +179,8 @@ def main():
     shutil.rmtree(args.install, ignore_errors=True)
     os.makedirs(args.install, exist_ok=True)
     run.lay_install(args.bin, args.install)
+    # The hall starts as on its first run, with the guide.
+    run.set_guide(1)
     service = run.Service(args.install, "--web-port", "0", "--room-port", "0", "--programs", os.path.abspath(args.bin))
     run.lay_games(args.bin, args.install, service.ports["room"])
     run.write_settings(args.install, service.ports["logon"], web_port=service.ports["web"])

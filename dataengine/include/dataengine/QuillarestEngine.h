@@ -11,6 +11,9 @@ class CPacket;
 inline constexpr GUID IID_IQuillarestEngine = {0x5b0e1f6c, 0x9d27, 0x4c1a,
                                                {0x8e, 0x43, 0x21, 0x7a, 0xd6, 0x95, 0x0c, 0xb4}};
 constexpr DWORD VER_IQuillarestEngine = INTERFACE_VERSION;
+// The library's file and creator function, as callers load it by name.
+#define QUILLAREST_MODULE "Quillarest.dll"
+#define QUILLAREST_CREATOR "CreateQuillarestEngine"
 
 class IQuillarestEngine : public IUnknownEx {
 public:

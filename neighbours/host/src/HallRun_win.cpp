@@ -23,12 +23,24 @@ void AddToReport(const char* path, int hall)
     std::fclose(file);
 }
 
+// As the framework's loop does: the window a message is for and then its parents (an owned
+// popup's owner among them) may take it first, so a modeless dialog gets its dialog keys.
+bool PreTranslate(MSG& msg)
+{
+    for (HWND window = msg.hwnd; window; window = ::GetParent(window)) {
+        if (CWnd* object = CWnd::FromHandlePermanent(window))
+            if (object->PreTranslateMessage(&msg)) return true;
+    }
+    return false;
+}
+
 // Until the frame has gone. The frame ends the loop (WM_QUIT) when it is destroyed as the main
 // window; a quit from elsewhere destroys a frame that still stands.
 void RunMessageLoop()
 {
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (PreTranslate(msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
