@@ -26,6 +26,8 @@ class RoomsEndToEnd(unittest.TestCase):
                                    os.path.abspath(BIN), *extra)
         run.lay_games(BIN, self.folder, self.service.ports["room"])
         run.write_settings(self.folder, self.service.ports["logon"], web_port=self.service.ports["web"])
+        # No first-run guide over the hall.
+        run.set_guide(0)
         self.host = run.Host(self.folder)
         window = run.find_window(run.TITLE)
         self.assertIsNotNone(window, "the login dialog did not appear")
