@@ -172,13 +172,15 @@ TEST_F(PanelBench, DISABLED_RewardsLoadedToPainted)
 
 struct Usage {
     int threads;
-    DWORD handles;
+    DWORD handles;          // 0 where the system does not count them (Wine)
+    UINT_PTR nextHandle;    // the value a new handle gets: it climbs while handles leak
     SIZE_T workingSet;
+    SIZE_T privateBytes;
 };
 
 Usage Measure()
 {
-    Usage usage{0, 0, 0};
+    Usage usage{0, 0, 0, 0, 0};
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
@@ -186,9 +188,13 @@ Usage Measure()
         if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++usage.threads;
     ::CloseHandle(snapshot);
     ::GetProcessHandleCount(::GetCurrentProcess(), &usage.handles);
+    HANDLE probe = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    usage.nextHandle = reinterpret_cast<UINT_PTR>(probe);
+    ::CloseHandle(probe);
     PROCESS_MEMORY_COUNTERS memory{};
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
     usage.workingSet = memory.WorkingSetSize;
+    usage.privateBytes = memory.PagefileUsage;
     return usage;
 }
 
@@ -226,14 +232,23 @@ TEST(PanelSoak, DISABLED_ThousandFetchesOfEach)
     run(20);  // the data engine, WinINet and the heap settle first
     const Usage start = Measure();
     run(1000);
-    const Usage end = Measure();
+    // A worker counts as ended just before its thread exits: give the last ones a moment.
+    Usage end = Measure();
+    for (int wait = 0; wait < 40 && end.threads > start.threads; ++wait) {
+        PumpUntil([] { return false; }, 50);
+        end = Measure();
+    }
     std::printf("soak of 1,000 full reward fetches and 1,000 task fetches\n");
     std::printf("  threads      %6d -> %6d\n", start.threads, end.threads);
-    std::printf("  handles      %6lu -> %6lu\n", start.handles, end.handles);
-    std::printf("  working set  %6.1f -> %6.1f MB (%+.2f MB)\n", start.workingSet / 1048576.0,
+    std::printf("  handles      %6lu -> %6lu (a new handle's value %#lx -> %#lx)\n", start.handles, end.handles,
+                static_cast<unsigned long>(start.nextHandle), static_cast<unsigned long>(end.nextHandle));
+    std::printf("  working set  %8.2f -> %8.2f MB (%+.3f MB)\n", start.workingSet / 1048576.0,
                 end.workingSet / 1048576.0, (static_cast<double>(end.workingSet) - start.workingSet) / 1048576.0);
+    std::printf("  private      %8.2f -> %8.2f MB (%+.3f MB)\n", start.privateBytes / 1048576.0,
+                end.privateBytes / 1048576.0, (static_cast<double>(end.privateBytes) - start.privateBytes) / 1048576.0);
     EXPECT_LE(end.threads, start.threads);
     EXPECT_LE(end.handles, start.handles + 16);
+    EXPECT_LE(end.nextHandle, start.nextHandle + 16 * 4);
     EXPECT_LE(static_cast<double>(end.workingSet), static_cast<double>(start.workingSet) + 2.0 * 1048576.0);
 }
 
