@@ -262,14 +262,14 @@ void CGameRoomUI::Event(TUIEvent& event)
     }
 }
 
+// The rows ask again a few at a time (the list's reply port queues them).
 void CGameRoomUI::RefreshMatches()
 {
     for (int i = 0; i < m_rows.GetCount(); ++i) {
         CRoomSingleRowUI* row = m_rows.ElementAt(i);
-        if (row->GetKind() == ROW_DAILY_MATCH)
-            row->RequestDailyMatch();
-        else if (row->GetKind() == ROW_TIMED_MATCH && !row->IsLoaded())
-            row->RequestTimedMatch();
+        const bool daily = row->GetKind() == ROW_DAILY_MATCH;
+        if ((daily || (row->GetKind() == ROW_TIMED_MATCH && !row->IsLoaded())) && m_pList)
+            m_pList->ReplyPort().QueueRefresh(row->GetRowId(), false);
     }
 }
 
@@ -277,7 +277,8 @@ void CGameRoomUI::RefreshRoomMatches(DWORD roomId)
 {
     for (int i = 0; i < m_rows.GetCount(); ++i) {
         CRoomSingleRowUI* row = m_rows.ElementAt(i);
-        if (row->GetRoomId() == roomId) row->RequestDailyMatch();
+        if (row->GetRoomId() == roomId && row->GetKind() == ROW_DAILY_MATCH && m_pList)
+            m_pList->ReplyPort().QueueRefresh(row->GetRowId(), true);
     }
 }
 

@@ -16,7 +16,10 @@ struct TMatchReplyNote {
 
 namespace {
 
-constexpr UINT WM_MATCH_REPLY = WM_APP + 1;  // lParam: TMatchReplyNote*
+constexpr UINT WM_MATCH_REPLY = WM_APP + 1;    // lParam: TMatchReplyNote*
+constexpr UINT WM_MATCH_REFRESH = WM_APP + 2;  // the next rows of the refresh queue
+// Rows asked again per turn of the message loop (each starts an exchange and its thread).
+constexpr size_t kRefreshSlice = 8;
 const char kPortClass[] = "HallMatchReplyPort";
 
 std::atomic<DWORD> g_nextSerial{0};
@@ -68,6 +71,7 @@ CMatchReplyPort::CMatchReplyPort() { MakeWindow(); }
 CMatchReplyPort::~CMatchReplyPort()
 {
     // Ending the exchanges first: their replies may still be posted meanwhile.
+    m_refreshes.clear();
     m_detached.clear();
     if (!m_hWnd) return;
     MSG msg;
@@ -106,6 +110,10 @@ LRESULT CALLBACK CMatchReplyPort::WindowProc(HWND window, UINT message, WPARAM w
         delete note;
         return 0;
     }
+    if (message == WM_MATCH_REFRESH) {
+        if (auto* port = reinterpret_cast<CMatchReplyPort*>(::GetWindowLongPtrA(window, GWLP_USERDATA))) port->RefreshSome();
+        return 0;
+    }
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -135,6 +143,32 @@ std::unique_ptr<CMatchRequest> CMatchReplyPort::Send(DWORD rowId, bool daily, DW
     auto request = std::make_unique<CMatchRequest>(m_hWnd, rowId, daily, roomId);
     if (!request->Send(address)) return nullptr;
     return request;
+}
+
+void CMatchReplyPort::QueueRefresh(DWORD rowId, bool dailyOnly)
+{
+    m_refreshes.emplace_back(rowId, dailyOnly);
+    if (!m_bRefreshPosted && m_hWnd) m_bRefreshPosted = ::PostMessageA(m_hWnd, WM_MATCH_REFRESH, 0, 0) != FALSE;
+}
+
+void CMatchReplyPort::RefreshSome()
+{
+    m_bRefreshPosted = false;
+    for (size_t n = 0; n < kRefreshSlice && !m_refreshes.empty(); ++n) {
+        const std::pair<DWORD, bool> next = m_refreshes.front();
+        m_refreshes.pop_front();
+        // A row deleted since it was queued is not there any more.
+        const auto target = m_targets.find(next.first);
+        if (target != m_targets.end()) target->second->RefreshMatch(next.second);
+    }
+    if (!m_refreshes.empty() && m_hWnd) m_bRefreshPosted = ::PostMessageA(m_hWnd, WM_MATCH_REFRESH, 0, 0) != FALSE;
+}
+
+bool CMatchReplyPort::HasDetached(DWORD rowId) const
+{
+    for (const auto& held : m_detached)
+        if (held.second->GetRowId() == rowId) return true;
+    return false;
 }
 
 void CMatchReplyPort::Detach(std::unique_ptr<CMatchRequest> request)

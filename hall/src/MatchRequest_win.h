@@ -16,8 +16,10 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "MatchReply.h"
 #include "platform/CString.h"
@@ -32,6 +34,8 @@ public:
     virtual DWORD GetRequestSerial() const = 0;
     // The reply of that request, on the user-interface thread.
     virtual void OnMatchInfoReply(const TMatchReply& reply) = 0;
+    // Asks again (dailyOnly: only a daily match's row does).
+    virtual void RefreshMatch(bool dailyOnly) = 0;
 
 protected:
     ~IMatchReplyTarget() = default;
@@ -49,6 +53,7 @@ public:
     // could be started (its reply will then never come).
     bool Send(const CString& address);
     DWORD GetSerial() const { return m_dwSerial; }
+    DWORD GetRowId() const { return m_dwRowId; }
 
 private:
     // On the worker thread: reads the reply and posts it to the port.
@@ -78,6 +83,11 @@ public:
     std::unique_ptr<CMatchRequest> Send(DWORD rowId, bool daily, DWORD roomId, const CString& address);
     // Takes a request whose reply is still to come; deleted once the reply has passed.
     void Detach(std::unique_ptr<CMatchRequest> request);
+    // A request the row let go of is still under way.
+    bool HasDetached(DWORD rowId) const;
+    // The row asks again soon: the rows queued are asked a few at a time, each few after the
+    // messages that came meanwhile, so a list of many match rows does not hold the window.
+    void QueueRefresh(DWORD rowId, bool dailyOnly);
 
     // For tests: requests held until their replies come.
     size_t DetachedCount() const { return m_detached.size(); }
@@ -86,10 +96,13 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnReply(struct TMatchReplyNote* note);
+    void RefreshSome();
     bool MakeWindow();
 
     HWND m_hWnd = nullptr;
     DWORD m_dwNextRowId = 0;
     std::unordered_map<DWORD, IMatchReplyTarget*> m_targets;
     std::unordered_map<DWORD, std::unique_ptr<CMatchRequest>> m_detached;  // by serial
+    std::deque<std::pair<DWORD, bool>> m_refreshes;  // row ids (and daily only) to ask again
+    bool m_bRefreshPosted = false;
 };

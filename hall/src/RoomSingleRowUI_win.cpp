@@ -266,10 +266,26 @@ void CRoomSingleRowUI::RequestDailyMatch()
     if (m_nKind == ROW_DAILY_MATCH) StartRequest(true);
 }
 
+void CRoomSingleRowUI::RefreshMatch(bool dailyOnly)
+{
+    if (m_nKind == ROW_DAILY_MATCH)
+        RequestDailyMatch();
+    else if (m_nKind == ROW_TIMED_MATCH && !dailyOnly && !m_bLoaded)
+        RequestTimedMatch();
+}
+
 void CRoomSingleRowUI::StartRequest(bool daily)
 {
-    DropRequest();
     if (!m_pList) return;
+    // At most two exchanges of a row run at once (the one let go of and the current one): a
+    // slow service asked again every few seconds would otherwise gather them without bound.
+    // The row asks again once the current reply has come.
+    if (m_pRequest && !m_bReplyTaken && m_pList->ReplyPort().HasDetached(m_dwRowId)) {
+        m_bAskAgain = true;
+        return;
+    }
+    m_bAskAgain = false;
+    DropRequest();
     IGameObject* player = PlayerManager.GetFirst();
     const DWORD userId = player ? static_cast<DWORD>(player->GetValue(0)) : 0;
     const CString address = Settings.m_strWebApi + MatchRequestPath(daily, m_dwRoomId, player != nullptr, userId).c_str();
@@ -290,6 +306,12 @@ void CRoomSingleRowUI::DropRequest()
 void CRoomSingleRowUI::OnMatchInfoReply(const TMatchReply& reply)
 {
     m_bReplyTaken = true;
+    ApplyReply(reply);
+    if (m_bAskAgain) StartRequest(m_nKind == ROW_DAILY_MATCH);
+}
+
+void CRoomSingleRowUI::ApplyReply(const TMatchReply& reply)
+{
     if (m_nKind == ROW_DAILY_MATCH) {
         if (const std::optional<std::string> text = DailyColumnText(reply)) m_pColumn4->SetText(text->c_str());
     } else if (m_nKind == ROW_TIMED_MATCH && reply.status == TMatchReply::Read) {

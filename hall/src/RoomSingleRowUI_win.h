@@ -51,11 +51,13 @@ public:
     // IMatchReplyTarget.
     DWORD GetRequestSerial() const override { return m_pRequest ? m_pRequest->GetSerial() : 0; }
     void OnMatchInfoReply(const TMatchReply& reply) override;
+    void RefreshMatch(bool dailyOnly) override;
 
     CLabelUI* GetNameLabel() const { return m_pName; }
     CLabelUI* GetColumn(int column) const;  // 2, 3 or 4
     CColorLumpButtonUI* GetButton() const { return m_pButton; }
     bool HasRequest() const { return m_pRequest != nullptr; }
+    DWORD GetRowId() const { return m_dwRowId; }
 
     using CControlUI::SetPos;
     void SetPos(int x, int y, int cx, int cy) override;
@@ -69,6 +71,7 @@ public:
 private:
     void StartRequest(bool daily);
     void DropRequest();
+    void ApplyReply(const TMatchReply& reply);
     void ApplyState();
     void ApplyGrids();
     CLabelUI* MakeColumn(UINT align);
@@ -93,5 +96,6 @@ private:
     int m_nState = STATE_NORMAL;
     std::unique_ptr<CMatchRequest> m_pRequest;
     bool m_bReplyTaken = false;  // the current request's reply has come
+    bool m_bAskAgain = false;    // asked again while two requests were under way
     CColorLumpButtonUI* m_pButton = nullptr;
 };

@@ -207,32 +207,37 @@ TEST(RoomListBench, DISABLED_RefreshStorm)
     settle();
     const TUsage before = Usage();
 
-    // The probe: a posted message every 5 ms, and how long the window takes to answer it.
-    std::atomic<bool> running{true};
-    std::vector<double> waits;
-    std::thread probe([&] {
-        while (running) {
-            const double start = Now();
-            ::SendMessageTimeoutA(host.window, WM_APP + 7, 0, 0, SMTO_NORMAL, 5000, nullptr);
-            waits.push_back(Now() - start);
-            ::Sleep(5);
+    // Two storms in a row: what the first leaves behind that the second does not add to is the
+    // process's high-water mark (heaps, thread stacks), not a leak.
+    for (int storm = 1; storm <= 2; ++storm) {
+        // The probe: a posted message every 5 ms, and how long the window takes to answer it.
+        std::atomic<bool> running{true};
+        std::vector<double> waits;
+        std::thread probe([&] {
+            while (running) {
+                const double start = Now();
+                ::SendMessageTimeoutA(host.window, WM_APP + 7, 0, 0, SMTO_NORMAL, 5000, nullptr);
+                waits.push_back(Now() - start);
+                ::Sleep(5);
+            }
+        });
+        const double start = Now();
+        for (int round = 0; round < 50; ++round) {
+            list->RefreshMatches();  // what timer 107 does
+            Pump(200);
         }
-    });
-    const double start = Now();
-    for (int round = 0; round < 50; ++round) {
-        list->RefreshMatches();  // what timer 107 does
-        Pump(200);
+        settle();
+        const double took = Now() - start;
+        running = false;
+        probe.join();
+        const TUsage after = Usage();
+        std::printf("refresh storm %d: 200 daily rows x 50 in %.0f ms; the window answered within %.1f ms (median), "
+                    "%.1f ms (99th percentile), %.1f ms (most) over %zu probes\n",
+                    storm, took, Percentile(waits, 0.5), Percentile(waits, 0.99), Percentile(waits, 1.0), waits.size());
+        std::printf("threads %d -> %d, handles %lu -> %lu, working set %.1f MB -> %.1f MB\n", before.threads,
+                    after.threads, before.handles, after.handles, before.workingSet / 1048576.0,
+                    after.workingSet / 1048576.0);
     }
-    settle();
-    const double took = Now() - start;
-    running = false;
-    probe.join();
-    const TUsage after = Usage();
-    std::printf("refresh storm: 200 daily rows x 50 in %.0f ms; the window answered within %.1f ms (median), %.1f ms "
-                "(99th percentile), %.1f ms (most) over %zu probes\n",
-                took, Percentile(waits, 0.5), Percentile(waits, 0.99), Percentile(waits, 1.0), waits.size());
-    std::printf("threads %d -> %d, handles %lu -> %lu, working set %.1f MB -> %.1f MB\n", before.threads, after.threads,
-                before.handles, after.handles, before.workingSet / 1048576.0, after.workingSet / 1048576.0);
     Settings.m_strWebApi.Empty();
 }
 

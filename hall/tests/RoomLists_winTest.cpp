@@ -261,7 +261,7 @@ protected:
             reply.body = found == m_replies.end() ? "" : found->second;
             if (request.path.find("roomId=150009") != std::string::npos) {
                 // The first request of this room is held until released and answers "OLD".
-                if (seen == 1) {
+                if (seen == 1 || m_hold) {
                     reply.body = u8R"({"len":1,"items":[{"userNum":"OLD"}]})";
                     reply.pauseMs = 0;
                     reply.stallAt = 0;
@@ -281,6 +281,7 @@ protected:
     std::map<std::string, int> m_seen;
     std::vector<std::string> m_requests;
     std::atomic<bool> m_release{false};
+    bool m_hold = false;  // under m_lock: requests of room 150009 are held too
 };
 
 TEST_F(MatchRows, RepliesOfEveryShape)
@@ -361,6 +362,24 @@ TEST_F(MatchRows, RowsDeletedOrAskedAgainDropLateReplies)
     // Asked again while the first request is held: the new reply shows, the old one never does.
     row->RequestDailyMatch();
     ASSERT_TRUE(WaitFor([&] { return Text(row->GetColumn(4)) == "NEW人报名"; }, 10000));
+    EXPECT_EQ(1u, m_list->ReplyPort().DetachedCount());
+    // With one request let go of still under way, a row asks again only after its reply.
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_hold = true;
+    }
+    row->RequestDailyMatch();  // a second held request; the first still hangs
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_seen[path] == 3;
+    }, 10000));
+    row->RequestDailyMatch();
+    row->RequestDailyMatch();
+    Pump(500);
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        EXPECT_EQ(3, m_seen[path]);
+    }
     EXPECT_EQ(1u, m_list->ReplyPort().DetachedCount());
     // The held request's row goes: its request ends when its reply has passed.
     m_list->ClearGroups();
