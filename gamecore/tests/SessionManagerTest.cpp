@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SessionManager.h"
+#include "testsupport/Wait.h"
 
 namespace {
 
@@ -101,9 +102,11 @@ TEST(SessionRegistry, RemovalWaitsForACallUnderWay)
         registry.RemoveSession(3);
         removed = true;
     });
+    // Once the removal has begun no new call can start, but the removal waits for the one
+    // under way (waiting for the first, not sleeping, holds on a loaded machine).
+    EXPECT_TRUE(WaitUntil([&] { return !registry.HasSession(3); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(removed);  // the sink is still being called
-    EXPECT_FALSE(registry.HasSession(3));  // but no new call can start
     release.set_value();
     game.join();
     network.join();
