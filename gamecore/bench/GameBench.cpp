@@ -6,7 +6,11 @@
 //   BareEncipher/N, BareDecipher/N: XTEA alone over the same padded bytes, written as a plain
 //             program would, 8 blocks interleaved (faster than one block at a time here).
 //   BareEncipherOneBlock/N: the same, one block at a time.
+//   BareEncipherVector/N, BareDecipherVector/N: the same with the vector unit written out
+//             (SSE2: four blocks per register, two registers at a time), the fastest plain
+//             form here; the ratios are taken against the faster of the two bare forms.
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
 #include <cstring>
 #include <memory>
@@ -108,6 +112,45 @@ void BareDecipherRun(BYTE* p, int blocks)
     if (Lanes > 1 && blocks) BareDecipherRun<1>(p, blocks);
 }
 
+// Eight blocks at a time in SSE2 registers: the first words of four blocks in one register,
+// the second words in another.
+template <bool Encipher>
+void BareVectorRun(BYTE* p, int blocks)
+{
+    for (; blocks >= 8; blocks -= 8, p += 64) {
+        __m128i v0[2], v1[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32 * h));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32 * h + 16));
+            const __m128i lo = _mm_unpacklo_epi32(x, y), hi = _mm_unpackhi_epi32(x, y);
+            v0[h] = _mm_unpacklo_epi32(lo, hi);
+            v1[h] = _mm_unpackhi_epi32(lo, hi);
+        }
+        auto f = [](__m128i v) { return _mm_add_epi32(_mm_xor_si128(_mm_slli_epi32(v, 4), _mm_srli_epi32(v, 5)), v); };
+        DWORD sum = Encipher ? 0 : 0xC6EF3720;
+        for (int r = 0; r < 32; ++r) {
+            if (Encipher) {
+                const __m128i a = _mm_set1_epi32(static_cast<int>(sum + kKey[sum & 3]));
+                for (int h = 0; h < 2; ++h) v0[h] = _mm_add_epi32(v0[h], _mm_xor_si128(f(v1[h]), a));
+                sum += 0x9E3779B9;
+                const __m128i b = _mm_set1_epi32(static_cast<int>(sum + kKey[(sum >> 11) & 3]));
+                for (int h = 0; h < 2; ++h) v1[h] = _mm_add_epi32(v1[h], _mm_xor_si128(f(v0[h]), b));
+            } else {
+                const __m128i b = _mm_set1_epi32(static_cast<int>(sum + kKey[(sum >> 11) & 3]));
+                for (int h = 0; h < 2; ++h) v1[h] = _mm_sub_epi32(v1[h], _mm_xor_si128(f(v0[h]), b));
+                sum -= 0x9E3779B9;
+                const __m128i a = _mm_set1_epi32(static_cast<int>(sum + kKey[sum & 3]));
+                for (int h = 0; h < 2; ++h) v0[h] = _mm_sub_epi32(v0[h], _mm_xor_si128(f(v1[h]), a));
+            }
+        }
+        for (int h = 0; h < 2; ++h) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32 * h), _mm_unpacklo_epi32(v0[h], v1[h]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32 * h + 16), _mm_unpackhi_epi32(v0[h], v1[h]));
+        }
+    }
+    if (blocks) (Encipher ? BareEncipherRun<1> : BareDecipherRun<1>)(p, blocks);
+}
+
 template <void (*Run)(BYTE*, int)>
 void Bare(benchmark::State& state)
 {
@@ -125,7 +168,9 @@ void Bare(benchmark::State& state)
 BENCHMARK(Encode)->Arg(64)->Arg(900);
 BENCHMARK(Bare<BareEncipherRun<8>>)->Name("BareEncipher")->Arg(64)->Arg(900);
 BENCHMARK(Bare<BareEncipherRun<1>>)->Name("BareEncipherOneBlock")->Arg(64)->Arg(900);
+BENCHMARK(Bare<BareVectorRun<true>>)->Name("BareEncipherVector")->Arg(64)->Arg(900);
 BENCHMARK(Decode)->Arg(64)->Arg(900);
 BENCHMARK(Bare<BareDecipherRun<8>>)->Name("BareDecipher")->Arg(64)->Arg(900);
+BENCHMARK(Bare<BareVectorRun<false>>)->Name("BareDecipherVector")->Arg(64)->Arg(900);
 
 BENCHMARK_MAIN();

@@ -78,14 +78,32 @@ enum class TextRead {
     Read,     // text holds the bytes
 };
 
-inline TextRead GetTextField(CData& d, CString& text)
+// The text at the cursor where it lies in the buffer (at, length), the cursor moved past it.
+inline TextRead GetTextSpan(CData& d, const char*& at, WORD& length)
 {
-    WORD length = 0;
+    length = 0;
     if (!GetLittle(d, length)) return TextRead::Missing;
     if (length > ReadRoom(d)) return TextRead::TooLong;
-    text = CString(reinterpret_cast<const char*>(d.m_Buffer + d.m_nCursor), length);
+    at = reinterpret_cast<const char*>(d.m_Buffer + d.m_nCursor);
     d.m_nCursor += length;
     return TextRead::Read;
+}
+
+// Copies length bytes into text, in the block text already has when it is large enough.
+inline void AssignText(CString& text, const char* at, WORD length)
+{
+    char* into = text.GetBufferSetLength(length);
+    if (length) std::memcpy(into, at, length);
+    text.ReleaseBuffer(length);
+}
+
+inline TextRead GetTextField(CData& d, CString& text)
+{
+    const char* at = nullptr;
+    WORD length = 0;
+    const TextRead read = GetTextSpan(d, at, length);
+    if (read == TextRead::Read) AssignText(text, at, length);
+    return read;
 }
 
 }  // namespace gamecore_detail

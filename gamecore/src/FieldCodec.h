@@ -144,12 +144,15 @@ private:
     // would take the text's own bytes for the fields that follow.
     bool ReadTextValue(CString& text) { return Need(GetTextField(m_data, text) == TextRead::Read); }
 
+    // Straight into the member, whose block is reused: a message object loaded again and again
+    // allocates nothing for its texts.
     void ReadText(CString& member, bool emptiedOnZero)
     {
         if (!m_ok) return;
-        CString text;
-        if (!ReadTextValue(text)) return;
-        if (!text.IsEmpty() || emptiedOnZero) member = text;
+        const char* at = nullptr;
+        WORD length = 0;
+        if (!Need(GetTextSpan(m_data, at, length) == TextRead::Read)) return;
+        if (length > 0 || emptiedOnZero) AssignText(member, at, length);
     }
 
     CData& m_data;

@@ -1,8 +1,10 @@
 // The game packet: cipher, field operations, frames and the body reader.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PacketBytes.h"
 #include "gamecore/Data.h"
@@ -78,6 +80,32 @@ TEST(GameCipher, BlocksAreReadAsLittleEndianWordsAndTheLastOneIsWhole)
     EXPECT_EQ(CData::EncryptChar(reinterpret_cast<char*>(untouched), key, 0), 1);
     EXPECT_EQ(CData::DecryptChar(reinterpret_cast<char*>(untouched), key, -8), 1);
     EXPECT_EQ(untouched[0], 9);
+}
+
+// Runs of blocks are enciphered eight at a time: every run length, under more keys than the
+// cipher keeps prepared, gives what one block at a time gives, and deciphers back.
+TEST(GameCipher, RunsOfBlocksMatchOneBlockAtATimeUnderManyKeys)
+{
+    for (DWORD k = 0; k < 12; ++k) {
+        DWORD key[4] = {0x01234567 * (k + 1), 0x89ABCDEF ^ k, 0x0F1E2D3C + k, 0xFEDCBA98 - 7 * k};
+        for (int blocks = 1; blocks <= 25; blocks += (blocks < 17 ? 1 : 8)) {
+            SCOPED_TRACE(testing::Message() << "key " << k << ", " << blocks << " blocks");
+            std::vector<BYTE> data(static_cast<size_t>(blocks) * 8);
+            for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i * 31 + k);
+            std::vector<BYTE> expected = data;
+            for (int b = 0; b < blocks; ++b) {
+                DWORD block[2];
+                std::memcpy(block, &expected[b * 8], 8);  // the test machines are little-endian
+                CData::code(key, block);
+                std::memcpy(&expected[b * 8], block, 8);
+            }
+            std::vector<BYTE> run = data;
+            CData::EncryptChar(reinterpret_cast<char*>(run.data()), key, static_cast<int>(run.size()));
+            EXPECT_EQ(run, expected);
+            CData::DecryptChar(reinterpret_cast<char*>(run.data()), key, static_cast<int>(run.size()));
+            EXPECT_EQ(run, data);
+        }
+    }
 }
 
 TEST(GameCipher, TextFormsPadWithBlanksAndReportABadLength)
