@@ -179,6 +179,12 @@ UINT __stdcall CServiceThread::ThreadStart(void* param)
     return 0;
 }
 
+void CServiceThread::RunOnCallingThread()
+{
+    m_bRun = TRUE;
+    ThreadStart(this);
+}
+
 void CServiceThread::CloseThreadHandle()
 {
     if (m_hThreadHandle != nullptr) {

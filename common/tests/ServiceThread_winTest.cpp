@@ -44,6 +44,8 @@ public:
         return m_events;
     }
     HANDLE WorkerHandle() const { return m_workerHandle; }
+    DWORD WorkerId() const { return m_workerId; }
+    void RunHere() { RunOnCallingThread(); }
     // Waits until at least count passes have begun.
     bool WaitForPasses(int count)
     {
@@ -59,6 +61,7 @@ protected:
         if (m_workerHandle) CloseHandle(m_workerHandle);
         DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
                         &m_workerHandle, 0, FALSE, DUPLICATE_SAME_ACCESS);
+        m_workerId = GetCurrentThreadId();
         Record("start");
         return TRUE;
     }
@@ -85,6 +88,7 @@ private:
     bool m_keepRunning;
     HANDLE m_release;
     HANDLE m_workerHandle = nullptr;
+    std::atomic<DWORD> m_workerId{0};
     std::atomic<int> m_passes{0};
     std::atomic<int> m_starts{0};
     std::mutex m_mutex;
@@ -141,6 +145,23 @@ TEST(ServiceThread, DoRunEndingAtOnceRunsTheHooksInOrderAndExitsWithZero)
     EXPECT_FALSE(thread.IsRuning());
     // A thread that ended by itself may be started again.
     EXPECT_TRUE(thread.StartThread());
+    EXPECT_TRUE(thread.StopThread(INFINITE));
+    EXPECT_EQ(2, thread.Starts());
+}
+
+// A pool runs the body on a thread of its own: the hooks and passes run there, in order, and
+// the object's own thread state is left alone.
+TEST(ServiceThread, RunOnCallingThreadRunsTheBodyOnTheCaller)
+{
+    CProbeThread thread(false);
+    thread.RunHere();
+    EXPECT_EQ((std::vector<std::string>{"start", "run", "conclude"}), thread.Events());
+    EXPECT_EQ(GetCurrentThreadId(), thread.WorkerId());
+    EXPECT_EQ(1, thread.Passes());
+    EXPECT_FALSE(thread.IsRuning());
+    EXPECT_TRUE(thread.StopThread(0));
+    // The object may still start a worker of its own afterwards.
+    ASSERT_TRUE(thread.StartThread());
     EXPECT_TRUE(thread.StopThread(INFINITE));
     EXPECT_EQ(2, thread.Starts());
 }

@@ -56,6 +56,11 @@ protected:
 
     // The thread procedure; param is the object.
     static UINT __stdcall ThreadStart(void* param);
+    // Runs the worker's body on the calling thread as ThreadStart runs it on a thread of its
+    // own (OnThreadStart, the passes of DoRun, OnThreadConclude, each guarded), for a derived
+    // class that runs on threads it does not own, such as a pool's. StartThread, StopThread
+    // and IsRuning know nothing of such a run. The conclude hook may delete the object.
+    void RunOnCallingThread();
 
 private:
     BOOL OnRun();
