@@ -1,6 +1,10 @@
 // Requests per second of the HTTP client over loopback (a 200-byte body, a 64 KiB reply),
 // beside a bare WinINet POST loop in the same run: one session and one connection for every
-// request, the reply read in 64 KiB calls, no worker thread. Run by hand under Wine:
+// request, the reply read in 64 KiB calls, no worker thread.
+//   loop:  one exchange after another, each waited for, as the allowance request runs;
+//   burst: 200 exchanges sent without waiting and then waited for, as the hall's match rows
+//          and the side panels' fetches come, timed from the first send to the last end.
+// Run by hand under Wine:
 // cmake/wine-run build/win64/bin/toolkit_http_bench.exe [seconds per round]
 #include <windows.h>
 #include <wininet.h>
@@ -72,6 +76,26 @@ double ClientLoop(const std::string& url, const std::string& body, double second
     return ok ? count / Seconds(start) : 0;
 }
 
+// One burst of the client: count exchanges sent without waiting, then each waited for;
+// requests per second from the first send to the last end, or 0 after a failed exchange.
+double ClientBurst(const std::string& url, const std::string& body, int count)
+{
+    CHttpRequest2 builder;
+    const CString text(body.c_str());
+    std::vector<std::unique_ptr<CHttpRequestThread>> requests;
+    requests.reserve(count);
+    bool ok = true;
+    const auto start = Clock::now();
+    for (int i = 0; ok && i < count; ++i) {
+        requests.emplace_back(builder.CreateRequest(url.c_str(), "POST", FALSE));
+        ok = requests.back() && requests.back()->SendString(text, nullptr, 0);
+    }
+    for (auto& request : requests)
+        ok = ok && request->WaitForEnd(30000) && request->GetResponse().GetLength() == static_cast<int>(kReplyBytes);
+    const double seconds = Seconds(start);
+    return ok ? count / seconds : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -83,17 +107,21 @@ int main(int argc, char** argv)
     server.KeepRequests(false);
     const std::string body(200, 'b');
 
-    std::vector<double> bare, client;
+    constexpr int kBurst = 200;
+    std::vector<double> bare, client, burst;
     for (int round = 0; round < 3; ++round) {
         bare.push_back(BareLoop("127.0.0.1", server.Port(), body, seconds));
         client.push_back(ClientLoop(server.Url("/bench"), body, seconds));
-        std::printf("round %d: bare WinINet %.0f req/s, client %.0f req/s\n", round + 1, bare.back(),
-                    client.back());
+        burst.push_back(ClientBurst(server.Url("/bench"), body, kBurst));
+        std::printf("round %d: bare WinINet %.0f req/s, client %.0f req/s, client burst of %d %.0f req/s\n", round + 1,
+                    bare.back(), client.back(), kBurst, burst.back());
     }
     std::sort(bare.begin(), bare.end());
     std::sort(client.begin(), client.end());
-    std::printf("median: bare WinINet %.0f req/s, client %.0f req/s, ratio %.2f (connections %zu, requests %zu)\n",
-                bare[1], client[1], bare[1] > 0 ? client[1] / bare[1] : 0.0, server.ConnectionCount(),
-                server.RequestCount());
-    return bare[1] > 0 && client[1] > 0 ? 0 : 1;
+    std::sort(burst.begin(), burst.end());
+    std::printf("median: bare WinINet %.0f req/s, client %.0f req/s, ratio %.2f; burst of %d %.0f req/s, ratio %.2f "
+                "(connections %zu, requests %zu)\n",
+                bare[1], client[1], bare[1] > 0 ? client[1] / bare[1] : 0.0, kBurst, burst[1],
+                bare[1] > 0 ? burst[1] / bare[1] : 0.0, server.ConnectionCount(), server.RequestCount());
+    return bare[1] > 0 && client[1] > 0 && burst[1] > 0 ? 0 : 1;
 }

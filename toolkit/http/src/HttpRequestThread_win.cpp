@@ -1,14 +1,21 @@
-// One exchange per object. The worker runs DoRun once; its conclude hook closes the handles,
-// tells the sink and runs the completion, which may delete the object: nothing touches the
-// object after the completion. The caller's thread and the worker share the object: the
-// caller writes the body and the sink before the worker starts and reads the results after it
-// has ended; only the handles are touched from both sides, each closed by one atomic exchange.
+// One exchange per object. A pool thread runs the worker's body once (RunOnCallingThread);
+// its conclude hook closes the handles, tells the sink and runs the completion, which may
+// delete the object: nothing touches the object after the completion, and the pool marks the
+// run done only then, in the run record it shares with the object. The caller's thread and
+// the worker share the object: the caller writes the body and the sink before the run is
+// handed over and reads the results after it is done; only the handles are touched from both
+// sides, each closed by one atomic exchange.
 #include "toolkit/HttpRequestThread.h"
 
 #include <cstdlib>
+#include <new>
 
+#include "HttpWorkerPool_win.h"
 #include "common/Buffer.h"
 #include "common/Packet.h"
+
+using toolkit_http::CHttpWorkerPool;
+using toolkit_http::CPooledRun;
 
 CHttpRequestThread::CHttpRequestThread(HINTERNET request, BOOL autoDelete, HINTERNET connection,
                                        HINTERNET session)
@@ -16,8 +23,7 @@ CHttpRequestThread::CHttpRequestThread(HINTERNET request, BOOL autoDelete, HINTE
       m_bAutoDelete(autoDelete),
       m_hRequest(request),
       m_hConnection(connection),
-      m_hSession(session),
-      m_hEnded(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+      m_hSession(session)
 {
 }
 
@@ -31,7 +37,7 @@ CHttpRequestThread::~CHttpRequestThread()
     }
     CloseHandles();
     delete m_pBody;
-    if (m_hEnded) CloseHandle(m_hEnded);
+    if (m_pRun) m_pRun->Release();
 }
 
 void CHttpRequestThread::DeleteSelf(CHttpRequestThread* thread) { delete thread; }
@@ -97,12 +103,48 @@ BOOL CHttpRequestThread::Start(DWORD timeoutMs)
 {
     m_bSent = true;
     BoundNetworkCalls(timeoutMs);
-    const BOOL autoDelete = m_bAutoDelete;
-    if (!StartThread()) return FALSE;
+    const bool waits = timeoutMs != 0 && !m_bAutoDelete;
+    if (!Submit(waits)) return FALSE;
     // From here an auto-delete object may already be gone.
-    if (timeoutMs == 0 || autoDelete) return TRUE;
+    if (!waits) return TRUE;
     if (!WaitForEnd(timeoutMs)) Abort();
     return IsSuccess();
+}
+
+BOOL CHttpRequestThread::StartThread() { return Submit(false); }
+
+BOOL CHttpRequestThread::Submit(bool urgent)
+{
+    if (IsRuning()) return FALSE;
+    if (m_pRun) m_pRun->Release();
+    m_pRun = new (std::nothrow) CPooledRun(&CHttpRequestThread::RunExchange, this);
+    if (!m_pRun) return FALSE;
+    if (CHttpWorkerPool::Instance().Submit(m_pRun, urgent)) return TRUE;
+    m_pRun->Release();
+    m_pRun = nullptr;
+    return FALSE;
+}
+
+void CHttpRequestThread::RunExchange(void* self) { static_cast<CHttpRequestThread*>(self)->RunOnCallingThread(); }
+
+void CHttpRequestThread::ExpediteFor(bool aborting)
+{
+    if (m_pRun && (aborting || CHttpWorkerPool::OnPoolThread())) CHttpWorkerPool::Instance().Expedite(m_pRun);
+}
+
+BOOL CHttpRequestThread::IsRuning() const { return m_pRun && !m_pRun->Done(); }
+
+BOOL CHttpRequestThread::StopThread(DWORD milliseconds) { return WaitForEnd(milliseconds); }
+
+BOOL CHttpRequestThread::TerminateThread(DWORD)
+{
+    Abort();
+    return TRUE;
+}
+
+void CHttpRequestThread::SetWorkerLimits(int maxWorkers, DWORD idleMs)
+{
+    CHttpWorkerPool::Instance().SetLimits(maxWorkers, idleMs);
 }
 
 BOOL CHttpRequestThread::IsSuccess() const
@@ -112,18 +154,19 @@ BOOL CHttpRequestThread::IsSuccess() const
 
 CString CHttpRequestThread::GetResponse() const { return m_strResponse; }
 
-// The worker's own stop flag is left alone until the exchange is over (the base's StopThread
-// clears it, which would skip an exchange whose worker has not reached its first pass yet).
 BOOL CHttpRequestThread::WaitForEnd(DWORD ms)
 {
     if (!IsRuning()) return TRUE;
-    if (OnWorker() || !m_hEnded || WaitForSingleObject(m_hEnded, ms) != WAIT_OBJECT_0) return FALSE;
-    return StopThread(INFINITE);
+    if (OnWorker()) return FALSE;
+    ExpediteFor(false);
+    return CHttpWorkerPool::Instance().Wait(m_pRun, ms) ? TRUE : FALSE;
 }
 
 void CHttpRequestThread::Abort()
 {
     CloseHandleOnce(&m_hRequest);
+    if (OnWorker()) return;
+    ExpediteFor(true);  // an aborted exchange ends at once: it waits for no worker
     WaitForEnd(INFINITE);
 }
 
@@ -184,7 +227,6 @@ BOOL CHttpRequestThread::OnThreadConclude()
 {
     CloseHandles();
     if (m_pReplySink) m_pReplySink->OnHttpReply(m_strResponse);
-    SetEvent(m_hEnded);
     if (m_pfnCompletion) m_pfnCompletion(this);
     return TRUE;
 }

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "HttpServerDouble.h"
+#include "HttpWorkerPool_win.h"
 #include "common/Buffer.h"
 #include "common/Packet.h"
 #include "testsupport/Loopback.h"
@@ -70,7 +73,18 @@ bool ThreadEnds(DWORD id, DWORD ms)
     return ended;
 }
 
-// A loopback port that nothing listens on.
+// True once every kept worker of the pool is idle (none is stuck in an exchange), waiting up
+// to ms.
+bool WorkersIdle(DWORD ms)
+{
+    auto& pool = toolkit_http::CHttpWorkerPool::Instance();
+    for (DWORD waited = 0;; waited += 10) {
+        if (pool.IdleCount() == pool.WorkerCount() && pool.QueuedCount() == 0) return true;
+        if (waited >= ms) return false;
+        Sleep(10);
+    }
+}
+
 // A port that was free a moment ago: a listener's, closed again. The listener starts Winsock
 // itself, so this holds whichever test runs first.
 WORD ClosedPort()
@@ -226,7 +240,8 @@ TEST_F(HttpClientTest, StalledServerTimesOutPromptly)
         // The worker has told the sink and ended before the send returned.
         EXPECT_EQ(1, sink.Calls());
         EXPECT_EQ("", sink.Text());
-        EXPECT_TRUE(ThreadEnds(sink.Thread(), 2000));
+        // Its worker is not left blocked in the stalled call: it is back in the pool.
+        EXPECT_TRUE(WorkersIdle(2000));
     }
 }
 
@@ -301,8 +316,9 @@ TEST_F(HttpClientTest, AutoDeleteObjectEndsOnItsOwnWorker)
     EXPECT_TRUE(request->SendString(CString("x"), nullptr, 5000));
     ASSERT_TRUE(sink.WaitCalled(5000));
     EXPECT_EQ("done", sink.Text());
-    // The object deleted itself on its worker without waiting for that same worker.
-    EXPECT_TRUE(ThreadEnds(sink.Thread(), 5000));
+    // The object deleted itself on its worker without waiting for that same worker, which
+    // went back to the pool.
+    EXPECT_TRUE(WorkersIdle(5000));
 }
 
 // Counts releases; encodes a fixed body or fails.
@@ -383,6 +399,168 @@ TEST_F(HttpClientTest, HttpsAddressSpeaksTls)
     const auto greetings = m_server->Unreadable();
     ASSERT_FALSE(greetings.empty());
     EXPECT_EQ('\x16', greetings[0][0]) << "a TLS handshake record";
+}
+
+// ---- The worker pool behind the exchanges.
+
+// A server whose replies echo the path after a short pause, or stall for "/stall", and which
+// counts the requests it serves at once.
+class HttpWorkerPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_server = std::make_unique<CHttpServerDouble>([this](const CHttpServerDouble::Request& request) {
+            const int now = ++m_inFlight;
+            for (int seen = m_mostInFlight; now > seen && !m_mostInFlight.compare_exchange_weak(seen, now);) {
+            }
+            Reply reply = MakeReply(200, "OK", request.path);
+            if (request.path == "/stall") {
+                reply.stallAt = 0;
+            } else {
+                Sleep(m_pauseMs);
+            }
+            --m_inFlight;
+            return reply;
+        });
+    }
+    void TearDown() override
+    {
+        m_server->ReleaseStalls();
+        m_server.reset();
+        WorkersIdle(10000);
+        CHttpRequestThread::SetWorkerLimits(toolkit_http::CHttpWorkerPool::kDefaultMaxWorkers,
+                                            toolkit_http::CHttpWorkerPool::kDefaultIdleMs);
+    }
+    std::unique_ptr<CHttpRequestThread> Create(const std::string& path)
+    {
+        CHttpRequest2 builder;
+        return std::unique_ptr<CHttpRequestThread>(builder.CreateRequest(m_server->Url(path).c_str(), "POST", FALSE));
+    }
+
+    DWORD m_pauseMs = 0;
+    std::atomic<int> m_inFlight{0};
+    std::atomic<int> m_mostInFlight{0};
+    std::unique_ptr<CHttpServerDouble> m_server;
+};
+
+// A burst larger than the pool: never more exchanges at once than kept workers, every one
+// ends with its own reply, told to its own sink on a pool thread.
+TEST_F(HttpWorkerPoolTest, ABurstRunsOnBoundedWorkers)
+{
+    CHttpRequestThread::SetWorkerLimits(3, 15000);
+    m_pauseMs = 20;
+    constexpr int kCount = 24;
+    std::vector<std::unique_ptr<CHttpRequestThread>> requests;
+    std::vector<std::unique_ptr<RecordingSink>> sinks;
+    for (int i = 0; i < kCount; ++i) {
+        requests.push_back(Create("/" + std::to_string(i)));
+        sinks.push_back(std::make_unique<RecordingSink>());
+        requests.back()->m_pReplySink = sinks.back().get();
+        ASSERT_TRUE(requests.back()->SendString(CString("x"), nullptr, 0));
+    }
+    std::set<DWORD> threads;
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(requests[i]->WaitForEnd(20000));
+        EXPECT_TRUE(requests[i]->IsSuccess());
+        EXPECT_EQ("/" + std::to_string(i), requests[i]->GetResponse().str());
+        EXPECT_EQ(1, sinks[i]->Calls());
+        EXPECT_EQ("/" + std::to_string(i), sinks[i]->Text());
+        EXPECT_NE(GetCurrentThreadId(), sinks[i]->Thread());
+        threads.insert(sinks[i]->Thread());
+    }
+    EXPECT_LE(m_mostInFlight.load(), 3);
+    EXPECT_LE(threads.size(), 3u);
+    EXPECT_LE(toolkit_http::CHttpWorkerPool::Instance().WorkerCount(), 3);
+}
+
+TEST_F(HttpWorkerPoolTest, IdleWorkersEnd)
+{
+    CHttpRequestThread::SetWorkerLimits(2, 200);
+    auto first = Create("/a");
+    auto second = Create("/b");
+    RecordingSink firstSink, secondSink;
+    first->m_pReplySink = &firstSink;
+    second->m_pReplySink = &secondSink;
+    ASSERT_TRUE(first->SendString(CString("x"), nullptr, 0));
+    ASSERT_TRUE(second->SendString(CString("x"), nullptr, 5000));
+    ASSERT_TRUE(first->WaitForEnd(5000));
+    EXPECT_TRUE(ThreadEnds(firstSink.Thread(), 5000));
+    EXPECT_TRUE(ThreadEnds(secondSink.Thread(), 5000));
+    EXPECT_EQ(0, toolkit_http::CHttpWorkerPool::Instance().WorkerCount());
+    // A later exchange gets a worker again.
+    auto third = Create("/c");
+    EXPECT_TRUE(third->SendString(CString("x"), nullptr, 5000));
+    EXPECT_EQ("/c", third->GetResponse().str());
+}
+
+// The only worker is held by a stalled exchange: an exchange a caller waits for runs at once
+// on a thread of its own, and one that is aborted while queued ends at once, its sink told on
+// a thread other than the caller's.
+TEST_F(HttpWorkerPoolTest, NothingWaitedForOrAbortedWaitsBehindAFullPool)
+{
+    CHttpRequestThread::SetWorkerLimits(1, 15000);
+    auto stalled = Create("/stall");
+    ASSERT_TRUE(stalled->SendString(CString("x"), nullptr, 0));
+    for (int i = 0; i < 500 && m_server->RequestCount() == 0; ++i) Sleep(5);
+
+    auto waited = Create("/w");
+    auto start = Clock::now();
+    EXPECT_TRUE(waited->SendString(CString("x"), nullptr, 5000));
+    EXPECT_EQ("/w", waited->GetResponse().str());
+    EXPECT_LT(MsSince(start), 3000);
+
+    auto queued = Create("/q");
+    RecordingSink sink;
+    queued->m_pReplySink = &sink;
+    ASSERT_TRUE(queued->SendString(CString("x"), nullptr, 0));
+    EXPECT_EQ(1, toolkit_http::CHttpWorkerPool::Instance().QueuedCount());
+    EXPECT_TRUE(queued->IsRuning());
+    start = Clock::now();
+    queued.reset();
+    EXPECT_LT(MsSince(start), 3000);
+    EXPECT_EQ(1, sink.Calls());
+    EXPECT_EQ("", sink.Text());
+    EXPECT_NE(GetCurrentThreadId(), sink.Thread());
+    EXPECT_EQ(0, toolkit_http::CHttpWorkerPool::Instance().QueuedCount());
+
+    m_server->ReleaseStalls();
+    ASSERT_TRUE(stalled->WaitForEnd(10000));
+    EXPECT_EQ("/stall", stalled->GetResponse().str());
+}
+
+// A sink that starts another exchange and waits for it, on the pool's only worker: the second
+// exchange does not wait for the worker that waits for it.
+class ChainingSink : public IHttpReplySink {
+public:
+    explicit ChainingSink(std::string url) : m_url(std::move(url)) {}
+    void OnHttpReply(const CString&) override
+    {
+        CHttpRequest2 builder;
+        std::unique_ptr<CHttpRequestThread> next(builder.CreateRequest(m_url.c_str(), "POST", FALSE));
+        m_sent = next && next->SendString(CString("x"), nullptr, 0);
+        m_ended = m_sent && next->WaitForEnd(10000);
+        if (m_ended) m_reply = next->GetResponse().str();
+    }
+    std::string m_url;
+    bool m_sent = false;
+    bool m_ended = false;
+    std::string m_reply;
+};
+
+TEST_F(HttpWorkerPoolTest, AWorkerWaitingForAQueuedExchangeIsNotStuck)
+{
+    CHttpRequestThread::SetWorkerLimits(1, 15000);
+    auto first = Create("/first");
+    ChainingSink sink(m_server->Url("/second"));
+    first->m_pReplySink = &sink;
+    const auto start = Clock::now();
+    ASSERT_TRUE(first->SendString(CString("x"), nullptr, 0));
+    ASSERT_TRUE(first->WaitForEnd(20000));
+    EXPECT_LT(MsSince(start), 8000);
+    EXPECT_TRUE(sink.m_sent);
+    EXPECT_TRUE(sink.m_ended);
+    EXPECT_EQ("/second", sink.m_reply);
 }
 
 }  // namespace

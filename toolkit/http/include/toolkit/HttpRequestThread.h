@@ -1,5 +1,5 @@
-// CHttpRequestThread: one HTTP POST exchange on a worker thread of its own: sends a body, reads
-// the reply, and tells an optional IHttpReplySink. Windows only.
+// CHttpRequestThread: one HTTP POST exchange on a worker thread: sends a body, reads the reply,
+// and tells an optional IHttpReplySink. Windows only.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,9 @@
 class CBuffer;
 class CPacket;
 class CHttpRequestThread;
+namespace toolkit_http {
+class CPooledRun;
+}
 
 // Runs last when an exchange ends, on the worker thread.
 typedef void (*HttpRequestCompletion)(CHttpRequestThread* thread);
@@ -21,6 +24,15 @@ typedef void (*HttpRequestCompletion)(CHttpRequestThread* thread);
 // whichever comes first. The object is made by CHttpRequest2::CreateRequest, sends once and
 // is not reused. Destroying it while the exchange runs aborts the exchange and waits for the
 // worker (except on the worker itself, where an auto-delete object deletes itself).
+//
+// Workers: the exchange runs on a thread of the module's worker pool (a few kept threads that
+// end after a while without work; a thread start costs more than a loopback exchange under
+// Wine), as the worker-thread base would run it on a thread of its own: the start hook, one
+// pass, the conclude hook, the sink and the completion there. The thread-control operations
+// answer for the exchange: IsRuning while it runs or waits for a worker, StopThread waits for
+// its end, TerminateThread ends it as Abort does (a pooled thread is not killed). An exchange
+// that a caller waits for never waits behind a full pool, nor does one that a worker waits for
+// or that is aborted: each gets a thread of its own.
 class CHttpRequestThread : public CServiceThread {
 public:
     // The largest reply body taken; a longer one fails the exchange.
@@ -59,6 +71,16 @@ public:
     // worker to end (not when called on the worker itself).
     void Abort();
 
+    // The thread-control operations, for the exchange (see the class comment).
+    BOOL StartThread() override;
+    BOOL StopThread(DWORD milliseconds) override;
+    BOOL TerminateThread(DWORD exitCode) override;
+    BOOL IsRuning() const override;
+
+    // The worker pool's limits: at most maxWorkers kept threads, each ending after idleMs
+    // without work. For tests; the defaults suit the callers.
+    static void SetWorkerLimits(int maxWorkers, DWORD idleMs);
+
     // Set by the caller after CreateRequest and before sending.
     IHttpReplySink* m_pReplySink = nullptr;
     // Runs last when the exchange ends; deletes the object when it was made with autoDelete.
@@ -71,6 +93,12 @@ protected:
 
 private:
     BOOL Start(DWORD timeoutMs);
+    // Hands the exchange to the pool; urgent when a caller will wait for it.
+    BOOL Submit(bool urgent);
+    // Has a queued exchange run on a thread of its own when this thread must not wait behind
+    // the pool's queue (it is a pool thread, or the exchange is being aborted).
+    void ExpediteFor(bool aborting);
+    static void RunExchange(void* self);
     void BoundNetworkCalls(DWORD timeoutMs);
     void Exchange();
     bool ReadReply(HINTERNET request, CString& reply);
@@ -88,6 +116,6 @@ private:
     CBuffer* m_pBody = nullptr;
     bool m_bSent = false;
     bool m_bComplete = false;  // the read loop ended normally
-    HANDLE m_hEnded;  // set by the worker once the exchange and the sink call are over
+    toolkit_http::CPooledRun* m_pRun = nullptr;  // the run handed to the pool, once started
     volatile DWORD m_dwWorkerId = 0;
 };
