@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -73,15 +73,74 @@ enum BadInput { kLogBadInput, kQuietBadInput };
 
 const char* DirectionName(Direction direction) { return direction == kEncipher ? "encipher" : "decipher"; }
 
-// Frees the chain however the run ends.
-struct ChainHolder {
-    BIO* head = nullptr;
-    ~ChainHolder() { BIO_free_all(head); }
+// Keyed cipher contexts kept between calls: setting a context up (and the key schedule) costs
+// more than a short run through it. A run takes a context of its direction, keyed with the key
+// setting of the moment (keyed again when the setting changed), and gives it back, so each is
+// used by one thread at a time. A few are kept per direction; more threads at once make more
+// and free the extra ones. Never destroyed: OpenSSL may be gone before the statics of this
+// library at process exit.
+class CContextPool {
+public:
+    struct Keyed {
+        EVP_CIPHER_CTX* ctx;
+        BYTE key[CDataEncode::kKeyLength];
+    };
+
+    // A context for direction keyed with key and ready for a new run; ctx null when none can
+    // be had.
+    Keyed Take(const EVP_CIPHER* cipher, Direction direction, const BYTE* key)
+    {
+        Keyed keyed{nullptr, {}};
+        {
+            CSingleLock hold(&m_lock, TRUE);
+            std::vector<Keyed>& idle = m_idle[direction];
+            if (!idle.empty()) {
+                keyed = idle.back();
+                idle.pop_back();
+            }
+        }
+        if (keyed.ctx && std::memcmp(keyed.key, key, sizeof keyed.key) == 0) {
+            // Same cipher, key and direction: only the run's state starts afresh.
+            if (EVP_CipherInit_ex(keyed.ctx, nullptr, nullptr, nullptr, nullptr, direction) == 1) return keyed;
+        } else if (!keyed.ctx) {
+            keyed.ctx = EVP_CIPHER_CTX_new();
+        }
+        if (keyed.ctx && EVP_CipherInit_ex(keyed.ctx, cipher, nullptr, key, nullptr, direction) == 1) {
+            std::memcpy(keyed.key, key, sizeof keyed.key);
+            return keyed;
+        }
+        EVP_CIPHER_CTX_free(keyed.ctx);
+        return Keyed{nullptr, {}};
+    }
+
+    void Give(Direction direction, Keyed keyed)
+    {
+        {
+            CSingleLock hold(&m_lock, TRUE);
+            std::vector<Keyed>& idle = m_idle[direction];
+            if (idle.size() < kKept) {
+                idle.push_back(keyed);
+                return;
+            }
+        }
+        EVP_CIPHER_CTX_free(keyed.ctx);
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    CCriticalSection m_lock;
+    std::vector<Keyed> m_idle[2];
 };
 
-// Runs length bytes through the cipher filter chain (filter, then memory BIO): write them,
-// flush (which pads, or checks and strips the padding), then hand the memory BIO's bytes
-// to deliver(bytes, count). Returns the count, or kCipherFailed after logging why.
+CContextPool& Contexts()
+{
+    static CContextPool* const pool = new CContextPool;
+    return *pool;
+}
+
+// Runs length bytes through a keyed DES context (update, then final, which pads, or checks
+// and strips the padding, exactly as OpenSSL's cipher filter does), then hands the result to
+// deliver(bytes, count). Returns the count, or kCipherFailed after logging why.
 template <typename Deliver>
 WORD RunCipher(Direction direction, const void* data, UINT length, Deliver deliver, BadInput badInput = kLogBadInput)
 {
@@ -104,27 +163,30 @@ WORD RunCipher(Direction direction, const void* data, UINT length, Deliver deliv
 
     BYTE key[CDataEncode::kKeyLength];
     CDataEncode::GetKey(key);
-    ChainHolder chain;
-    BIO* memory = BIO_new(BIO_s_mem());
-    BIO* filter = BIO_new(BIO_f_cipher());
-    bool ready = memory && filter;
-    if (ready) {
-        chain.head = BIO_push(filter, memory);
-    } else {
-        BIO_free(memory);
-        BIO_free(filter);
-    }
-    ready = ready && BIO_set_cipher(filter, cipher, key, nullptr, direction) == 1;
+    CContextPool::Keyed keyed = Contexts().Take(cipher, direction, key);
     OPENSSL_cleanse(key, sizeof key);
+    const bool ready = keyed.ctx != nullptr;
 
-    const int written = (ready && length > 0) ? BIO_write(filter, data, static_cast<int>(length)) : 0;
-    // A failing final block (bad padding, a partial block) shows in the flush and the status.
-    const bool done = ready && written == static_cast<int>(length) && BIO_flush(filter) > 0 &&
-                      BIO_get_cipher_status(filter) == 1;
-    char* bytes = nullptr;
-    const long count = done ? BIO_get_mem_data(memory, &bytes) : -1;
+    // Room for the result and the block an update may hold back; small runs stay on the stack.
+    constexpr UINT kStackRoom = 2048;
+    BYTE stackRoom[kStackRoom];
+    std::vector<BYTE> heapRoom;
+    const UINT room = length + CDataEncode::kBlockSize;
+    BYTE* out = stackRoom;
+    if (room > kStackRoom) {
+        heapRoom.resize(room);
+        out = heapRoom.data();
+    }
+    int first = 0;
+    int last = 0;
+    const bool done = ready &&
+                      (length == 0 || EVP_CipherUpdate(keyed.ctx, out, &first, static_cast<const BYTE*>(data),
+                                                       static_cast<int>(length)) == 1) &&
+                      EVP_CipherFinal_ex(keyed.ctx, out + first, &last) == 1;
+    if (ready) Contexts().Give(direction, keyed);
+    const long count = done ? static_cast<long>(first) + last : -1;
     if (count < 0 || static_cast<unsigned long>(count) > CDataEncode::kMaxCipherLength ||
-        !deliver(reinterpret_cast<const BYTE*>(bytes), static_cast<UINT>(count))) {
+        !deliver(out, static_cast<UINT>(count))) {
         if (ready && !done && badInput == kQuietBadInput) {
             ERR_clear_error();
             return CDataEncode::kCipherFailed;
