@@ -95,9 +95,14 @@ struct Throughput {
     double Rate(long long packets) const { return complete && seconds > 0 ? packets / seconds : 0; }
 };
 
-// The same packets through plain blocking Winsock sockets on loopback, one sender and one
-// receiver thread per connection. gathered: packets written in 64 KiB blocks; otherwise one
-// send per packet. The receivers read 256 KiB at a time and check every packet.
+// The same packets through plain Winsock sockets on loopback, written as fast as a plain
+// program can: gathered, packets written in 64 KiB blocks and read 256 KiB at a time, every
+// packet checked; up to kPlainThreads connections with one blocking sender and one blocking
+// receiver thread each, more connections shared by kPlainThreads sender and kPlainThreads
+// receiver threads with select (a thread per connection loses to it there: 1.5 times slower
+// at 64 connections, 2.5 to 3 at 256). Not gathered: the old per-packet program, one blocking
+// send per packet and a thread per connection.
+constexpr int kPlainThreads = 4;
 Throughput RunPlainThroughput(const IPacketFormat& format, int connections, long long packets, bool gathered);
 
 // Round-trip samples in microseconds of a plain blocking client against CPlainEchoServer.
@@ -166,7 +171,7 @@ private:
 
 // The benchmarks' command line: [what] [--packets N] [--rounds R] [--iterations N]
 // [--soak N] [--connections a,b,...] [--per-packet] [--no-plain] (the measured legs alone,
-// for profiles).
+// for profiles) [--threads N] (completion threads of the kernel, for measuring other counts).
 struct BenchOptions {
     std::string what = "all";
     long long packets = 1000000;
@@ -176,6 +181,7 @@ struct BenchOptions {
     std::vector<int> connections = {1, 16, 64, 256};
     bool perPacket = false;  // also the old row: one blocking send per packet
     bool plain = true;       // the plain programs run beside the measured legs
+    int threads = 0;         // completion threads; 0: the kernel's default
     bool Wants(const char* part) const { return what == "all" || what == part; }
 };
 bool ParseOptions(int argc, char** argv, BenchOptions& options);

@@ -226,6 +226,8 @@ bool ParseOptions(int argc, char** argv, BenchOptions& options)
             options.rounds = std::atoi(argv[++i]);
         } else if (arg == "--iterations") {
             options.iterations = std::atoi(argv[++i]);
+        } else if (arg == "--threads") {
+            options.threads = std::atoi(argv[++i]);
         } else if (arg == "--soak") {
             options.soak = std::atoll(argv[++i]);
         } else if (arg == "--connections") {
@@ -244,7 +246,7 @@ bool ParseOptions(int argc, char** argv, BenchOptions& options)
         }
     }
     return options.packets > 0 && options.rounds > 0 && options.iterations > 0 && options.soak > 0 &&
-           !options.connections.empty();
+           options.threads >= 0 && !options.connections.empty();
 }
 
 void PrintThroughputHeader()

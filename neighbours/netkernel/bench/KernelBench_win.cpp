@@ -1,6 +1,7 @@
 // The kernel's TCP path on loopback, measured in one run beside plain Winsock programs doing
 // the same job on the same bytes:
-//   throughput  64-byte packets queued by id through CQueueService, sent by CTCPClient
+//   throughput  64-byte packets queued by id through CQueueService in batches of 256 (each
+//               connection's packets of a batch delivered together), sent by CTCPClient
 //               connections, read by accepted CTCPClient items that check every packet; beside
 //               a plain program that gathers 64 KiB writes and reads 256 KiB at a time, for
 //               1, 16, 64 and 256 connections (and, with --per-packet, the plain program making
@@ -131,18 +132,29 @@ public:
     BOOL Unbind(CTCPClient*) override { return TRUE; }
 };
 
+// Packets a producer gathers before it hands them to the queue in one step.
+constexpr DWORD kBatchPackets = 256;
+
+void HandOver(CQueueService& queue, CQueueBatch& batch)
+{
+    while (!queue.AddBatch(batch)) queue.WaitForRoom(batch.GetQueueBytes(), INFINITE);
+}
+
 // Queues packets round-robin over the connections, numbering each connection's packets on from
-// sequence; a refused add waits for room.
+// sequence, in batches; a refused batch waits for room.
 void Produce(CQueueService& queue, long long packets, std::vector<DWORD>& sequence)
 {
     const int connections = static_cast<int>(sequence.size());
     BYTE packet[kPacketSize];
     const IPacketFormat& format = LengthPrefixedFormat();
+    CQueueBatch batch;
     for (long long p = 0; p < packets; ++p) {
         const DWORD id = static_cast<DWORD>(p % connections);
         format.Write(packet, sequence[id]++);
-        while (!queue.AddToQueue(id, packet, kPacketSize)) queue.WaitForRoom(kPacketSize, INFINITE);
+        batch.Add(id, packet, kPacketSize);
+        if ((p + 1) % kBatchPackets == 0) HandOver(queue, batch);
     }
+    HandOver(queue, batch);
 }
 
 bool WaitFor(const std::atomic<long long>& counter, long long target)
@@ -333,10 +345,12 @@ int main(int argc, char** argv)
     BenchOptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::printf("usage: netkernel_bench [throughput|roundtrip|memory|all] [--packets N] [--rounds R] "
-                    "[--iterations N] [--soak N] [--connections 1,16,64,256] [--per-packet]\n");
+                    "[--iterations N] [--soak N] [--connections 1,16,64,256] [--per-packet] [--no-plain] "
+                    "[--threads N]\n");
         return 2;
     }
     if (!CConnection::StartWinsock()) return 2;
+    CTransferManager::SetWorkerCount(options.threads);
     bool ok = true;
     if (options.Wants("throughput")) Throughputs(options, ok);
     if (options.Wants("roundtrip")) RoundTrips(options, ok);

@@ -1,5 +1,6 @@
 // The plain Winsock programs the benchmarks measure against, and the plain peers the measured
 // legs talk to. Each reads and writes in large blocks and checks every packet it reads.
+#define FD_SETSIZE 1024  // a select thread serves up to 64 connections at 256; room for more
 #include <windows.h>
 
 #include <cstring>
@@ -53,6 +54,129 @@ long long ShareOf(long long packets, int connections, int i)
     return packets / connections + (i < packets % connections ? 1 : 0);
 }
 
+void SetNonBlocking(SOCKET s)
+{
+    u_long on = 1;
+    ioctlsocket(s, FIONBIO, &on);
+}
+
+// One sending connection of a select thread: its packets in 64 KiB blocks, the block under
+// way and how much of it went out.
+struct SelectSender {
+    SOCKET s;
+    long long left;  // packets not yet written into a block
+    DWORD sequence = 0;
+    std::vector<BYTE> block;
+    size_t sent = 0;
+};
+
+// Writes the packets of its connections, each connection's blocks in turn as select finds the
+// socket writable.
+bool SendSelected(std::vector<SelectSender>& senders, const IPacketFormat& format)
+{
+    const DWORD perBlock = kGatherBytes / kPacketSize;
+    for (;;) {
+        fd_set writable;
+        FD_ZERO(&writable);
+        for (SelectSender& c : senders) {
+            if (c.sent == c.block.size() && c.left > 0) {
+                const DWORD n = static_cast<DWORD>(c.left < perBlock ? c.left : perBlock);
+                c.block.resize(n * kPacketSize);
+                for (DWORD i = 0; i < n; ++i) format.Write(&c.block[i * kPacketSize], c.sequence++);
+                c.left -= n;
+                c.sent = 0;
+            }
+            if (c.sent < c.block.size()) FD_SET(c.s, &writable);
+        }
+        if (writable.fd_count == 0) return true;
+        if (select(0, nullptr, &writable, nullptr, nullptr) == SOCKET_ERROR) return false;
+        for (SelectSender& c : senders) {
+            if (!FD_ISSET(c.s, &writable)) continue;
+            const int n = send(c.s, reinterpret_cast<const char*>(c.block.data() + c.sent),
+                               static_cast<int>(c.block.size() - c.sent), 0);
+            if (n > 0) {
+                c.sent += static_cast<size_t>(n);
+            } else if (WSAGetLastError() != WSAEWOULDBLOCK) {
+                return false;
+            }
+        }
+    }
+}
+
+// One receiving connection of a select thread: the bytes of a frame cut by the last read.
+struct SelectReceiver {
+    SOCKET s;
+    long long expected;
+    CFrameChecker checker;
+    std::vector<BYTE> carry;
+};
+
+// Reads its connections 256 KiB at a time as select finds them readable, checking every
+// packet, until each has its packets.
+void ReceiveSelected(std::vector<SelectReceiver>& receivers, std::atomic<long long>& total,
+                     std::atomic<bool>& faulty)
+{
+    std::unique_ptr<BYTE[]> block(new BYTE[kReadBytes]);
+    for (;;) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        for (SelectReceiver& c : receivers)
+            if (c.checker.Packets() < c.expected) FD_SET(c.s, &readable);
+        if (readable.fd_count == 0) break;
+        if (select(0, &readable, nullptr, nullptr, nullptr) == SOCKET_ERROR) {
+            faulty = true;
+            return;
+        }
+        for (SelectReceiver& c : receivers) {
+            if (!FD_ISSET(c.s, &readable)) continue;
+            const size_t held = c.carry.size();
+            std::memcpy(block.get(), c.carry.data(), held);
+            const int n = recv(c.s, reinterpret_cast<char*>(block.get() + held), static_cast<int>(kReadBytes - held), 0);
+            if (n <= 0) {
+                if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK) {
+                    faulty = true;
+                    return;
+                }
+                continue;
+            }
+            const size_t length = held + static_cast<size_t>(n);
+            const long long before = c.checker.Packets();
+            const size_t used = c.checker.Consume(block.get(), length);
+            c.carry.assign(block.get() + used, block.get() + length);
+            total += c.checker.Packets() - before;
+        }
+    }
+    for (SelectReceiver& c : receivers)
+        if (c.checker.Faulty() || c.checker.Packets() != c.expected) faulty = true;
+}
+
+// The gathered program for more connections than threads: kPlainThreads senders and as many
+// receivers, each serving every kPlainThreads-th connection with select.
+void RunSelectThreads(const IPacketFormat& format, const std::vector<SOCKET>& out, const std::vector<SOCKET>& in,
+                      long long packets, HANDLE go, std::atomic<long long>& received, std::atomic<bool>& faulty,
+                      std::vector<std::thread>& threads)
+{
+    const int connections = static_cast<int>(out.size());
+    for (int t = 0; t < kPlainThreads; ++t) {
+        std::vector<SelectSender> senders;
+        std::vector<SelectReceiver> receivers;
+        for (int i = t; i < connections; i += kPlainThreads) {
+            SetNonBlocking(out[i]);
+            SetNonBlocking(in[i]);
+            senders.push_back(SelectSender{out[i], ShareOf(packets, connections, i)});
+            receivers.push_back(SelectReceiver{in[i], ShareOf(packets, connections, i), CFrameChecker(format), {}});
+        }
+        threads.emplace_back([&, go, senders]() mutable {
+            WaitForSingleObject(go, INFINITE);
+            if (!SendSelected(senders, format)) faulty = true;
+        });
+        threads.emplace_back([&, go, receivers]() mutable {
+            WaitForSingleObject(go, INFINITE);
+            ReceiveSelected(receivers, received, faulty);
+        });
+    }
+}
+
 }  // namespace
 
 Throughput RunPlainThroughput(const IPacketFormat& format, int connections, long long packets, bool gathered)
@@ -69,16 +193,20 @@ Throughput RunPlainThroughput(const IPacketFormat& format, int connections, long
     std::atomic<long long> received{0};
     std::atomic<bool> faulty{false};
     std::vector<std::thread> threads;
-    for (int i = 0; i < connections; ++i) {
-        const long long share = ShareOf(packets, connections, i);
-        threads.emplace_back([&, i, share] {
-            WaitForSingleObject(go, INFINITE);
-            if (!SendPackets(out[i], format, share, gathered)) faulty = true;
-        });
-        threads.emplace_back([&, i, share] {
-            WaitForSingleObject(go, INFINITE);
-            ReceivePackets(in[i], format, share, received, faulty);
-        });
+    if (gathered && connections > kPlainThreads) {
+        RunSelectThreads(format, out, in, packets, go, received, faulty, threads);
+    } else {
+        for (int i = 0; i < connections; ++i) {
+            const long long share = ShareOf(packets, connections, i);
+            threads.emplace_back([&, i, share] {
+                WaitForSingleObject(go, INFINITE);
+                if (!SendPackets(out[i], format, share, gathered)) faulty = true;
+            });
+            threads.emplace_back([&, i, share] {
+                WaitForSingleObject(go, INFINITE);
+                ReceivePackets(in[i], format, share, received, faulty);
+            });
+        }
     }
     const double start = NowSeconds();
     SetEvent(go);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <new>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "AddressWait.h"
 #include "PacketEncoding.h"
@@ -28,6 +30,62 @@ constexpr size_t kKeepCapacity = 4 * 1024 * 1024;
 constexpr size_t kBatchBytes = 4 * 1024 * 1024;
 
 }  // namespace
+
+// Groups stay allocated across Clear, with their blocks: a producer that reuses its batch
+// allocates nothing once the blocks have their size.
+struct CQueueBatch::Groups {
+    struct Group {
+        DWORD id;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<Group> groups;  // the first `used` are this batch's
+    size_t used = 0;
+    std::unordered_map<DWORD, size_t> index;
+    size_t last = 0;  // the group of the last entry: a run of one id finds it at once
+};
+
+CQueueBatch::CQueueBatch() : m_pGroups(new Groups), m_dwQueueBytes(0) {}
+
+CQueueBatch::~CQueueBatch() { delete m_pGroups; }
+
+BOOL CQueueBatch::Add(DWORD id, const void* data, DWORD length)
+{
+    if (length && !data) return FALSE;
+    Groups& g = *m_pGroups;
+    size_t at = g.last;
+    bool known = g.used > 0 && g.groups[at].id == id;
+    if (!known) {
+        auto found = g.index.find(id);
+        known = found != g.index.end();
+        at = known ? found->second : g.used;
+    }
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    try {
+        if (!known) {
+            if (at == g.groups.size()) g.groups.push_back({id, {}});
+            g.groups[at].id = id;
+            g.groups[at].bytes.assign(bytes, bytes + length);
+            g.index.emplace(id, at);
+            ++g.used;
+            m_dwQueueBytes += kRecordHead;
+        } else {
+            g.groups[at].bytes.insert(g.groups[at].bytes.end(), bytes, bytes + length);
+        }
+    } catch (const std::bad_alloc&) {
+        return FALSE;  // a new group is only counted once it is in the index
+    }
+    g.last = at;
+    m_dwQueueBytes += length;
+    return TRUE;
+}
+
+void CQueueBatch::Clear()
+{
+    m_pGroups->used = 0;
+    m_pGroups->index.clear();
+    m_pGroups->last = 0;
+    m_dwQueueBytes = 0;
+}
 
 CQueueService::CQueueService(IQueueServiceSink* sink)
     : m_pSink(sink),
@@ -90,6 +148,36 @@ BOOL CQueueService::AddToQueue(DWORD id, const void* data, DWORD length)
         if (length) std::memcpy(&m_queue[at + kRecordHead], data, length);
     }
     if (wasEmpty) WakeThread();
+    return TRUE;
+}
+
+BOOL CQueueService::AddBatch(CQueueBatch& batch)
+{
+    if (batch.IsEmpty()) return TRUE;
+    const CQueueBatch::Groups& g = *batch.m_pGroups;
+    BOOL wasEmpty = FALSE;
+    {
+        CSingleLock hold(&m_lock, TRUE);
+        if (!m_pSink || !m_bAccepting) return FALSE;
+        if (m_queue.size() + batch.GetQueueBytes() > m_dwLimit) return FALSE;
+        wasEmpty = m_queue.empty();
+        size_t at = m_queue.size();
+        try {
+            m_queue.resize(at + batch.GetQueueBytes());
+        } catch (const std::bad_alloc&) {
+            m_queue.resize(at);
+            return FALSE;
+        }
+        for (size_t i = 0; i < g.used; ++i) {
+            const DWORD length = static_cast<DWORD>(g.groups[i].bytes.size());
+            std::memcpy(&m_queue[at], &g.groups[i].id, 4);
+            std::memcpy(&m_queue[at + 4], &length, 4);
+            if (length) std::memcpy(&m_queue[at + kRecordHead], g.groups[i].bytes.data(), length);
+            at += kRecordHead + length;
+        }
+    }
+    if (wasEmpty) WakeThread();
+    batch.Clear();
     return TRUE;
 }
 

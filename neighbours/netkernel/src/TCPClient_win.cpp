@@ -466,6 +466,10 @@ BOOL CTCPClient::SendPacket(const void* data, DWORD length)
 
 BOOL CTCPClient::OnRead(DWORD)
 {
+    // Packets given since the input last shrank: a reader at an offset of its own gives each
+    // packet before it removes the bytes. Every packet takes at least one byte, so a reader
+    // that gives more than the input holds is broken and would be asked forever.
+    DWORD unremoved = 0;
     while (m_bufInput.m_dwLength && OnRun()) {
         const DWORD before = m_bufInput.m_dwLength;
         CPacket* packet = ReadBuffer(&m_bufInput);
@@ -480,8 +484,11 @@ BOOL CTCPClient::OnRead(DWORD)
             }
             packet->Release();
         }
-        // A reader that gives a packet without consuming would be asked forever.
-        if (!consumed) break;
+        if (consumed) {
+            unremoved = 0;
+        } else if (!packet || ++unremoved > m_bufInput.m_dwLength) {
+            break;
+        }
     }
     return m_bufInput.m_dwLength <= m_dwInputLimit;
 }

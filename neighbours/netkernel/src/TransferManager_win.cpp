@@ -37,13 +37,12 @@ Manager& TheManager()
 }
 
 thread_local bool t_isWorker = false;
+volatile LONG g_workerCount = 0;  // 0: the default
 
 int WorkerCount()
 {
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    const int cpus = static_cast<int>(info.dwNumberOfProcessors);
-    return cpus < 2 ? 2 : (cpus > 8 ? 8 : cpus);
+    const LONG set = InterlockedCompareExchange(&g_workerCount, 0, 0);
+    return set > 0 ? static_cast<int>(set) : CTransferManager::kDefaultWorkers;
 }
 
 void Deliver(ITransferable* item, COverlapped* operation, DWORD bytes)
@@ -255,3 +254,5 @@ int CTransferManager::GetAttachedCount()
 }
 
 BOOL CTransferManager::IsWorkerThread() { return t_isWorker ? TRUE : FALSE; }
+
+void CTransferManager::SetWorkerCount(int count) { InterlockedExchange(&g_workerCount, count > 0 ? count : 0); }

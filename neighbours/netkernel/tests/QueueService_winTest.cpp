@@ -1,4 +1,5 @@
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -130,6 +131,67 @@ TEST(QueueServiceAlone, EntriesQueuedBeforeTheStopAreStillDelivered)
     const std::vector<std::string> seen = routing.Seen();
     ASSERT_EQ(seen.size(), 500u);
     for (int i = 0; i < 500; ++i) EXPECT_EQ(seen[i], std::to_string(i));
+}
+
+// Records each delivery with its id.
+class CIdRecordingSink : public IQueueServiceSink {
+public:
+    BOOL OnQueueData(DWORD id, const void* data, DWORD length) override
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_seen.emplace_back(id, std::string(static_cast<const char*>(data), length));
+        return TRUE;
+    }
+    std::vector<std::pair<DWORD, std::string>> Seen()
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        return m_seen;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::pair<DWORD, std::string>> m_seen;
+};
+
+// A batch goes in between what was queued before and after it; within it each id's bytes come
+// in one delivery, in the order they were added, the ids in the order of their first entry.
+TEST(QueueServiceAlone, ABatchIsDeliveredGroupedPerIdAndInOrder)
+{
+    CIdRecordingSink sink;
+    CQueueService queue(&sink);
+    CQueueBatch batch;
+    ASSERT_TRUE(batch.Add(1, "a1", 2));
+    EXPECT_FALSE(queue.AddBatch(batch));  // not started: the batch is kept
+    EXPECT_FALSE(batch.IsEmpty());
+    ASSERT_TRUE(queue.StartThread());
+
+    ASSERT_TRUE(queue.AddToQueue(9, "before", 6));
+    for (const auto& entry : std::vector<std::pair<DWORD, std::string>>{
+             {2, "b1"}, {1, "a2"}, {3, "c1"}, {2, "b2"}, {1, "a3"}, {4, ""}})
+        ASSERT_TRUE(batch.Add(entry.first, entry.second.data(), static_cast<DWORD>(entry.second.size())));
+    EXPECT_EQ(batch.GetQueueBytes(), 4u * 8 + 12);
+    EXPECT_FALSE(batch.Add(5, nullptr, 3));
+    ASSERT_TRUE(queue.AddBatch(batch));
+    EXPECT_TRUE(batch.IsEmpty());
+    EXPECT_EQ(batch.GetQueueBytes(), 0u);
+    ASSERT_TRUE(queue.AddToQueue(1, "after", 5));
+
+    // A used batch starts afresh; one past the queue's limit is refused and kept.
+    ASSERT_TRUE(batch.Add(7, "again", 5));
+    ASSERT_TRUE(queue.AddBatch(batch));
+    queue.SetQueueLimit(64);
+    EXPECT_TRUE(WaitUntil([&] { return queue.GetQueuedBytes() == 0; }));
+    const std::string big(100, 'z');
+    ASSERT_TRUE(batch.Add(8, big.data(), static_cast<DWORD>(big.size())));
+    EXPECT_FALSE(queue.AddBatch(batch));
+    EXPECT_EQ(batch.GetQueueBytes(), 108u);
+    EXPECT_TRUE(queue.AddBatch(*std::make_unique<CQueueBatch>()));  // an empty batch
+
+    const std::vector<std::pair<DWORD, std::string>> expected = {
+        {9, "before"}, {1, "a1a2a3"}, {2, "b1b2"}, {3, "c1"}, {4, ""}, {1, "after"}, {7, "again"}};
+    EXPECT_TRUE(WaitUntil([&] { return sink.Seen().size() == expected.size(); }));
+    EXPECT_TRUE(queue.StopThread(INFINITE));
+    EXPECT_EQ(sink.Seen(), expected);
 }
 
 }  // namespace

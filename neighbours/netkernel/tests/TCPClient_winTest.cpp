@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,6 +218,82 @@ TEST_F(TCPClient, UnconsumedInputPastTheLimitDropsTheLink)
     EXPECT_TRUE(WaitUntil([&] { return sink.Get(701).dropped == 1; }));
     EXPECT_EQ(sink.Get(701).dropCode, WSAEMSGSIZE);
     closesocket(link.peer);
+}
+
+// Reads the test frames at an offset of its own and removes the bytes of all it read at once,
+// when no whole frame is left.
+class COffsetReadingSink : public CRecordingSink {
+public:
+    CPacket* ReadBuffer(CBuffer* input, CTCPClient*) override
+    {
+        if (m_offset + 2 <= input->m_dwLength) {
+            WORD length = 0;
+            memcpy(&length, input->m_pData + m_offset, 2);
+            if (m_offset + 2u + length <= input->m_dwLength) {
+                auto* packet = new CFramePacket(std::string(reinterpret_cast<char*>(input->m_pData) + m_offset + 2, length));
+                m_offset += 2u + length;
+                return packet;
+            }
+        }
+        if (m_offset) {
+            input->Remove(m_offset);
+            ++m_removals;
+            m_offset = 0;
+        }
+        return nullptr;
+    }
+    std::atomic<int> m_removals{0};
+
+private:
+    DWORD m_offset = 0;  // one connection, read by one thread at a time
+};
+
+TEST_F(TCPClient, AReaderAtAnOffsetGetsEveryPacketAndRemovesOnce)
+{
+    COffsetReadingSink sink;
+    CLoopbackListener listener;
+    Link link = Open(sink, listener, 651);
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 2000; ++i) {
+        expected.push_back("p" + std::to_string(i));
+        bytes += Frame(expected.back());
+    }
+    // The last frame comes in two parts.
+    SendAll(link.peer, bytes.substr(0, bytes.size() - 2));
+    Sleep(20);
+    SendAll(link.peer, bytes.substr(bytes.size() - 2));
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(651).packets.size() == expected.size(); }));
+    EXPECT_EQ(sink.Get(651).packets, expected);
+    EXPECT_GE(sink.m_removals.load(), 2);
+    EXPECT_LE(sink.m_removals.load(), 40) << "the bytes leave in a few steps, not one per packet";
+    closesocket(link.peer);
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(651).dropped == 1; }));
+}
+
+// A reader that gives packets without ever taking a byte is asked no more often than the input
+// holds bytes: the link does not spin on it.
+class CNeverConsumingSink : public CRecordingSink {
+public:
+    CPacket* ReadBuffer(CBuffer*, CTCPClient*) override
+    {
+        ++m_calls;
+        return new CFramePacket("again");
+    }
+    std::atomic<int> m_calls{0};
+};
+
+TEST_F(TCPClient, AReaderThatNeverConsumesIsNotAskedForever)
+{
+    CNeverConsumingSink sink;
+    CLoopbackListener listener;
+    Link link = Open(sink, listener, 661);
+    SendAll(link.peer, std::string(10, 'x'));
+    EXPECT_TRUE(WaitUntil([&] { return sink.m_calls.load() > 0; }));
+    Sleep(50);
+    EXPECT_LE(sink.m_calls.load(), 11);
+    closesocket(link.peer);
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(661).dropped == 1; }));
 }
 
 TEST_F(TCPClient, AConnectThatFailsIsDroppedOnceWithoutConnecting)

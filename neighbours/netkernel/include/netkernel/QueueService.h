@@ -19,6 +19,32 @@ protected:
     ~IQueueServiceSink() = default;
 };
 
+// Entries gathered by a producer on its own thread, without any lock, and handed to a queue in
+// one step (CQueueService::AddBatch). The entries of one id are joined in the order they were
+// added: the queue's sink gets each id's bytes of the batch in one call, the ids in the order
+// of their first entry. Reusable: Clear keeps the blocks.
+class QUENTERBROOKE_API CQueueBatch {
+public:
+    CQueueBatch();
+    ~CQueueBatch();
+    CQueueBatch(const CQueueBatch&) = delete;
+    CQueueBatch& operator=(const CQueueBatch&) = delete;
+
+    // Copies the bytes in behind the earlier entries of id. FALSE when memory cannot be had
+    // (nothing is added then).
+    BOOL Add(DWORD id, const void* data, DWORD length);
+    // The bytes the batch takes in a queue (each id's bytes and an 8-byte head per id).
+    DWORD GetQueueBytes() const { return m_dwQueueBytes; }
+    BOOL IsEmpty() const { return m_dwQueueBytes == 0; }
+    void Clear();
+
+private:
+    friend class CQueueService;
+    struct Groups;
+    Groups* m_pGroups;  // each id's bytes, in the order of their first entry
+    DWORD m_dwQueueBytes;
+};
+
 // Final: its destructor is the most-derived one, and stops and joins the thread before the
 // queue goes. Entries still queued when the thread stops are delivered before it ends.
 class QUENTERBROOKE_API CQueueService final : public CServiceThread {
@@ -32,6 +58,11 @@ public:
     // Queues a copy of the bytes for id. FALSE without a sink, when the thread is not running,
     // or when the queue would pass its limit.
     BOOL AddToQueue(DWORD id, const void* data, DWORD length);
+    // Queues the whole batch behind what is queued, under one lock (one entry per id of the
+    // batch, see CQueueBatch), and clears it. FALSE, with the batch kept, when AddToQueue
+    // would refuse its bytes; an empty batch is TRUE. A producer that sends many packets
+    // gathers them in a batch rather than queueing them one by one.
+    BOOL AddBatch(CQueueBatch& batch);
     // Waits up to ms (INFINITE allowed) until length more bytes fit in the queue: TRUE then,
     // FALSE on time-out or once the thread stops. A producer that outruns the queue's sink
     // waits here after a refused add, so the queue stays within its limit.

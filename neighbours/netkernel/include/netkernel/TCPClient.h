@@ -85,7 +85,10 @@ public:
     // Writes a trace line about the connection.
     virtual void DoPrint();
     // Reads one packet from input, removing what it used: the sink's ReadBuffer, null without
-    // a sink.
+    // a sink. A reader may instead keep an offset of its own into the input: give packet after
+    // packet without removing their bytes, and remove them all at once when it gives none (so
+    // a run of small packets moves the rest of the input once, not once per packet). While
+    // packets come the reader is asked again, at most once per byte held.
     virtual CPacket* ReadBuffer(CBuffer* input);
     // Moves up to length unconsumed input bytes (0: all) to the end of out; out may be the
     // input buffer itself, which leaves it as it is. FALSE for a null out.
@@ -99,7 +102,7 @@ public:
     // batch goes out in one write.
     virtual BOOL SendPacket(const void* data, DWORD length);
     // bytes arrived and were appended to the input: reads packets (ReadBuffer) and hands each
-    // to OnPacket, then releases it, while input is consumed. FALSE ends the link: when
+    // to OnPacket, then releases it, while input is consumed or packets come. FALSE ends the link: when
     // unconsumed input passes the input limit. A large receive is appended a few KiB at a time,
     // each piece read before the next, so a reader that removes packet by packet from the front
     // moves little.

@@ -33,4 +33,12 @@ public:
 
     // TRUE on one of the completion threads.
     static BOOL IsWorkerThread();
+
+    // The number of completion threads a start makes (0: the default, kDefaultWorkers). Taken
+    // at the next first start; for benchmarks that measure other counts.
+    static void SetWorkerCount(int count);
+    // Two threads wait on the port: under Wine a completion wakes the thread that has waited
+    // longest, so every waiting thread more hands each completion to a colder thread, and no
+    // measured load of this system gained from more.
+    static constexpr int kDefaultWorkers = 2;
 };
