@@ -17,15 +17,18 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <typeinfo>
 
 #include "BenchSupport.h"
 #include "common/Packet.h"
 #include "dataengine/TCPSocketEngine.h"
 #include "host/HostEngine.h"
 #include "netkernel/TCPClient.h"
+#include "netkernel/TransferManager.h"
 #include "toolkit/TempldateHelper.h"
 
 using namespace nkbench;
@@ -42,10 +45,33 @@ struct Engine {
     ITCPSocketEngine2* items = nullptr;
 };
 
+// Finds a packet's header as the link sinks do (dynamic_cast<tagPacketHeader*>), but casts
+// once per class of packet: a packet of the class seen last has its header where the cast
+// found it. The checker is the benchmark's own work, and a cast that searches the classes
+// across libraries for every packet would be charged to the engine.
+class CHeaderFinder {
+public:
+    const tagPacketHeader* Find(CPacket* packet)
+    {
+        const std::type_info* type = &typeid(*packet);
+        if (type != m_type) {
+            const tagPacketHeader* header = dynamic_cast<tagPacketHeader*>(packet);
+            if (!header) return nullptr;
+            m_type = type;
+            m_offset = reinterpret_cast<const char*>(header) - reinterpret_cast<const char*>(packet);
+        }
+        return reinterpret_cast<const tagPacketHeader*>(reinterpret_cast<const char*>(packet) + m_offset);
+    }
+
+private:
+    const std::type_info* m_type = nullptr;
+    std::ptrdiff_t m_offset = 0;
+};
+
 // Counts the links and checks every packet it is given, per connection id (1..n).
 class CCheckingSink : public ITCPSocketSink {
 public:
-    explicit CCheckingSink(int connections) : m_next(connections + 1, 0) {}
+    explicit CCheckingSink(int connections) : m_next(connections + 1, 0), m_headers(connections + 1) {}
     BOOL OnConnected(CTCPClient*) override
     {
         ++m_connected;
@@ -54,7 +80,7 @@ public:
     BOOL OnDropped(CTCPClient*, int) override { return TRUE; }
     BOOL OnPacket(CTCPClient* connection, CPacket* packet) override
     {
-        auto* header = dynamic_cast<tagPacketHeader*>(packet);
+        const tagPacketHeader* header = m_headers[connection->GetSocketID()].Find(packet);
         DWORD sequence = 0;
         DWORD& next = m_next[connection->GetSocketID()];
         if (!header || header->dwCommand != kCommand || packet->GetSize() != kBodySize ||
@@ -74,6 +100,7 @@ public:
 
 private:
     std::vector<DWORD> m_next;
+    std::vector<CHeaderFinder> m_headers;  // per connection: a connection is read by one thread at a time
 };
 
 bool Connect(const Engine& engine, int connections, WORD port, CCheckingSink& sink)
@@ -301,11 +328,13 @@ int main(int argc, char** argv)
     BenchOptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::printf("usage: host_engine_bench [throughput|roundtrip|memory|all] [--packets N] [--rounds R] "
-                    "[--iterations N] [--soak N] [--connections 1,16,64,256] [--per-packet] [--no-plain]\n");
+                    "[--iterations N] [--soak N] [--connections 1,16,64,256] [--per-packet] [--no-plain] "
+                    "[--threads N]\n");
         return 2;
     }
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
+    CTransferManager::SetWorkerCount(options.threads);
     CTempldateHelper<IHostEngine> helper(IID_IHostEngine, VER_IHostEngine, HOST_ENGINE_MODULE, HOST_ENGINE_CREATOR);
     if (!helper.CreateInstance()) {
         std::printf("engine: %s\n", helper.m_szErrorText);

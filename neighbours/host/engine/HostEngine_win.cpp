@@ -28,14 +28,18 @@ public:
         return m_socketEngine.QueryInterface(riid, version);
     }
 
+    // Callers make a packet for every send and release it soon after: the pool gives back
+    // the packets released, with their body blocks.
     BOOL CreatePacket(CPacket** packet, const tagPacketHeader& header) override
     {
         if (!packet) return FALSE;
-        *packet = new (std::nothrow) CHostPacket(header);
+        *packet = m_packets.Take(header);
         return *packet != nullptr;
     }
 
 private:
+    // Declared first, so it goes last.
+    CHostPacketPool m_packets;
     CHostSocketEngine m_socketEngine;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "hostengine/HostFrame.h"
 #include "common/Buffer.h"
@@ -14,6 +15,31 @@ CHostPacket::CHostPacket(const tagPacketHeader& header) : tagPacketHeader(header
 }
 
 CHostPacket::~CHostPacket() = default;
+
+void CHostPacket::Reset(const tagPacketHeader& header)
+{
+    static_cast<tagPacketHeader&>(*this) = header;
+    wMagic = PACKET_HEADER_MAGIC;
+    wLength = 0;
+    m_body.clear();
+    m_readPos = 0;
+}
+
+bool CHostPacket::AppendFrame(std::string& out) const
+{
+    tagPacketHeader header = *static_cast<const tagPacketHeader*>(this);
+    header.wMagic = PACKET_HEADER_MAGIC;
+    header.wLength = static_cast<WORD>(m_body.size());
+    const size_t before = out.size();
+    try {
+        out.append(reinterpret_cast<const char*>(&header), sizeof header);
+        out.append(reinterpret_cast<const char*>(m_body.data()), m_body.size());
+    } catch (const std::bad_alloc&) {
+        out.resize(before);
+        return false;
+    }
+    return true;
+}
 
 BYTE* CHostPacket::GetBuffer() const
 {
@@ -133,4 +159,59 @@ BOOL CHostReadPacket::Take(BYTE* data, DWORD length)
     if (m_bInUse || !LoadPacket(data, length)) return FALSE;
     m_bInUse = true;
     return TRUE;
+}
+
+// A packet of the pool: its Release gives it back.
+class CHostPooledPacket final : public CHostPacket {
+public:
+    CHostPooledPacket(CHostPacketPool* pool, const tagPacketHeader& header) : CHostPacket(header), m_pPool(pool) {}
+    void Release() override { m_pPool->GiveBack(this); }
+    using CHostPacket::Reset;
+    size_t BodyCapacity() const { return BodyBlock(); }
+
+private:
+    CHostPacketPool* m_pPool;
+};
+
+bool IsPooledHostPacket(const CPacket* packet) { return packet && typeid(*packet) == typeid(CHostPooledPacket); }
+
+CHostPacketPool::~CHostPacketPool()
+{
+    for (CHostPooledPacket* packet : m_kept) delete packet;
+}
+
+CHostPacket* CHostPacketPool::Take(const tagPacketHeader& header)
+{
+    {
+        CSingleLock hold(&m_lock, TRUE);
+        if (!m_kept.empty()) {
+            CHostPooledPacket* packet = m_kept.back();
+            m_kept.pop_back();
+            hold.Unlock();
+            packet->Reset(header);
+            return packet;
+        }
+    }
+    return new (std::nothrow) CHostPooledPacket(this, header);
+}
+
+void CHostPacketPool::GiveBack(CHostPooledPacket* packet)
+{
+    if (packet->BodyCapacity() <= kMaxKeptBody) {
+        CSingleLock hold(&m_lock, TRUE);
+        if (m_kept.size() < kMaxKept) {
+            try {
+                m_kept.push_back(packet);
+                return;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    delete packet;
+}
+
+size_t CHostPacketPool::GetKeptCount()
+{
+    CSingleLock hold(&m_lock, TRUE);
+    return m_kept.size();
 }

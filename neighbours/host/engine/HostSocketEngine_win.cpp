@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <new>
+#include <string>
 #include <vector>
 
 #include "hostengine/HostProxyItems_win.h"
@@ -20,6 +21,14 @@ bool ReadHostRoute(tagHostRoute& route)
     auto read = reinterpret_cast<HOST_ROUTE_FUNCTION>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), HOST_ROUTE_EXPORT)));
     return read && read(&route);
+}
+
+// The packet as the engine's own, when it is one the engine's CreatePacket made (the only
+// kind the engine frames itself); null for any other. A type comparison within this library,
+// which costs far less than a cast that searches the classes.
+const CHostPacket* OwnPacket(CPacket* packet)
+{
+    return IsPooledHostPacket(packet) ? static_cast<const CHostPacket*>(packet) : nullptr;
 }
 
 // The packet's wire form; FALSE when its encoding fails, also by a throw.
@@ -125,17 +134,38 @@ BOOL CHostSocketEngine::SendData(DWORD id, const void* data, DWORD length)
     if (length && !data) return FALSE;
     if (CTransferManager::IsWorkerThread() && SendDirect(id, data, length)) return TRUE;
     CSingleLock lock(&m_pendingLock, TRUE);
+    return AppendLocked(id, length, [&](std::string& waiting) {
+        try {
+            waiting.append(static_cast<const char*>(data), length);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    });
+}
+
+template <class Append>
+BOOL CHostSocketEngine::AppendLocked(DWORD id, DWORD length, Append append)
+{
     if (!m_pQueue || length > kMaxPendingBytes - m_dwPendingBytes) return FALSE;
-    std::string& waiting = m_pending[id];
+    auto found = m_pending.find(id);
+    if (found == m_pending.end()) {
+        try {
+            found = m_pending.emplace(id, std::string()).first;
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
+    }
+    std::string& waiting = found->second;
     // Only the first bytes of a batch queue a token; the queue thread takes the whole batch.
-    if (waiting.empty() && !m_pQueue->AddToQueue(id, nullptr, 0)) {
-        m_pending.erase(id);
+    const bool first = waiting.empty();
+    if (first && !m_pQueue->AddToQueue(id, nullptr, 0)) {
+        m_pending.erase(found);
         return FALSE;
     }
-    try {
-        waiting.append(static_cast<const char*>(data), length);
-    } catch (const std::bad_alloc&) {
-        return FALSE;  // the token finds what was there before
+    if (!append(waiting)) {
+        if (first) waiting.clear();  // the token finds nothing and is dropped
+        return FALSE;
     }
     m_dwPendingBytes += length;
     return TRUE;
@@ -165,6 +195,11 @@ BOOL CHostSocketEngine::SendPacket(DWORD id, CPacket* packet, BOOL keep)
         // The direct way takes the table's lock, which must not be taken under m_pendingLock.
         CBuffer bytes;
         if (EncodeForSend(packet, bytes)) sent = SendData(id, bytes.m_pData, bytes.m_dwLength);
+    } else if (const CHostPacket* own = OwnPacket(packet)) {
+        // The engine's own packets are framed straight into the bytes waiting for id: one lock
+        // and one copy per packet.
+        CSingleLock pending(&m_pendingLock, TRUE);
+        sent = AppendLocked(id, own->GetFrameSize(), [own](std::string& waiting) { return own->AppendFrame(waiting); });
     } else {
         // Encoded into one scratch buffer kept for the engine's life: no block per packet.
         CSingleLock pending(&m_pendingLock, TRUE);

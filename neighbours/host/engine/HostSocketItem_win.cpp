@@ -6,31 +6,32 @@
 #include "hostengine/HostPacket.h"
 #include "common/Buffer.h"
 
-CPacket* ReadHostFrame(CBuffer* input, bool* bad, CHostReadPacket* reuse)
+CPacket* ReadHostFrameAt(CBuffer* input, DWORD* offset, bool* bad, CHostReadPacket* reuse)
 {
     *bad = false;
-    if (!input || input->m_dwLength == 0) return nullptr;
+    if (!input) return nullptr;
+    DWORD at = *offset <= input->m_dwLength ? *offset : 0;
     size_t frameSize = 0;
-    switch (host::InspectFrame(input->m_pData, input->m_dwLength, frameSize)) {
-    case host::FrameStatus::NeedMore:
+    const host::FrameStatus status =
+        at < input->m_dwLength ? host::InspectFrame(input->m_pData + at, input->m_dwLength - at, frameSize)
+                               : host::FrameStatus::NeedMore;
+    if (status != host::FrameStatus::Complete) {
+        input->Remove(at);
+        *offset = 0;
+        *bad = status == host::FrameStatus::Bad;
         return nullptr;
-    case host::FrameStatus::Bad:
-        *bad = true;
-        return nullptr;
-    case host::FrameStatus::Complete:
-        break;
     }
-    if (reuse && reuse->Take(input->m_pData, static_cast<DWORD>(frameSize))) {
-        input->Remove(static_cast<DWORD>(frameSize));
-        return reuse;
-    }
+    BYTE* frame = input->m_pData + at;
+    *offset = at + static_cast<DWORD>(frameSize);
+    if (reuse && reuse->Take(frame, static_cast<DWORD>(frameSize))) return reuse;
     tagPacketHeader empty{};
     CHostPacket* packet = new (std::nothrow) CHostPacket(empty);
-    if (!packet || !packet->LoadPacket(input->m_pData, static_cast<DWORD>(frameSize))) {
+    if (!packet || !packet->LoadPacket(frame, static_cast<DWORD>(frameSize))) {
         delete packet;
+        input->Remove(at);
+        *offset = 0;
         *bad = true;
         return nullptr;
     }
-    input->Remove(static_cast<DWORD>(frameSize));
     return packet;
 }

@@ -29,6 +29,14 @@ std::string Frame(DWORD command, const std::string& body)
     return std::string(reinterpret_cast<const char*>(&header), sizeof header) + body;
 }
 
+// count small frames, command 9, each body its number.
+std::string ManyFrames(int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += Frame(9, std::to_string(i));
+    return bytes;
+}
+
 // The scripted peer of one test: what it does once a client connects.
 class CPeer {
 public:
@@ -154,6 +162,33 @@ TEST_F(HostEngineTest, SendsFramesAndReadsThemBackWhateverTheSegments)
     EXPECT_FALSE(sockets->CloseSocket(1));
 }
 
+// Frames are read where they lie and their bytes removed together: a burst cut anywhere still
+// gives every frame once, whole and in order.
+TEST_F(HostEngineTest, ReadsEveryFrameOfABurstInOrder)
+{
+    const std::string burst = ManyFrames(3000);
+    std::atomic<bool> release{false};
+    CLoopbackServer server([&](SOCKET s) {
+        // Cut inside the header of a frame, then inside a body.
+        const size_t first = burst.size() / 2 + 5;
+        SendAll(s, burst.substr(0, first));
+        Sleep(20);
+        SendAll(s, burst.substr(first, 7));
+        Sleep(20);
+        SendAll(s, burst.substr(first + 7));
+        while (!release) Sleep(5);
+    });
+    ConnectDirect(server.Port());
+    EXPECT_TRUE(sink.WaitFor([&] { return sink.packets.size() == 3000; })) << sink.packets.size();
+    release = true;
+    ASSERT_EQ(sink.packets.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+        EXPECT_EQ(sink.packets[i].command, 9u);
+        EXPECT_EQ(sink.packets[i].body, std::to_string(i));
+    }
+    EXPECT_EQ(sink.dropped, 0);
+}
+
 TEST_F(HostEngineTest, DropsAPeerThatDoesNotFrame)
 {
     struct Row {
@@ -164,6 +199,7 @@ TEST_F(HostEngineTest, DropsAPeerThatDoesNotFrame)
         {"wrong letters", std::string("XQ\x04\x00\x00\x00\x01\x00\x00\x00\x00\x00", 12), 0},
         {"body announced past 16 KiB", std::string("KQ\x01\x40", 4), 0},
         {"good frame of 16 KiB, then garbage", Frame(7, std::string(16384, 'x')) + "garbage", 1},
+        {"two hundred frames in one segment, then garbage", ManyFrames(200) + "garbage", 200},
     };
     for (const Row& row : rows) {
         CLinkRecorder local;

@@ -147,4 +147,58 @@ TEST(HostFrame, InspectsStreamPrefixes)
         EXPECT_EQ(host::InspectFrame(row.bytes.data(), row.bytes.size(), size), row.status) << row.label;
 }
 
+// A released packet of the pool comes back for the next Take, empty, with the new header and
+// its read cursor at the front, and encodes as a new packet would; the pool keeps only a few
+// small ones.
+TEST(HostPacketPool, ReusesReleasedPacketsWithinItsBounds)
+{
+    CHostPacketPool pool;
+    CHostPacket* first = pool.Take(Command(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(IsPooledHostPacket(first));
+    CHostPacket plain(Command(1));
+    EXPECT_FALSE(IsPooledHostPacket(&plain));
+    EXPECT_FALSE(IsPooledHostPacket(nullptr));
+    ASSERT_TRUE(first->WriteString("left over"));
+    DWORD value = 0;
+    ASSERT_TRUE(first->ReadValue(&value, 2));
+    first->Release();
+    EXPECT_EQ(pool.GetKeptCount(), 1u);
+
+    CHostPacket* again = pool.Take(Command(7));
+    EXPECT_EQ(again, first) << "the released packet is taken again";
+    EXPECT_EQ(pool.GetKeptCount(), 0u);
+    EXPECT_EQ(again->GetSize(), 0u);
+    const DWORD command = again->dwCommand;  // a packed member: read into a word first
+    EXPECT_EQ(command, 7u);
+    EXPECT_EQ(Encoded(*again), Encoded(*std::make_unique<CHostPacket>(Command(7))));
+    ASSERT_TRUE(again->WriteValue(&value, 4));
+    DWORD back = 1;
+    ASSERT_TRUE(again->ReadValue(&back, 4));
+    EXPECT_EQ(back, value);
+
+    // A packet whose body grew past the kept size is freed, and the pool never keeps more
+    // than its bound.
+    const std::string big(CHostPacketPool::kMaxKeptBody + 1, 'b');
+    ASSERT_TRUE(again->WriteValue(const_cast<char*>(big.data()), static_cast<UINT>(big.size())));
+    again->Release();
+    EXPECT_EQ(pool.GetKeptCount(), 0u);
+    std::vector<CHostPacket*> many;
+    for (size_t i = 0; i < CHostPacketPool::kMaxKept + 5; ++i) many.push_back(pool.Take(Command(2)));
+    for (CHostPacket* packet : many) packet->Release();
+    EXPECT_EQ(pool.GetKeptCount(), CHostPacketPool::kMaxKept);
+}
+
+// The frame appended to a byte string is the frame EncodeBody writes.
+TEST(HostPacket, AppendFrameWritesTheEncodedFrame)
+{
+    CHostPacket packet(Command(0x80000001));
+    ASSERT_TRUE(packet.WriteString("abc"));
+    std::string out = "x";
+    ASSERT_TRUE(packet.AppendFrame(out));
+    const Bytes encoded = Encoded(packet);
+    EXPECT_EQ(out, "x" + std::string(encoded.begin(), encoded.end()));
+    EXPECT_EQ(packet.GetFrameSize(), encoded.size());
+}
+
 }  // namespace

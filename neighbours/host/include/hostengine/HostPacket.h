@@ -1,12 +1,15 @@
 // CHostPacket: the packet the host's service engine makes for the logon and apply-service
 // links: a CPacket that carries a tagPacketHeader and a plain body read and written in order.
+//   CHostPacket, CHostReadPacket, CHostPacketPool
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/Packet.h"
 #include "common/PacketHeader.h"
 #include "platform/CString.h"
+#include "platform/CriticalSection.h"
 #include "platform/Types.h"
 
 // Body fields are written at the end and read from a cursor that starts at the front.
@@ -36,6 +39,17 @@ public:
 
     // Bytes not read yet.
     DWORD GetRemaining() const { return static_cast<DWORD>(m_body.size() - m_readPos); }
+    // The frame's size: the header and the body.
+    DWORD GetFrameSize() const { return static_cast<DWORD>(sizeof(tagPacketHeader) + m_body.size()); }
+    // Appends the frame as EncodeBody does, to a byte string (no CBuffer between); false when
+    // memory cannot be had, with out as it was.
+    bool AppendFrame(std::string& out) const;
+
+protected:
+    // Empties the body and takes the header as the constructor does, keeping the body's block.
+    void Reset(const tagPacketHeader& header);
+    // The size of the body's block.
+    size_t BodyBlock() const { return m_body.capacity(); }
 
 private:
     bool Fits(size_t more) const;
@@ -57,4 +71,41 @@ public:
 
 private:
     bool m_bInUse = false;
+};
+
+class CHostPooledPacket;
+
+// True for a packet that a CHostPacketPool made (a CHostPacket): a comparison of its class.
+bool IsPooledHostPacket(const CPacket* packet);
+
+// Packets made and given back again and again (the engine's CreatePacket for every send): a
+// packet released goes back to the pool with its body's block, for the next Take, instead of
+// being freed. At most kMaxKept packets are kept, none whose body block passed kMaxKeptBody,
+// so the pool stays within a few hundred KiB. Any thread may take and release.
+class CHostPacketPool {
+public:
+    static constexpr size_t kMaxKept = 64;
+    static constexpr size_t kMaxKeptBody = 4096;
+
+    CHostPacketPool() { m_kept.reserve(kMaxKept); }
+    // Frees the kept packets; packets still out must be released before.
+    ~CHostPacketPool();
+    CHostPacketPool(const CHostPacketPool&) = delete;
+    CHostPacketPool& operator=(const CHostPacketPool&) = delete;
+
+    // An empty packet with the header, as new CHostPacket(header) gives one; its Release
+    // gives it back. Null when memory cannot be had.
+    CHostPacket* Take(const tagPacketHeader& header);
+    // Packets kept for the next Take.
+    size_t GetKeptCount();
+
+private:
+    friend class CHostPooledPacket;
+
+// True for a packet that a CHostPacketPool made (a CHostPacket): a comparison of its class.
+bool IsPooledHostPacket(const CPacket* packet);
+    void GiveBack(CHostPooledPacket* packet);
+
+    CCriticalSection m_lock;
+    std::vector<CHostPooledPacket*> m_kept;
 };

@@ -80,6 +80,11 @@ private:
     BOOL SendDirect(DWORD id, const void* data, DWORD length);
     // Puts a batch the queue thread could not send back in front of what waits for id.
     void PutBack(DWORD id, std::string& batch);
+    // Under m_pendingLock: length more bytes for id, written by append(the bytes waiting for
+    // id), which answers false when it could not (nothing is added then). FALSE while the
+    // engine is stopped, past kMaxPendingBytes, or when the queue refuses id's token.
+    template <class Append>
+    BOOL AppendLocked(DWORD id, DWORD length, Append append);
 
     // Bytes waiting for the queue thread may not pass this.
     static constexpr DWORD kMaxPendingBytes = 4u * 1024 * 1024;

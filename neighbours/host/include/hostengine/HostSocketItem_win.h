@@ -31,8 +31,9 @@ public:
         this->SetInputLimit(64 * 1024);
     }
 
-    // One frame from the front of input, or null when none is complete. A stream that is
-    // not frames (no "KQ", or a body announced past 16 KiB) ends the link.
+    // One frame of input, or null when none is complete. The frames are read at an offset
+    // and removed together once no whole frame is left (see CTCPClient::ReadBuffer). A stream
+    // that is not frames (no "KQ", or a body announced past 16 KiB) ends the link.
     CPacket* ReadBuffer(CBuffer* input) override;
 
 protected:
@@ -45,20 +46,22 @@ protected:
 private:
     CHostItemOwner* m_pOwner;
     CHostReadPacket m_readPacket;  // each frame is read into it while the sink has given it back
+    DWORD m_dwReadOffset = 0;      // the frames before it were read and wait to be removed
 };
 
 typedef CHostFramedItem<CTCPClient> CHostSocketItem;
 
-// Reads one frame from the front of input into reuse (a new packet while reuse is still out or
-// null) and removes its bytes; null when no frame is complete. *bad is set when the bytes are
-// not frames.
-CPacket* ReadHostFrame(CBuffer* input, bool* bad, CHostReadPacket* reuse = nullptr);
+// Reads the frame at *offset of input into reuse (a new packet while reuse is still out or
+// null) and moves the offset past it. When no whole frame is there, the bytes before the offset
+// leave the input at once and the offset is 0 again; the result is null then, with *bad set
+// when the bytes are not frames. An offset past the input counts as 0.
+CPacket* ReadHostFrameAt(CBuffer* input, DWORD* offset, bool* bad, CHostReadPacket* reuse = nullptr);
 
 template <class Base>
 CPacket* CHostFramedItem<Base>::ReadBuffer(CBuffer* input)
 {
     bool bad = false;
-    CPacket* packet = ReadHostFrame(input, &bad, &m_readPacket);
+    CPacket* packet = ReadHostFrameAt(input, &m_dwReadOffset, &bad, &m_readPacket);
     if (bad) this->Abort(WSAECONNABORTED);
     return packet;
 }
