@@ -37,12 +37,17 @@ Manager& TheManager()
 }
 
 thread_local bool t_isWorker = false;
-volatile LONG g_workerCount = 0;  // 0: the default
+volatile LONG g_fixedWorkers = 0;  // 0: the rule of few and many items
 
-int WorkerCount()
+int FixedWorkers() { return static_cast<int>(InterlockedCompareExchange(&g_fixedWorkers, 0, 0)); }
+
+int ManyWorkers()
 {
-    const LONG set = InterlockedCompareExchange(&g_workerCount, 0, 0);
-    return set > 0 ? static_cast<int>(set) : CTransferManager::kDefaultWorkers;
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const int cpus = static_cast<int>(info.dwNumberOfProcessors);
+    const int many = cpus < CTransferManager::kManyWorkers ? cpus : CTransferManager::kManyWorkers;
+    return many > CTransferManager::kFewWorkers ? many : CTransferManager::kFewWorkers;
 }
 
 void Deliver(ITransferable* item, COverlapped* operation, DWORD bytes)
@@ -84,6 +89,20 @@ unsigned __stdcall Worker(void* param)
         Deliver(reinterpret_cast<ITransferable*>(key), operation, bytes);
     }
     return 0;
+}
+
+// Starts threads until count wait on the port; false when one could not be made.
+bool StartWorkers(Manager& m, int count)
+{
+    while (static_cast<int>(m.workers.size()) < count) {
+        const uintptr_t worker = _beginthreadex(nullptr, 0, Worker, m.port, 0, nullptr);
+        if (!worker) {
+            CEventService::Message(LOG_ERROR, "transfer manager: no worker thread");
+            return false;
+        }
+        m.workers.push_back(reinterpret_cast<HANDLE>(worker));
+    }
+    return true;
 }
 
 void StopWorkers(Manager& m)
@@ -143,15 +162,10 @@ BOOL CTransferManager::StartService()
         CEventService::Message(LOG_ERROR, "transfer manager: no completion port (%lu)", GetLastError());
         return FALSE;
     }
-    const int count = WorkerCount();
-    for (int i = 0; i < count; ++i) {
-        const uintptr_t worker = _beginthreadex(nullptr, 0, Worker, m.port, 0, nullptr);
-        if (!worker) {
-            CEventService::Message(LOG_ERROR, "transfer manager: no worker thread");
-            StopWorkers(m);
-            return FALSE;
-        }
-        m.workers.push_back(reinterpret_cast<HANDLE>(worker));
+    const int count = FixedWorkers() > 0 ? FixedWorkers() : kFewWorkers;
+    if (!StartWorkers(m, count)) {
+        StopWorkers(m);
+        return FALSE;
     }
     {
         CSingleLock registry(&m.registryLock, TRUE);
@@ -234,6 +248,11 @@ BOOL CTransferManager::Attach(ITransferable* item, SOCKET socket, int addressLen
     // A connection attached from outside (a socket engine attaching the socket it made for a
     // client) is detached by its own drop like one that attached itself.
     if (CTCPClient* connection = dynamic_cast<CTCPClient*>(item)) connection->m_bAttached = TRUE;
+    // Starts and stops change the threads only while no item can attach (the flag), so the
+    // threads may grow here, under the registry's lock.
+    if (FixedWorkers() == 0 && static_cast<int>(m.attached.size()) > kManyItems &&
+        static_cast<int>(m.workers.size()) < ManyWorkers())
+        StartWorkers(m, ManyWorkers());
     return TRUE;
 }
 
@@ -255,4 +274,12 @@ int CTransferManager::GetAttachedCount()
 
 BOOL CTransferManager::IsWorkerThread() { return t_isWorker ? TRUE : FALSE; }
 
-void CTransferManager::SetWorkerCount(int count) { InterlockedExchange(&g_workerCount, count > 0 ? count : 0); }
+void CTransferManager::SetWorkerCount(int count) { InterlockedExchange(&g_fixedWorkers, count > 0 ? count : 0); }
+
+int CTransferManager::GetWorkerCount()
+{
+    Manager& m = TheManager();
+    CSingleLock service(&m.serviceLock, TRUE);
+    CSingleLock hold(&m.registryLock, TRUE);
+    return static_cast<int>(m.workers.size());
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -294,6 +295,35 @@ TEST_F(TCPClient, AReaderThatNeverConsumesIsNotAskedForever)
     EXPECT_LE(sink.m_calls.load(), 11);
     closesocket(link.peer);
     EXPECT_TRUE(WaitUntil([&] { return sink.Get(661).dropped == 1; }));
+}
+
+// Few items: two threads wait on the port; more than a few: the threads grow (to at most the
+// processors) and stay until the last stop.
+TEST_F(TCPClient, CompletionThreadsGrowWithTheItemsAttached)
+{
+    // Copies: the constants of an imported class are not taken by reference.
+    const int few = CTransferManager::kFewWorkers;
+    const int most = CTransferManager::kManyWorkers;
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const int many = std::max(few, std::min(most, static_cast<int>(info.dwNumberOfProcessors)));
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    std::vector<Link> links;
+    for (int i = 0; i < CTransferManager::kManyItems; ++i) links.push_back(Open(sink, listener, 801 + i));
+    EXPECT_EQ(CTransferManager::GetWorkerCount(), few);
+    links.push_back(Open(sink, listener, 801 + CTransferManager::kManyItems));
+    EXPECT_EQ(CTransferManager::GetWorkerCount(), many);
+    // Every link still works on the grown threads, and ending them leaves the threads.
+    for (size_t i = 0; i < links.size(); ++i) SendAll(links[i].peer, Frame("n" + std::to_string(i)));
+    for (size_t i = 0; i < links.size(); ++i)
+        EXPECT_TRUE(WaitUntil([&] { return sink.Get(801 + static_cast<DWORD>(i)).packets.size() == 1; }));
+    for (Link& link : links) {
+        link.client->Destroy(0);
+        closesocket(link.peer);
+    }
+    EXPECT_TRUE(WaitUntil([] { return CTCPClient::GetLiveCount() == 0; }));
+    EXPECT_EQ(CTransferManager::GetWorkerCount(), many);
 }
 
 TEST_F(TCPClient, AConnectThatFailsIsDroppedOnceWithoutConnecting)

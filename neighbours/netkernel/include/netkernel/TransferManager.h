@@ -34,11 +34,18 @@ public:
     // TRUE on one of the completion threads.
     static BOOL IsWorkerThread();
 
-    // The number of completion threads a start makes (0: the default, kDefaultWorkers). Taken
-    // at the next first start; for benchmarks that measure other counts.
+    // Completion threads: kFewWorkers wait on the port while few items are attached (client
+    // links): under Wine a completion wakes the thread that has waited longest, so each
+    // waiting thread more hands a completion to a colder thread, and a round trip pays for it.
+    // Once more than kManyItems items are attached, the threads grow to kManyWorkers (at most
+    // the processors): many connections in both directions were measured to gain from them.
+    // They stay until the last stop.
+    static constexpr int kFewWorkers = 2;
+    static constexpr int kManyItems = 8;
+    static constexpr int kManyWorkers = 8;
+    // A fixed number of completion threads from the next first start on, for benchmarks that
+    // measure other counts; 0 restores the rule above.
     static void SetWorkerCount(int count);
-    // Two threads wait on the port: under Wine a completion wakes the thread that has waited
-    // longest, so every waiting thread more hands each completion to a colder thread, and no
-    // measured load of this system gained from more.
-    static constexpr int kDefaultWorkers = 2;
+    // The completion threads running now.
+    static int GetWorkerCount();
 };
