@@ -4,6 +4,7 @@
 //   HostProxyItems_win.h
 #pragma once
 
+#include "hostengine/HostFrameReader.h"
 #include "hostengine/HostPacket.h"
 #include "netkernel/HttpRequest.h"
 #include "netkernel/TCPClient.h"
@@ -50,12 +51,6 @@ private:
 };
 
 typedef CHostFramedItem<CTCPClient> CHostSocketItem;
-
-// Reads the frame at *offset of input into reuse (a new packet while reuse is still out or
-// null) and moves the offset past it. When no whole frame is there, the bytes before the offset
-// leave the input at once and the offset is 0 again; the result is null then, with *bad set
-// when the bytes are not frames. An offset past the input counts as 0.
-CPacket* ReadHostFrameAt(CBuffer* input, DWORD* offset, bool* bad, CHostReadPacket* reuse = nullptr);
 
 template <class Base>
 CPacket* CHostFramedItem<Base>::ReadBuffer(CBuffer* input)

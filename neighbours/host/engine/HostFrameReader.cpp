@@ -1,10 +1,10 @@
-#include "hostengine/HostSocketItem_win.h"
+#include "hostengine/HostFrameReader.h"
 
 #include <new>
 
+#include "common/Buffer.h"
 #include "hostengine/HostFrame.h"
 #include "hostengine/HostPacket.h"
-#include "common/Buffer.h"
 
 CPacket* ReadHostFrameAt(CBuffer* input, DWORD* offset, bool* bad, CHostReadPacket* reuse)
 {
