@@ -62,10 +62,8 @@ BOOL CDynMessageBox::OnInitDialog()
 
     CreateFrameControls();
     CreateIcon();
-    std::vector<CString> lines;
-    for (std::string& line : viewcore::SplitLines(m_strText.str())) lines.emplace_back(std::move(line));
+    std::vector<CString> lines = MeasureText(viewcore::SplitLines(m_strText.str()));
     m_nLastLine = static_cast<int>(lines.size()) - 1;
-    MeasureText(lines);
     CreateTextControls(lines);
     CreateButtons();
     ApplyLayout();
@@ -138,27 +136,43 @@ void CDynMessageBox::CreateIcon()
     }
 }
 
-void CDynMessageBox::MeasureText(const std::vector<CString>& lines)
+std::vector<CString> CDynMessageBox::MeasureText(const std::vector<std::string>& textLines)
 {
+    std::vector<CString> lines;
     TUIFontInfo* font = m_manager.FindFont(kTextFont, kTextFontSize, false, false, false);
     if (!font) font = m_manager.AddFont(kTextFont, kTextFontSize, false, false, false);
     HDC dc = m_manager.GetPaintDC();
-    if (!font || !dc) return;
+    if (!font || !dc) return lines;
     const HGDIOBJ old = ::SelectObject(dc, font->hFont);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    auto measure = [&](const char* text) {
+    auto extentOf = [&](std::string_view text) {
         RECT extent{0, 0, 0, 0};
-        ::DrawTextA(dc, text, -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        ::DrawTextA(dc, text.data(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        return extent;
+    };
+    auto measure = [&](std::string_view text) {
+        const RECT extent = extentOf(text);
         m_text.width = std::max<int>(m_text.width, extent.right - extent.left);
         m_text.lineHeight = std::max<int>(m_text.lineHeight, extent.bottom - extent.top);
         m_text.height += extent.bottom - extent.top + 3;
     };
-    for (const CString& line : lines) measure(line);
+    // Long lines wrap and the box shows a bounded number of them: a text of any length makes a
+    // box that fits a screen.
+    const viewcore::TextMeasure width = [&](std::string_view text) {
+        const RECT extent = extentOf(text);
+        return static_cast<int>(extent.right - extent.left);
+    };
+    for (std::string& line : viewcore::WrapLines(textLines, viewcore::kMaxTextWidth, viewcore::kMaxTextLines, width)) {
+        measure(line);
+        lines.emplace_back(std::move(line));
+    }
     m_text.lineCount = static_cast<int>(lines.size());
-    // A shown address is one more line under the text.
-    if (m_bShowLink && !m_strLinkUrl.IsEmpty()) measure(m_strLinkUrl);
+    // A shown address is one more line under the text; a long one is cut by its label.
+    if (m_bShowLink && !m_strLinkUrl.IsEmpty()) measure(m_strLinkUrl.str());
+    m_text.width = std::min(m_text.width, viewcore::kMaxTextWidth);
     ::SetBkMode(dc, oldMode);
     ::SelectObject(dc, old);
+    return lines;
 }
 
 void CDynMessageBox::CreateTextControls(const std::vector<CString>& lines)

@@ -3,6 +3,7 @@
 //   CDynMessageBox, CDynMessageBoxEx
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/CString.h"
@@ -38,7 +39,8 @@ protected:
 
     void CreateFrameControls();
     void CreateIcon();
-    void MeasureText(const std::vector<CString>& lines);
+    // The text's lines as shown (wrapped, bounded), measured into m_text.
+    std::vector<CString> MeasureText(const std::vector<std::string>& textLines);
     void CreateTextControls(const std::vector<CString>& lines);
     void CreateButtons();
     void ApplyLayout();

@@ -273,6 +273,55 @@ TEST_F(MessageBoxTest, SizeFollowsTheMeasuredText)
     }
 }
 
+// A server's text of any length makes a box that fits the screen: long lines wrap to at most
+// 600 pixels, at most 20 lines are shown, and the buttons stay where they can be pressed.
+TEST_F(MessageBoxTest, ALongTextMakesABoxThatFitsTheScreen)
+{
+    std::string words, manyLines;
+    while (words.size() < 16384) words += "维护通知 notice ";
+    for (int i = 0; i < 1000; ++i) manyLines += "第 " + std::to_string(i) + " 行\r\n";
+    const Expected oneLine = ExpectedSize({"维护通知 notice"}, 1);
+    const int lineStep = oneLine.height - 121;
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"16 KB in one line without a blank", std::string(16384, 'W')},
+        {"16 KB of double-byte characters", [] {
+             std::string text;
+             while (text.size() < 16384) text += "通";
+             return text;
+         }()},
+        {"16 KB of words", words},
+        {"a thousand short lines", manyLines},
+        {"a 16 KB shown address", "见 http://" + std::string(16384, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BoxSize seen;
+        const int result = RunBox(ShowMessage, c.text.c_str(), MB_OK,
+                                  {[&](HWND box) {
+                                       seen = SizeOf(box);
+                                       return true;
+                                   },
+                                   ClickButton(0, 1)});
+        EXPECT_EQ(IDOK, result) << "the button is where the box says";
+        EXPECT_LE(seen.width, 600 + 134);
+        EXPECT_LE(seen.height, 21 * lineStep + 121);
+        EXPECT_LE(seen.width, ::GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LE(seen.height, ::GetSystemMetrics(SM_CYSCREEN));
+    }
+    // A long line is wrapped, not cut: it takes several lines.
+    BoxSize wrapped;
+    RunBox(ShowMessage, std::string(200, 'W').c_str(), MB_OK, {[&](HWND box) {
+               wrapped = SizeOf(box);
+               ::PostMessageA(box, WM_CLOSE, 0, 0);
+               return true;
+           }});
+    EXPECT_GE(wrapped.height, 2 * lineStep + 121);
+    EXPECT_GT(wrapped.width, 500);
+}
+
 TEST_F(MessageBoxTest, AHiddenAddressIsOpenedOnlyByOk)
 {
     const char* text = "请完成付款 #http://pay.example/order?id=7&k=x";

@@ -1,6 +1,10 @@
 // The message box's reading of its text: where the address is cut off and how lines split.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "viewcore/MessageText.h"
 
 namespace {
@@ -8,6 +12,7 @@ namespace {
 using viewcore::CutAddress;
 using viewcore::FindLastAddress;
 using viewcore::SplitLines;
+using viewcore::WrapLines;
 
 struct CutCase {
     const char* label;
@@ -79,6 +84,73 @@ TEST(MessageTextTest, SplitsLines)
     for (const LinesCase& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(SplitLines(c.input), c.lines);
+    }
+}
+
+// A measure of the test's own: 10 pixels an ASCII byte, 20 a double-byte character (and a lone
+// lead byte), counting its calls.
+struct FakeMeasure {
+    int calls = 0;
+    int operator()(std::string_view text)
+    {
+        ++calls;
+        int width = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool lead = static_cast<unsigned char>(text[i]) >= 0x81 && static_cast<unsigned char>(text[i]) <= 0xFE;
+            width += lead ? 20 : 10;
+            if (lead) ++i;
+        }
+        return width;
+    }
+};
+
+const char kMore[] = "\xA1\xAD\xA1\xAD";  // the mark of text left out
+
+TEST(MessageTextTest, WrapsLongLinesAndBoundsTheirNumber)
+{
+    const struct {
+        const char* label;
+        std::vector<std::string> lines;
+        int width;
+        size_t maxLines;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"a line that fits stays", {"short"}, 50, 5, {"short"}},
+        {"broken after the last blank that fits", {"aaa bbb ccc"}, 70, 5, {"aaa bbb", "ccc"}},
+        {"without a blank, after the last character that fits", {"abcdefghij"}, 35, 5, {"abc", "def", "ghi", "j"}},
+        {"a blank at the front does not count", {" abcdef"}, 40, 5, {" abc", "def"}},
+        {"double-byte characters stay whole", {"\xD6\xD0\xD6\xD0\xD6\xD0"}, 50, 5, {"\xD6\xD0\xD6\xD0", "\xD6\xD0"}},
+        {"a character wider than the box gets a line", {"\xD6\xD0" "a"}, 5, 5, {"\xD6\xD0", "a"}},
+        {"empty lines stay", {"", "a", ""}, 50, 5, {"", "a", ""}},
+        {"the last line fits exactly", {"l1", "l2", "l3"}, 100, 3, {"l1", "l2", "l3"}},
+        {"lines past the bound are left out, and it shows", {"l1", "l2", "l3", "l4"}, 100, 3, {"l1", "l2", std::string("l3") + kMore}},
+        {"the mark takes the place of characters", {"abcdefghij"}, 50, 1, {std::string("a") + kMore}},
+        {"wrapped lines count too", {"abcdefghijklmnop"}, 60, 2, {"abcdef", std::string("gh") + kMore}},
+        {"a mark wider than the box stands alone", {"abcdefghij"}, 30, 1, {kMore}},
+        {"no line at all", {}, 50, 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeMeasure measure;
+        EXPECT_EQ(WrapLines(c.lines, c.width, c.maxLines, std::ref(measure)), c.shown);
+    }
+}
+
+// A server's text of 16 KB in one line: the box's bound of lines and width, reached with few
+// measurements of short pieces.
+TEST(MessageTextTest, A16KilobyteLineCostsFewMeasurements)
+{
+    for (const std::string& text : {std::string(16384, 'x'), [] {
+                                        std::string words;
+                                        while (words.size() < 16384) words += "\xD6\xD0\xCE\xC4 word ";
+                                        return words;
+                                    }()}) {
+        FakeMeasure measure;
+        const auto shown = WrapLines({text}, viewcore::kMaxTextWidth, viewcore::kMaxTextLines, std::ref(measure));
+        ASSERT_EQ(viewcore::kMaxTextLines, shown.size());
+        for (const std::string& line : shown) EXPECT_LE(FakeMeasure()(line), viewcore::kMaxTextWidth);
+        EXPECT_NE(std::string::npos, shown.back().find(kMore));
+        EXPECT_LT(measure.calls, 20 * 16) << "a binary search per line";
     }
 }
 
