@@ -1,12 +1,15 @@
 // libFuzzer target over the login view's readers of server bytes: the attribute packet
-// (command 5) and the 28-byte logon reply with its token text. Every input goes to both.
+// (command 5), the attempt's hold of such packets, and the 28-byte logon reply with its token
+// text. Every input goes to each.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "HeldPlayerValues.h"
 #include "LogonProtocol.h"
 #include "PlayerValues.h"
 
@@ -57,6 +60,41 @@ void CheckReply(const uint8_t* data, size_t size)
     }
 }
 
+// The input cut into packets at the bytes 0xFF: held, then accepted for the user the first one
+// names; only that user's packets are handed back, whole, and afterwards only its packets are
+// taken.
+void CheckHold(const uint8_t* data, size_t size)
+{
+    CHeldPlayerValues held;
+    std::string all(reinterpret_cast<const char*>(data), size);
+    size_t start = 0, count = 0;
+    DWORD first = 0;
+    bool named = false;
+    while (start <= all.size()) {
+        size_t end = all.find('\xFF', start);
+        if (end == std::string::npos) end = all.size();
+        const std::string body = all.substr(start, end - start);
+        DWORD user = 0;
+        if (held.Offer(reinterpret_cast<const BYTE*>(body.data()), body.size(), user) == CHeldPlayerValues::Verdict::Held) {
+            ++count;
+            if (!named) first = user, named = true;
+        }
+        start = end + 1;
+    }
+    size_t dropped = 0;
+    const std::vector<std::string> taken = held.Accept(first, dropped);
+    if (taken.size() + dropped != count) std::abort();
+    for (const std::string& body : taken) {
+        DWORD user = 0;
+        if (!CHeldPlayerValues::UserOf(reinterpret_cast<const BYTE*>(body.data()), body.size(), user) || user != first)
+            std::abort();
+    }
+    DWORD user = 0;
+    const auto verdict = held.Offer(data, size, user);
+    if (verdict == CHeldPlayerValues::Verdict::Held) std::abort();
+    if (verdict == CHeldPlayerValues::Verdict::Take && user != first) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -64,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckingSink sink(data, size);
     ReadPlayerValues(data, size, sink);
     CheckReply(data, size);
+    CheckHold(data, size);
     return 0;
 }

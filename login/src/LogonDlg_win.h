@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "HeldPlayerValues.h"
 #include "KeySubstitution.h"
 #include "login/Tessamond.h"
 #include "platform/win/Dialog.h"
@@ -22,6 +25,7 @@ class CXMLElement;
 constexpr UINT WM_LOGON_EVENT = 0x402;      // wParam: event kind, lParam: nonzero result
 constexpr UINT WM_LOGON_REPLY = 0x406;      // wParam: socket item id, lParam: heap copy of the reply body (freed here)
 constexpr UINT WM_LOGON_SUCCEEDED = 0x408;
+constexpr UINT WM_LOGON_VALUES = 0x40E;     // lParam: std::string* body of an attribute packet (deleted here)
 constexpr UINT WM_REGISTER_INFO = 0x464;    // wParam: CString* account
 constexpr UINT WM_WEB_LOGON = 0x465;        // wParam: CString* account, lParam: CString* password
 constexpr UINT IDC_SEND_LOGON = 11;
@@ -61,6 +65,9 @@ public:
     void SendLogonRequest();
     // The reply body (at least 28 bytes) on the user-interface thread.
     void OnLogonReply(const BYTE* body, size_t size);
+    // An attribute packet's body on the user-interface thread: written into the player object
+    // only when it is the accepted user's (held until the reply names one).
+    void OnPlayerValues(const std::string& body);
     void OnLogonEvent(WORD kind, DWORD result);
     void OnLogonSucceeded();
     // Cancels a running attempt; FALSE when none runs.
@@ -135,6 +142,7 @@ private:
     bool m_bAttemptRunning = false;
     int m_nRequestsSent = 0;  // logon requests asked for in this attempt
     DWORD m_dwReplyUser = 0;  // the player object the last accepted reply filled
+    CHeldPlayerValues m_heldValues;  // the attempt's attribute packets
     // The shadow is shown at the dialog's own first paint (kept per dialog, so a dialog made
     // again after a switch of account gets its shadow too).
     bool m_bFirstPaint = true;

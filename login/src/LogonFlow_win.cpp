@@ -2,11 +2,14 @@
 // the result texts and cancel. User-interface thread only.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "LoginPage_win.h"
 #include "LogonDlg_win.h"
 #include "LogonLink_win.h"
 #include "LogonProtocol.h"
+#include "PlayerValues.h"
 #include "common/Packet.h"
 #include "common/WinFileInfo.h"
 #include "host/OstravineApp.h"
@@ -31,6 +34,38 @@ CString DictionText(const char* group, DWORD code)
     std::snprintf(key, sizeof key, "%i", static_cast<int>(code));
     CXMLElement* entry = section ? Profiles.LookupKey(section, key) : nullptr;
     return entry ? entry->GetAttributeValue("Text", "") : CString();
+}
+
+// Every player object goes: an attempt starts, and a cancelled or refused one ends, with
+// nobody logged in.
+void RemoveEveryPlayer()
+{
+    while (IGameObject* player = PlayerManager.GetFirst())
+        if (!PlayerManager.RemoveObject(static_cast<DWORD>(player->GetValue(0)))) break;
+}
+
+// Writes an attribute packet's values into one player object.
+class CPlayerWriter : public IPlayerValueSink {
+public:
+    explicit CPlayerWriter(IGameObject* player) : m_player(player) {}
+    void OnUser(DWORD) override {}
+    void OnNumber(WORD id, DWORD value) override { m_player->SetValue(id, value); }
+    void OnText(WORD id, const char* text, size_t length) override
+    {
+        CString copy(text, static_cast<int>(length));
+        DWORD_PTR old = m_player->GetValue(id);
+        const char* oldText = old == GAME_VALUE_NONE ? nullptr : reinterpret_cast<const char*>(old);
+        m_player->SetValue(id, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(oldText, copy)));
+    }
+
+private:
+    IGameObject* m_player;
+};
+
+void WritePlayerValues(IGameObject* player, const std::string& body)
+{
+    CPlayerWriter writer(player);
+    ReadPlayerValues(reinterpret_cast<const BYTE*>(body.data()), body.size(), writer);
 }
 
 DWORD LibraryClientVersion()
@@ -63,8 +98,11 @@ void CLogonDlg::StartLogon(bool web, const char* account, const char* password)
     m_bAttemptRunning = true;
     m_nRequestsSent = 0;
     EnableLoginPage(FALSE);
-    if (IGameObject* player = PlayerManager.GetFirst())
-        PlayerManager.RemoveObject(static_cast<DWORD>(player->GetValue(0)));
+    // Nothing of an earlier attempt (or of the user before a switch of account) is left to
+    // pass for this attempt's user.
+    RemoveEveryPlayer();
+    m_dwReplyUser = 0;
+    m_heldValues.Reset();
     ConnectLogonServer();
 }
 
@@ -146,9 +184,18 @@ void CLogonDlg::OnLogonReply(const BYTE* body, size_t size)
             CEventService::Message(LOG_ERROR, "logon reply with a malformed token ignored");
             return;
         }
+        // The reply names the user; the object of an earlier accepted reply of this attempt
+        // (a verification answered for someone else) goes.
+        if (m_dwReplyUser && m_dwReplyUser != reply.dwUserID) PlayerManager.RemoveObject(m_dwReplyUser);
         IGameObject* player = PlayerManager.FindObject(reply.dwUserID);
         if (!player) player = PlayerManager.CreateObject(reply.dwUserID);
+        size_t dropped = 0;
+        const std::vector<std::string> held = m_heldValues.Accept(reply.dwUserID, dropped);
+        if (dropped)
+            CEventService::Message(LOG_ERROR, "logon: %u attribute packets for other users than %u dropped",
+                                   static_cast<unsigned>(dropped), static_cast<unsigned>(reply.dwUserID));
         if (player) {
+            for (const std::string& body : held) WritePlayerValues(player, body);
             player->SetValue(254, static_cast<DWORD>(token & 0xFFFFFFFFu));
             player->SetValue(255, static_cast<DWORD>(token >> 32));
             player->SetValue(24, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(nullptr, m_szPassword)));
@@ -156,6 +203,29 @@ void CLogonDlg::OnLogonReply(const BYTE* body, size_t size)
         m_dwReplyUser = reply.dwUserID;
     }
     CEventService::ResetEvent(EVENT_LOGON_REPLY, LOGON_SOCKET_ID, reply.dwResult, 0);
+}
+
+void CLogonDlg::OnPlayerValues(const std::string& body)
+{
+    if (!m_bAttemptRunning) {
+        CEventService::Message(LOG_ERROR, "logon: attribute packet outside an attempt dropped");
+        return;
+    }
+    DWORD user = 0;
+    switch (m_heldValues.Offer(reinterpret_cast<const BYTE*>(body.data()), body.size(), user)) {
+    case CHeldPlayerValues::Verdict::Take:
+        if (IGameObject* player = PlayerManager.FindObject(user)) WritePlayerValues(player, body);
+        break;
+    case CHeldPlayerValues::Verdict::OtherUser:
+        CEventService::Message(LOG_ERROR, "logon: attribute packet for user %u dropped: the logon is user %u's",
+                               static_cast<unsigned>(user), static_cast<unsigned>(m_heldValues.User()));
+        break;
+    case CHeldPlayerValues::Verdict::NoUser:
+        CEventService::Message(LOG_ERROR, "logon: attribute packet without a user dropped");
+        break;
+    case CHeldPlayerValues::Verdict::Held:
+        break;
+    }
 }
 
 void CLogonDlg::OnLogonEvent(WORD kind, DWORD result)
@@ -188,6 +258,7 @@ void CLogonDlg::OnLogonSucceeded()
     if (m_nLogonMode != LOGON_MODE_WEB) SaveAccount("UserName");
     m_bLoggedOn = 1;
     m_bAttemptRunning = false;
+    m_heldValues.Reset();
     ApplyService().SetTarget(nullptr);
     CloseShadow();
     CDialog::OnOK();
@@ -204,9 +275,10 @@ BOOL CLogonDlg::CancelAttempt()
     ApplyService().SetTarget(nullptr);
     // A reply may have filled the player object (a verification closed unfinished, an accepted
     // result without a text): an attempt that ends here leaves nobody logged in.
-    if (m_bAttemptRunning && m_dwReplyUser) PlayerManager.RemoveObject(m_dwReplyUser);
+    if (m_bAttemptRunning) RemoveEveryPlayer();
     m_bAttemptRunning = false;
     m_dwReplyUser = 0;
+    m_heldValues.Reset();
     return TRUE;
 }
 
@@ -224,6 +296,11 @@ bool CLogonDlg::HandleLogonMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LOGON_REPLY: {
         std::unique_ptr<BYTE[]> body(reinterpret_cast<BYTE*>(lParam));
         if (m_bAttemptRunning && body) OnLogonReply(body.get(), sizeof(tagLogonReply));
+        return true;
+    }
+    case WM_LOGON_VALUES: {
+        std::unique_ptr<std::string> body(reinterpret_cast<std::string*>(lParam));
+        if (body) OnPlayerValues(*body);
         return true;
     }
     case WM_LOGON_EVENT:

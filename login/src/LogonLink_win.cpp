@@ -2,16 +2,15 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "LogonDlg_win.h"
 #include "LogonProtocol.h"
-#include "PlayerValues.h"
 #include "common/Packet.h"
 #include "common/PacketHeader.h"
 #include "common/StringUtils.h"
 #include "dataengine/TCPSocketEngine.h"
 #include "host/OstravineApp.h"
-#include "host/PlayerManager.h"
 #include "host/Settings.h"
 #include "netkernel/EventService.h"
 #include "netkernel/HttpRequest.h"
@@ -31,32 +30,6 @@ WORD PeerPort(CTCPClient* connection)
 {
     return connection ? ntohs(connection->GetPeerAddr()->sin_port) : 0;
 }
-
-// Writes the attribute packet into the host's player objects (on the kernel thread; the
-// objects are safe to use from any thread).
-class CPlayerWriter : public IPlayerValueSink {
-public:
-    void OnUser(DWORD userId) override
-    {
-        m_object = PlayerManager.FindObject(userId);
-        if (!m_object) m_object = PlayerManager.CreateObject(userId);
-    }
-    void OnNumber(WORD id, DWORD value) override
-    {
-        if (m_object) m_object->SetValue(id, value);
-    }
-    void OnText(WORD id, const char* text, size_t length) override
-    {
-        if (!m_object) return;
-        CString copy(text, static_cast<int>(length));
-        DWORD_PTR old = m_object->GetValue(id);
-        const char* oldText = old == GAME_VALUE_NONE ? nullptr : reinterpret_cast<const char*>(old);
-        m_object->SetValue(id, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(oldText, copy)));
-    }
-
-private:
-    IGameObject* m_object = nullptr;
-};
 
 int AddProxyCredentials(CHttpRequest* request)
 {
@@ -107,8 +80,10 @@ BOOL CApplyService::OnPacket(CTCPClient* connection, CPacket* packet)
     auto* header = dynamic_cast<tagPacketHeader*>(packet);
     if (!header) return TRUE;
     if (header->dwCommand == CMD_PLAYER_VALUES) {
-        CPlayerWriter writer;
-        ReadPlayerValues(packet->GetBuffer(), packet->GetSize(), writer);
+        // Read on the dialog's thread, which knows whose packets count.
+        auto* body = new (std::nothrow) std::string(reinterpret_cast<const char*>(packet->GetBuffer()), packet->GetSize());
+        if (body && (!m_hTarget || !::PostMessageA(m_hTarget, WM_LOGON_VALUES, 0, reinterpret_cast<LPARAM>(body))))
+            delete body;
     } else if (header->dwCommand == CMD_LOGON_REPLY) {
         // A reply shorter than its record is ignored (the reply event then times out).
         if (packet->GetSize() < sizeof(tagLogonReply)) return TRUE;

@@ -3,9 +3,9 @@
 // sends, and the sink the kernel calls on its threads.
 //
 // Threads: the kernel calls the sink on its completion threads and the event service runs
-// LogonEventCallback on its own thread; both only post to the dialog's window (the reply as a
-// heap copy the dialog frees), so a cancel on the user-interface thread, which waits for those
-// threads, can never wait on a thread that waits for the dialog.
+// LogonEventCallback on its own thread; both only post to the dialog's window (the reply and
+// the attribute packets as heap copies the dialog frees), so a cancel on the user-interface
+// thread, which waits for those threads, can never wait on a thread that waits for the dialog.
 #pragma once
 
 #include <windows.h>
