@@ -49,10 +49,26 @@ void CheckSaved(CXMLElement* root, const char* account, bool known)
     if (ReadSavedPassword(entry, kCodec, rewritten) != "pass1234" || rewritten) std::abort();
 }
 
+// What is read whole out of a file that does not read as a document: at most 16 entries, each
+// with a name, in a document that reads back as itself.
+void CheckSalvage(const uint8_t* data, size_t size)
+{
+    std::unique_ptr<CXMLElement> kept(SalvageSavedAccounts(reinterpret_cast<const char*>(data), size));
+    if (!kept) return;
+    CXMLElement* container = SavedAccountContainer(kept.get(), false);
+    if (!container || container->GetElementCount() < 1 || container->GetElementCount() > kMaxSavedAccounts) std::abort();
+    if (ListSavedAccounts(kept.get()).size() != static_cast<size_t>(container->GetElementCount())) std::abort();
+    CString text = kept->ToString(TRUE, TRUE);
+    std::unique_ptr<CXMLElement> again(CXMLElement::FromString(text, TRUE));
+    if (!again || !again->Equals(kept.get())) std::abort();
+    CheckSaved(kept.get(), "fuzz-new-account-name", HasAccount(kept.get(), "fuzz-new-account-name"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckSalvage(data, size);
     std::vector<BYTE> bytes(data, data + size);
     std::unique_ptr<CXMLElement> root(CXMLElement::FromBytes(bytes.data(), static_cast<DWORD>(bytes.size()), FALSE));
     if (!root) return 0;

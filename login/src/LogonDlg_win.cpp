@@ -75,7 +75,7 @@ CLogonDlg::CLogonDlg() : CDialog(10063)
     Profiles.LoadXML(Settings.InstallPath("Diction.xml"));
     m_hIcon = LoadConfiguredIcon(HostConfig(), "App.config");
     if (!m_hIcon) m_hIcon = ::LoadIconA(g_hTessamond, MAKEINTRESOURCEA(128));
-    if (!Profiles.LoadXML(Settings.DataPath("Profiles.xml"))) Profiles.LoadXML(Settings.InstallPath("Profiles.xml"));
+    LoadSavedAccountFile();
     theApp.m_pMainWnd = this;
 }
 

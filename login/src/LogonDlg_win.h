@@ -76,9 +76,13 @@ public:
     void EnableLoginPage(BOOL enable);
 
     // Saved accounts.
+    // Reads <data folder>\Profiles.xml (or the install folder's when it is missing); an
+    // unreadable one is set aside first, keeping the entries that read whole.
+    void LoadSavedAccountFile();
     void SaveAccount(const char* attribute);
     void LoadAccountList();
-    // Writes the "LogonInfo" document to <data folder>\Profiles.xml.
+    // Writes the "LogonInfo" document to <data folder>\Profiles.xml (not while an unreadable
+    // file there could not be set aside).
     void SaveLogonInfo();
     void ShowAccountList();
     void HideAccountList();
@@ -148,6 +152,7 @@ private:
     bool m_bFirstPaint = true;
     bool m_bImagesPending = false;
     bool m_bSettingPassword = false;  // the dialog itself is changing the password edit
+    bool m_bKeepProfilesFile = false;  // an unreadable Profiles.xml could not be set aside
 };
 
 // The dialog of this library load: created on first use.

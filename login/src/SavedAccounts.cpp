@@ -20,7 +20,9 @@ void StorePassword(CXMLElement* entry, const char* password, const TPasswordCode
 
 CXMLElement* FindByName(CXMLElement* container, const char* account)
 {
-    for (CXMLElement* entry : ListSavedAccounts(container->GetParent())) {
+    POSITION pos = container->GetElementIterator();
+    while (pos) {
+        CXMLElement* entry = container->GetNextElement(pos);
         CXMLAttribute* name = entry->GetAttribute("UserName");
         if (name && name->GetValue().CompareNoCase(account) == 0) return entry;
     }
@@ -45,6 +47,8 @@ std::vector<CXMLElement*> ListSavedAccounts(CXMLElement* logonInfo)
         CXMLElement* entry = container->GetNextElement(pos);
         if (entry->GetAttribute("UserName")) entries.push_back(entry);
     }
+    if (entries.size() > static_cast<size_t>(kMaxSavedAccounts))
+        entries.erase(entries.begin(), entries.end() - kMaxSavedAccounts);
     return entries;
 }
 
