@@ -12,6 +12,7 @@ set(korvaline_sources
   src/MainFrameDialogs_win.cpp
   src/MainFrameInput_win.cpp
   src/MainFrameLayout_win.cpp
+  src/MainFrameNotices_win.cpp
   src/MainFramePanes_win.cpp
   src/MainFrameRoomEntry_win.cpp
   src/MainFrameRoomList_win.cpp

@@ -1,6 +1,5 @@
 #include "ApplyService_win.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -176,12 +175,10 @@ void CApplyService::OnPlayerValues(CPacket* packet)
 
 void CApplyService::OnNotice(CPacket* packet)
 {
+    // Straight into the frame's bounded queue, not one posted copy per notice: a server that
+    // sends notices without end fills neither the heap nor the window's message queue.
     CString text;
-    if (!packet->ReadString(text)) return;
-    char* copy = ::_strdup(text);
-    if (!copy) return;
-    const HWND target = GetTarget();
-    if (!target || !::PostMessageA(target, WM_APPLY_NOTICE, 30, reinterpret_cast<LPARAM>(copy))) std::free(copy);
+    if (packet->ReadString(text)) CMainFrame::QueueNotice(text, GetTarget());
 }
 
 void OnApplyConnectEvent(WORD kind, DWORD, DWORD, DWORD_PTR, DWORD_PTR param)
@@ -214,17 +211,20 @@ BOOL CMainFrame::ConnectApplyService(DWORD parameter)
 
 void CMainFrame::ApplyPlayerValues(const THallPlayerValues& values)
 {
-    if (values.userRead) {
-        IGameObject* player = PlayerManager.FindObject(values.userId);
-        if (!player) player = PlayerManager.CreateObject(values.userId);
-        if (player) {
-            for (const auto& number : values.numbers) player->SetValue(number.first, number.second);
-            for (const auto& text : values.texts) {
-                const DWORD_PTR old = player->GetValue(text.first);
-                const char* oldText = old == GAME_VALUE_NONE ? nullptr : reinterpret_cast<const char*>(old);
-                const CString copy(text.second.data(), static_cast<int>(text.second.size()));
-                player->SetValue(text.first, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(oldText, copy)));
-            }
+    // Only the logged-in player's attributes are taken: a packet naming anyone else would
+    // leave a player object the host might take for the logged-in one.
+    IGameObject* player = PlayerManager.GetFirst();
+    if (values.userRead && (!player || static_cast<DWORD>(player->GetValue(0)) != values.userId)) {
+        CEventService::Message(LOG_ERROR, "hall: attribute packet for user %u dropped: the hall is user %u's",
+                               static_cast<unsigned>(values.userId),
+                               player ? static_cast<unsigned>(player->GetValue(0)) : 0u);
+    } else if (values.userRead) {
+        for (const auto& number : values.numbers) player->SetValue(number.first, number.second);
+        for (const auto& text : values.texts) {
+            const DWORD_PTR old = player->GetValue(text.first);
+            const char* oldText = old == GAME_VALUE_NONE ? nullptr : reinterpret_cast<const char*>(old);
+            const CString copy(text.second.data(), static_cast<int>(text.second.size()));
+            player->SetValue(text.first, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(oldText, copy)));
         }
     }
     RefreshUserMoney();

@@ -5,9 +5,10 @@
 //
 // Threads: the networking kernel calls the sink on its threads and the event service runs
 // OnApplyConnectEvent on its own. Neither touches a window or the player object: an attribute
-// packet is read into a THallPlayerValues and a notice copied to the C heap, and each is posted
-// to the frame's window (which frees it); a post that fails frees it at once. Sends go through
-// the engine's queue from any thread.
+// packet is read into a THallPlayerValues posted to the frame's window (which frees it; a post
+// that fails frees it at once), and a notice joins the frame's bounded notice queue, which
+// wakes the frame once for the texts waiting. Sends go through the engine's queue from any
+// thread.
 #pragma once
 
 #include <windows.h>

@@ -99,6 +99,7 @@ void CMainFrame::TearDown()
         KillTimer(timer);
     ApplyService().SetTarget(nullptr);
     CEventService::ResetEvent(EVENT_CONNECT, APPLY_SOCKET_ID);
+    EndNotices();
     if (m_bDragSaved && m_dwSavedDrag) ::SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, SPIF_SENDCHANGE);
     m_bShadowOnResize = 0;
     EndShadowFrame();

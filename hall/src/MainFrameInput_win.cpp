@@ -45,12 +45,16 @@ bool CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     switch (message) {
     case WM_HALL_TEXT:
     case WM_APPLY_NOTICE: {
-        // The block is freed also when the box cannot be shown.
+        // Queued for its box (the block is freed here, also when it cannot be shown).
         std::unique_ptr<char, decltype(&std::free)> text(reinterpret_cast<char*>(lParam), &std::free);
-        if (text) ShowHallMessage(text.get(), 0, MB_ICONINFORMATION);
+        if (text) QueueNotice(text.get(), m_hWnd);
         result = 1;
         return true;
     }
+    case WM_SHOW_NOTICES:
+        ShowWaitingNotices();
+        result = 0;
+        return true;
     case WM_APPLY_VALUES: {
         std::unique_ptr<THallPlayerValues> values(reinterpret_cast<THallPlayerValues*>(lParam));
         if (values) ApplyPlayerValues(*values);

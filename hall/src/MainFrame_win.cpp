@@ -32,7 +32,7 @@ int ShowHallMessage(const char* text, int seconds, UINT type)
     return ShowMessage(text ? text : "", seconds, type);
 }
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : m_Notices(HallNotices()) {}
 
 CMainFrame::~CMainFrame()
 {

@@ -14,9 +14,10 @@
 //                              festival program
 //   MainFrameDialogs_win.cpp   the allowance (request, dialog, tip), the web ticket and the
 //                              first-run guide's start
+//   MainFrameNotices_win.cpp   the texts for the player, shown one box at a time
 // Everything runs on the user-interface thread, except what the apply-service link calls from
-// the networking kernel's threads (SendApplyUserId, SendApplyInitRequest), which touches no
-// window.
+// the networking kernel's threads (SendApplyUserId, SendApplyInitRequest, QueueNotice), which
+// touches no window.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "FrameLayout.h"
+#include "NoticeQueue.h"
 #include "RoomEntry.h"
 #include "hall/Korvaline.h"
 #include "modules/Ebbrathine.h"
@@ -136,6 +138,15 @@ public:
     // Writes what an attribute packet held into the player object (user-interface thread).
     void ApplyPlayerValues(const THallPlayerValues& values);
 
+    // A text for the player's message box, queued to be shown after those before it; window is
+    // the frame's, as the caller knows it (any thread; the frame object is not needed). FALSE
+    // when it cannot be shown.
+    static bool QueueNotice(const char* text, HWND window);
+    // Shows the waiting texts one box after the other (MainFrameNotices_win.cpp).
+    void ShowWaitingNotices();
+    // The frame goes: the waiting texts are dropped and a box of them closed.
+    void EndNotices();
+
     // Shows the shadow frame just behind the frame.
     void ShowShadowBehind();
 
@@ -215,6 +226,9 @@ public:
 
     HICON m_hIcon = nullptr;  // the window's icon (big and small)
 
+    CNoticeQueue& m_Notices;         // texts waiting for the message box (HallNotices)
+    bool m_bShowingNotices = false;  // ShowWaitingNotices runs (a box of it may stand)
+
 private:
     // OnCreate's steps (MainFrameCreate_win.cpp); false when the frame cannot stand.
     bool CreateParts();
@@ -288,3 +302,6 @@ extern const char kFrameWindowClass[];
 
 // Shows a text for the player in the skinned message box and writes it to the log.
 int ShowHallMessage(const char* text, int seconds, UINT type);
+
+// The texts waiting for the frame's message box (MainFrameNotices_win.cpp).
+CNoticeQueue& HallNotices();

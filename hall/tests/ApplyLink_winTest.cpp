@@ -15,32 +15,23 @@
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
 #include "hostengine/HostPacket.h"
+#include "testsupport/LinkFrames.h"
 #include "testsupport/LoopbackServer.h"
 
 namespace {
 
-std::string MakeFrame(DWORD command, const std::string& body)
-{
-    std::string bytes = "KQ";
-    const WORD length = static_cast<WORD>(body.size());
-    bytes.append(reinterpret_cast<const char*>(&length), 2);
-    bytes.append(2, '\0');
-    bytes.append(reinterpret_cast<const char*>(&command), 4);
-    bytes.append(2, '\0');
-    return bytes + body;
-}
+std::string MakeFrame(DWORD command, const std::string& body) { return LinkFrame(command, body); }
 
 template <typename T>
 void Put(std::string& bytes, T value)
 {
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    PutValue(bytes, value);
 }
 
 void PutText(std::string& bytes, WORD id, const std::string& text)
 {
     Put<WORD>(bytes, id);
-    Put<WORD>(bytes, static_cast<WORD>(text.size()));
-    bytes += text;
+    PutLinkString(bytes, text);
 }
 
 // The attributes the server pushes: money 23456 and 901 with an id only the login view knows

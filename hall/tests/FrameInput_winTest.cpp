@@ -55,6 +55,7 @@ protected:
     }
 };
 
+// The texts answer at once and are shown one box after the other, in the order they came.
 TEST_F(FrameInput, TextMessagesAreShownAndAnswerOne)
 {
     AnswerWindows answers;
@@ -62,12 +63,14 @@ TEST_F(FrameInput, TextMessagesAreShownAndAnswerOne)
         char* text = ::_strdup(message == WM_HALL_TEXT ? "房间已满" : "系统公告");
         EXPECT_EQ(1, ::SendMessageA(FrameWindow(), message, 30, reinterpret_cast<LPARAM>(text)));
     }
-    EXPECT_TRUE(HallLog::Has("hall message: 房间已满"));
-    EXPECT_TRUE(HallLog::Has("hall message: 系统公告"));
-    EXPECT_EQ(2, answers.BoxesClosed());
+    EXPECT_EQ(0, HallLog::Count("hall message:")) << "no box inside the sender's call";
+    ASSERT_TRUE(WaitFor([] { return HallLog::Count("hall message:") == 2; }, 10000));
+    EXPECT_LT(HallLog::Find("hall message: 房间已满"), HallLog::Find("hall message: 系统公告"));
     // A message without a text shows nothing.
     EXPECT_EQ(1, ::SendMessageA(FrameWindow(), WM_HALL_TEXT, 0, 0));
+    Pump(300);
     EXPECT_EQ(2, HallLog::Count("hall message:"));
+    EXPECT_EQ(2, answers.BoxesClosed());
 }
 
 TEST_F(FrameInput, ARoomOpensWithItsTabAndPane)
