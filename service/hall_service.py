@@ -92,9 +92,13 @@ def values_body(user_id):
 
 
 # What the apply-service link pushes: the money the hall shows (ids 4 and 16), an id that only the
-# login view knows (29, whose four bytes the hall skips), the last room (80, 0: none) and texts.
+# login view knows (29, whose four bytes the hall skips), the last room (80, 0: none), what the
+# anti-cheat rooms' player card shows (points 5, level score 15, wins 7, losses 8, draws 9 and
+# the level name 14) and texts.
 APPLY_SILVER = 20000
 APPLY_BALANCE = 900
+CARD_NUMBERS = ((5, 1860), (15, 1530), (7, 128), (8, 96), (9, 12))
+LEVEL_NAME = "白银棋手"
 NOTICE = "欢迎来到 Lindqvar 游戏大厅！本周末比赛场奖励翻倍。"
 
 
@@ -102,7 +106,9 @@ def apply_values_body(user_id):
     body = struct.pack("<HI", 0, user_id)
     body += struct.pack("<HI", 4, APPLY_SILVER) + struct.pack("<HI", 29, 7) + struct.pack("<HI", 16, APPLY_BALANCE)
     body += struct.pack("<HI", 80, 0)
+    body += struct.pack("<HIHIHIHIHI", *(n for pair in CARD_NUMBERS for n in pair))
     body += struct.pack("<H", 10) + pack_string("S%d" % user_id)
+    body += struct.pack("<H", 14) + pack_string(LEVEL_NAME)
     body += struct.pack("<H", 32) + pack_string("13800000000")
     return body
 
@@ -252,7 +258,7 @@ class Service:
         self.slow_seconds = args.slow_seconds
         self.ports = {}
         self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab, token_for)
-        self.rooms = room_server.RoomServer(self.log, web_api.hall_pages.TREE)
+        self.rooms = room_server.RoomServer(self.log, web_api.hall_pages.TREE, self.web.tasks, args.room_game_seconds)
 
     async def on_logon(self, reader, writer):
         await LogonLink(self, reader, writer).run()
@@ -380,6 +386,8 @@ def parse_args(argv):
     parser.add_argument("--web-port", type=int, help="also answer the web APIs (web_api.py) on this port")
     parser.add_argument("--stall-port", type=int, help="also run a listener that never answers")
     parser.add_argument("--room-port", type=int, help="also run the room server the room views connect to")
+    parser.add_argument("--room-game-seconds", type=float, default=room_server.GAME_SECONDS,
+                        help="how long after entering a room one game counts as played")
     parser.add_argument("--programs", help="the Windows build's bin folder, whose programs go into the cabinets")
     parser.add_argument("--tamper-cab", type=int, action="append", default=[],
                         help="serve this id's cabinet altered (the check still names the true digest)")

@@ -8,22 +8,29 @@ a u16 length and its GBK bytes.
   S->C 0x80000001  welcome:  u32 room id, text room name, u32 players in the room
 A room the tree does not know is welcomed with an empty name and 0 players. A frame that is
 not of this form ends the connection. Every connection, frame and answer is logged.
+
+After the welcome come the records of the room's side view (room_records.py, by the room's
+Kind in the tree), and GAME_SECONDS later one game counts as played: the user's tasks in the
+room advance (task_api.py) and their pushes follow with the room's record again.
 """
 import asyncio
 import struct
 import xml.etree.ElementTree as ElementTree
+
+import room_records
 
 MAGIC = b"KQ"
 HEADER = struct.Struct("<2sHBBIH")
 MAX_BODY = 16 * 1024
 ENTER = 1
 WELCOME = 0x80000001
+GAME_SECONDS = 2.0
 
 
 def read_rooms(tree):
     rooms = {}
     for room in ElementTree.parse(tree).getroot().iter("Room"):
-        rooms[int(room.get("Id"))] = (room.get("Name", ""), int(room.get("Online", "0")))
+        rooms[int(room.get("Id"))] = (room.get("Name", ""), int(room.get("Online", "0")), int(room.get("Kind", "0")))
     return rooms
 
 
@@ -32,10 +39,16 @@ def welcome_body(room_id, name, players):
     return struct.pack("<IH", room_id, len(text)) + text + struct.pack("<I", players)
 
 
+def frame(command, body):
+    return HEADER.pack(MAGIC, len(body), 0, 0, command, 0) + body
+
+
 class RoomServer:
-    def __init__(self, log, tree):
+    def __init__(self, log, tree, tasks=None, game_seconds=GAME_SECONDS):
         self.log = log
         self.rooms = read_rooms(tree)
+        self.tasks = tasks  # task_api.TaskApi: the pushes of a game played
+        self.game_seconds = game_seconds
 
     async def on_connection(self, reader, writer):
         peer = writer.get_extra_info("peername")
@@ -61,7 +74,23 @@ class RoomServer:
             self.log.write(link="room", event="frame", peer=peer, command=command, body=body.hex())
             return
         room_id, user_id = struct.unpack_from("<II", body)
-        name, players = self.rooms.get(room_id, ("", 0))
+        name, players, kind = self.rooms.get(room_id, ("", 0, None))
         self.log.write(link="room", event="enter", peer=peer, room=room_id, user=user_id)
-        answer = welcome_body(room_id, name, players + 1)
-        writer.write(HEADER.pack(MAGIC, len(answer), 0, 0, WELCOME, 0) + answer)
+        writer.write(frame(WELCOME, welcome_body(room_id, name, players + 1)))
+        if kind is None:
+            return
+        self.send(writer, peer, room_id, room_records.on_enter(room_id, kind))
+        asyncio.get_running_loop().call_later(self.game_seconds, self.game_played, writer, peer, room_id, kind, user_id)
+
+    def game_played(self, writer, peer, room_id, kind, user_id):
+        if writer.is_closing():
+            return
+        pushes = self.tasks.play_game(user_id, room_id) if self.tasks else []
+        self.send(writer, peer, room_id, room_records.after_game(room_id, kind, pushes, 1))
+
+    def send(self, writer, peer, room_id, frames):
+        for command, body in frames:
+            writer.write(frame(command, body))
+        if frames:
+            self.log.write(link="room", event="records", peer=peer, room=room_id,
+                           commands=["%08x" % command for command, _ in frames])

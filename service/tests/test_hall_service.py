@@ -95,7 +95,9 @@ class ServiceTest(LocalServiceCase):
         command, body = await client.packet()
         self.assertEqual(hs.CMD_VALUES, command)
         expected = (struct.pack("<HI", 0, 10001) + struct.pack("<HIHIHIHI", 4, 20000, 29, 7, 16, 900, 80, 0) +
-                    struct.pack("<HH", 10, 6) + b"S10001" + struct.pack("<HH", 32, 11) + b"13800000000")
+                    struct.pack("<HIHIHIHIHI", 5, 1860, 15, 1530, 7, 128, 8, 96, 9, 12) +
+                    struct.pack("<HH", 10, 6) + b"S10001" + struct.pack("<HH", 14, 8) + "白银棋手".encode("gbk") +
+                    struct.pack("<HH", 32, 11) + b"13800000000")
         self.assertEqual(expected, body)
         client.send(hs.CMD_INIT, b"")
         command, body = await client.packet()

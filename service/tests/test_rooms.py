@@ -151,13 +151,18 @@ class RoomServerTest(LocalServiceCase):
         self.assertEqual(12001, room)
         self.assertEqual("新手场", body[6:6 + size].decode("gbk"))
         self.assertEqual(43, struct.unpack_from("<I", body, 6 + size)[0])
+        # The side view's records of an anti-cheat room (kind 0) follow the welcome.
+        for expected in (0x80000003, 0x80000004):
+            head = await asyncio.wait_for(reader.readexactly(12), 2)
+            self.assertEqual(expected, struct.unpack("<2sHBBIH", head)[4])
+            await reader.readexactly(struct.unpack("<2sHBBIH", head)[1])
         # Not a frame: the server ends the connection.
         writer.write(b"XX" + bytes(10))
         self.assertEqual(b"", await asyncio.wait_for(reader.read(), 2))
         writer.close()
         with open(self.log_path, encoding="utf-8") as f:
             events = [r["event"] for r in map(json.loads, f) if r.get("link") == "room"]
-        self.assertEqual(["connected", "enter", "bad frame", "closed"], events)
+        self.assertEqual(["connected", "enter", "records", "bad frame", "closed"], events)
 
 
 if __name__ == "__main__":

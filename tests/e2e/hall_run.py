@@ -47,13 +47,16 @@ def lay_install(bin_dir, folder):
 
 
 def lay_games(bin_dir, folder, room_port):
-    """The games' side of an install folder: the updater's copy in Update, game 12 installed at
-    the service's current version, game 15 at an older one (21 and the match game are not
-    installed), and every room of the server tree pointed at the service's room server."""
+    """The games' side of an install folder: the updater's copy in Update, games 12, 259, 354 and
+    54 installed at the service's current version, game 15 at an older one (21 and the match game
+    are not installed), and every room of the server tree pointed at the service's room server."""
     os.makedirs(os.path.join(folder, "Update"), exist_ok=True)
     shutil.copy2(os.path.join(bin_dir, "Crallowen.exe"), os.path.join(folder, "Update"))
     for game, program, source in (("Mahjong12", "Mahjong12.exe", "GameProgram.exe"),
-                                  ("Landlord15", "Landlord15.exe", "GameProgramOld.exe")):
+                                  ("Landlord15", "Landlord15.exe", "GameProgramOld.exe"),
+                                  ("Upgrade259", "Upgrade259.exe", "GameProgram.exe"),
+                                  ("Knockout354", "Knockout354.exe", "GameProgram.exe"),
+                                  ("Landlord54", "Landlord54.exe", "GameProgram.exe")):
         os.makedirs(os.path.join(folder, game), exist_ok=True)
         shutil.copy2(os.path.join(bin_dir, "games", source), os.path.join(folder, game, program))
     tree = os.path.join(folder, "Quorradine.xml")

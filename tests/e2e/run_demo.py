@@ -3,11 +3,14 @@
 host program, and (with --drive) logs in with the demo account, goes through the hall (its
 notice, the first-run guide with a district chosen, the allowance with the money it brings, a
 game's detail tab, back to the home tab, the room list with its match rows, a room of a game that
-is not installed entered through the download and the updater, the room's tab, the exit dialog)
-and leaves it, writing a screenshot of each step."""
+is not installed entered through the download and the updater, the room's tab, the side views
+beside a match room (ranking, rewards with one accepted after a remark, tasks with one claimed)
+and beside an anti-cheat room of game 54 (its game record, a claim whose answer the room shows),
+the exit dialog) and leaves it, writing a screenshot of each step."""
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -25,6 +28,19 @@ MATCH_GAME = (80, 157)           # the left column's first game, "比赛专区" 
 CHESS_GAME = (80, 511)           # "中国象棋", a game that is not installed
 FIRST_ROW_ENTER = (788, 187)     # the "进入" button of the main room list's first row
 HOME_TAB = (380, 126)            # the home tab, "游戏大厅"
+FAIR_GAME = (80, 595)            # "防作弊斗地主", game 54: anti-cheat rooms
+UPGRADE_GAME = (80, 673)         # "升级比赛", game 259: match rooms (kinds 2 and 6)
+ROOM_TAB_CLOSE = (429, 125)      # the "×" of a room's tab named by four characters
+
+# Points of a room's side view, in its own coordinates; it stands along the room's right edge.
+SIDE_VIEW = (744, 140)
+MATCH_REWARD_TAB = (90, 110)
+MATCH_TASK_TAB = (150, 110)
+RECORD_TAB = (158, 198)           # the anti-cheat record area's game-record tab
+FAIR_TASK_TAB = (94, 198)         # its task tab
+REMARK_EDIT = (150, 95)           # the remark dialog's edit, in the dialog
+PHONE_CREDIT_BUTTON = 2           # the reward that asks for a phone number: the third claim button
+REMARK = "13912345678"
 CLOSE_BUTTON = (1005, 11)
 EXIT_SIZE = (428, 270)           # the exit dialog
 EXIT_LEAVE = (117, 230)
@@ -133,6 +149,128 @@ def drive_allowance(hall, shots):
     return True
 
 
+def side_click(hall, point):
+    run.click(hall, SIDE_VIEW[0] + point[0], SIDE_VIEW[1] + point[1])
+
+
+def claim_buttons(hall):
+    """The centres of the orange claim buttons that the side view shows, top to bottom, in the
+    side view's coordinates (the panels lay their rows out by their texts, so the buttons are
+    found on the screen rather than at fixed places)."""
+    data = subprocess.run(["xwd", "-silent", "-display", os.environ.get("DISPLAY", ":0"), "-id", hall],
+                          check=True, capture_output=True).stdout
+    width, height, rows = run.screenshot.read_xwd(data)
+
+    def orange(row, x):
+        r, g, b = row[1 + 3 * x:4 + 3 * x]
+        return r > 200 and 100 < g < 175 and b < 90
+
+    found, start = [], None
+    for y in range(SIDE_VIEW[1], height):
+        xs = [x for x in range(SIDE_VIEW[0], width) if orange(rows[y], x)]
+        if len(xs) >= 20 and start is None:
+            start, span = y, (xs[0], xs[-1])
+        elif len(xs) < 20 and start is not None:
+            # A button is at least a dozen rows high (a tab's orange edge is two).
+            if y - start >= 12:
+                found.append(((span[0] + span[1]) // 2 - SIDE_VIEW[0], (start + y) // 2 - SIDE_VIEW[1]))
+            start = None
+    return found
+
+
+def click_claim_button(hall, index):
+    """Clicks the index-th claim button of the side view; false when there are not so many."""
+    buttons = claim_buttons(hall)
+    if len(buttons) <= index:
+        print("run: the side view shows %d claim buttons, not %d" % (len(buttons), index + 1), file=sys.stderr)
+        return False
+    side_click(hall, buttons[index])
+    return True
+
+
+def enter_first_room(hall, game, host=None, room=None):
+    """Shows the game's rooms and enters its first one (an installed game: no question); with
+    the host, waits until the room's side view has the room's first record."""
+    run.click(hall, *game)
+    time.sleep(1)
+    run.click(hall, *FIRST_ROW_ENTER)
+    if host and room:
+        run.wait_for(lambda: "Ploverstane: room packet" in host.log().split("Connect %d " % room, 1)[-1], 30)
+    time.sleep(3)
+
+
+def close_room_tab(hall, host=None, room=None):
+    """Closes the open room by its tab's close button; with the host, waits for its window to go."""
+    run.click(hall, *ROOM_TAB_CLOSE)
+    if host and room:
+        run.wait_for(lambda: "Ploverstane: window of %d destroyed" % room in host.log(), 15)
+    time.sleep(1)
+
+
+def accept_with_remark(hall, shots):
+    """Accepts the phone credit: the remark dialog, the number typed, the service's answer."""
+    dialog = None
+    # A click can be lost while the display is busy: it is given again while no dialog stands
+    # (a click that reaches the hall while the dialog stands does nothing, the hall waits).
+    for _ in range(3):
+        # The third: after the two silver rows comes the phone credit.
+        if not click_claim_button(hall, PHONE_CREDIT_BUTTON):
+            time.sleep(2)
+            continue
+        dialog = run.find_window("备注信息", 8)
+        if dialog:
+            break
+    if not dialog:
+        print("run: the remark dialog did not appear", file=sys.stderr)
+        run.shoot(hall, os.path.join(shots, "remark-dialog-missing.png"))
+        return
+    time.sleep(1)
+    run.click(dialog, *REMARK_EDIT)
+    run.type_text(REMARK)
+    run.shoot(dialog, os.path.join(shots, "13-remark-dialog.png"))
+    run.key("Return")
+    answer = run.find_window("提示消息", 15)
+    if not answer:
+        print("run: no answer to the acceptance", file=sys.stderr)
+        return
+    time.sleep(1)
+    run.shoot(answer, os.path.join(shots, "14-reward-accepted.png"))
+    close_box(answer)
+    time.sleep(1)
+    run.shoot(hall, os.path.join(shots, "14b-rewards-after-acceptance.png"))
+
+
+def side_views(hall, shots, host=None):
+    """A match room's side view: its ranking, its rewards (the phone credit accepted with a
+    remark), its tasks (the first done one claimed); then an anti-cheat room of game 54: its game
+    record, and a task claimed, whose answer the side view passes up to the room. Each room's
+    tab is closed before the next room is entered (one room at a time)."""
+    close_room_tab(hall, host, 21001)
+    enter_first_room(hall, UPGRADE_GAME, host, 259001)
+    run.shoot(hall, os.path.join(shots, "11-match-room-ranking.png"))
+    side_click(hall, MATCH_REWARD_TAB)
+    time.sleep(3)
+    run.shoot(hall, os.path.join(shots, "12-match-room-rewards.png"))
+    accept_with_remark(hall, shots)
+    time.sleep(1)
+    side_click(hall, MATCH_TASK_TAB)
+    time.sleep(3)
+    run.shoot(hall, os.path.join(shots, "15-match-room-tasks.png"))
+    click_claim_button(hall, 0)
+    time.sleep(3)
+    run.shoot(hall, os.path.join(shots, "16-task-claimed.png"))
+    close_room_tab(hall, host, 259001)
+    enter_first_room(hall, FAIR_GAME, host, 54001)
+    side_click(hall, RECORD_TAB)
+    time.sleep(1)
+    run.shoot(hall, os.path.join(shots, "17-anticheat-room-record.png"))
+    side_click(hall, FAIR_TASK_TAB)
+    time.sleep(3)
+    click_claim_button(hall, 0)
+    time.sleep(3)
+    run.shoot(hall, os.path.join(shots, "18-anticheat-task-claimed.png"))
+
+
 def drive_hall(host, shots):
     """From the hall's first appearance to its end; the exit code of the host, or None."""
     notice = run.find_window("提示消息", 30)
@@ -157,12 +295,13 @@ def drive_hall(host, shots):
     time.sleep(1)
     run.shoot(hall, os.path.join(shots, "6-home-tab.png"))
     enter_room(hall, shots)
+    side_views(hall, shots, host)
     exit_dialog = open_exit_dialog(hall)
     if not exit_dialog:
         print("run: the exit dialog did not appear", file=sys.stderr)
         return None
     time.sleep(1)
-    run.shoot(exit_dialog, os.path.join(shots, "11-exit-dialog.png"))
+    run.shoot(exit_dialog, os.path.join(shots, "19-exit-dialog.png"))
     run.click(exit_dialog, *EXIT_LEAVE)
     return host.wait(60)
 

@@ -2,8 +2,11 @@
 // of the hall frame that shows which room it is (its game and name from the server tree), where
 // it connects and whether its link to the room server stands, and records every call. Connect
 // opens the link (RoomLink_win.h, whose header gives the room server's wire form) and asks the
-// hall for the room's tab (message 0x40B), as a room view does. Views live until the module is
-// unloaded; the hall destroys only their windows.
+// hall for the room's tab (message 0x40B), as a room view does. Each room view has the side
+// view of its room's kind (the server tree's record) along its right edge and feeds it the room
+// server's records (RoomSideView_win.h); the room's own area shows the replies of task claims
+// that the side view passes up. Views live until the module is unloaded; the hall destroys only
+// their windows.
 //
 // For tests the module exports PloverstaneSetCanClose (BOOL) and PloverstaneSetIdle (BOOL).
 #include <winsock2.h>
@@ -15,12 +18,14 @@
 
 #include "ModuleRecord.h"
 #include "RoomLink_win.h"
+#include "RoomSideView_win.h"
 #include "hall/Korvaline.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "modules/Ploverstane.h"
 #include "modules/Quorradine.h"
 #include "platform/win/Wnd.h"
+#include "roompanels/SideMessages.h"
 
 namespace {
 
@@ -43,6 +48,15 @@ CString RoomTitle(IKorvaline* hall, DWORD serverId)
     return title;
 }
 
+// The room's kind in the server tree's record (which side view it gets); -1 when it has none.
+int RoomKind(IKorvaline* hall, DWORD serverId)
+{
+    auto* tree = hall ? static_cast<IQuorradine*>(hall->QueryInterface(IID_IQuorradine, VER_IQuorradine)) : nullptr;
+    tagServerItem* server =
+        tree ? tree->GetServerItem(static_cast<int>(serverId / 1000), static_cast<int>(serverId % 1000)) : nullptr;
+    return server ? server->cbKind : -1;
+}
+
 class CRoomView : public IRoomView, public CWnd, private IRoomLinkSink {
 public:
     CRoomView(DWORD serverId, HWND frame, const CString& title)
@@ -50,12 +64,15 @@ public:
     {
     }
 
-    // The view's window, a hidden child of the frame.
-    bool Make(CWnd* frame)
+    // The view's window, a hidden child of the frame, with the side view of the room's kind.
+    bool Make(CWnd* frame, int roomKind)
     {
         RegisterClass(kRoomClass, CS_DBLCLKS, nullptr, ::LoadCursor(nullptr, IDC_ARROW),
                       static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)), g_module);
-        return CreateEx(0, kRoomClass, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 0, 0}, frame, 0) != FALSE;
+        if (!CreateEx(0, kRoomClass, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, RECT{0, 0, 0, 0}, frame, 0))
+            return false;
+        if (roomKind >= 0) m_side.Create(m_hWnd, roomKind);
+        return true;
     }
 
     HWND GetWindow() override { return m_hWnd; }
@@ -94,6 +111,15 @@ public:
         case WM_ROOM_SOCKET:
             m_link.OnSocketMessage(wParam, lParam);
             return 0;
+        case WM_SIZE:
+            m_side.Place(LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_SIDE_TASK_NOTICE:
+            // A task claim's reply in an anti-cheat room: the room shows it under its status.
+            m_notice = wParam ? reinterpret_cast<const char*>(wParam) : "";
+            MODULE_RECORD("Ploverstane", "task notice of %u: %s", static_cast<unsigned>(m_serverId), m_notice.GetString());
+            Invalidate();
+            return 1;
         case WM_DESTROY:
             m_link.Close();
             MODULE_RECORD("Ploverstane", "window of %u destroyed", static_cast<unsigned>(m_serverId));
@@ -123,10 +149,11 @@ private:
         m_status.Format("已连接房间服务器：已进入房间“%s”（%u 人在线）", name.c_str(), static_cast<unsigned>(players));
         Invalidate();
     }
-    void OnRoomPacket(DWORD command, const BYTE*, size_t size) override
+    void OnRoomPacket(DWORD command, const BYTE* body, size_t size) override
     {
-        MODULE_RECORD("Ploverstane", "room packet %u of %u bytes", static_cast<unsigned>(command),
-                      static_cast<unsigned>(size));
+        const bool handed = m_side.OnRoomRecord(command, body, size);
+        MODULE_RECORD("Ploverstane", "room packet %08x of %u bytes%s", static_cast<unsigned>(command),
+                      static_cast<unsigned>(size), handed ? " to the side view" : "");
     }
     void OnRoomClosed() override
     {
@@ -142,13 +169,16 @@ private:
         RECT client;
         GetClientRect(&client);
         ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        // The room's own area: left of its side view.
+        if (m_side.Window()) client.right -= CRoomSideView::kWidth;
         ::SetBkMode(dc, TRANSPARENT);
         HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-        CString lines[3];
+        CString lines[4];
         lines[0].Format("房间 %u  %s", static_cast<unsigned>(m_serverId), m_title.GetString());
         lines[1].Format("房间服务器 %s", m_address.GetString());
         lines[2] = m_status;
-        for (int i = 0; i < 3; ++i) {
+        lines[3] = m_notice;
+        for (int i = 0; i < 4; ++i) {
             RECT line{client.left, client.top + 40 + 28 * i, client.right, client.top + 68 + 28 * i};
             ::DrawTextA(dc, lines[i], -1, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
@@ -161,7 +191,9 @@ private:
     CString m_title;
     CString m_address;
     CString m_status = "未连接";
+    CString m_notice;  // the last task claim's reply the side view passed up
     CRoomLink m_link;
+    CRoomSideView m_side;
 };
 
 class CPloverstane : public IPloverstane {
@@ -196,7 +228,7 @@ public:
         CWnd* main = theApp.m_pMainWnd;
         if (!main || !main->m_hWnd) return nullptr;
         auto view = std::make_unique<CRoomView>(serverId, main->m_hWnd, RoomTitle(frame, serverId));
-        if (!view->Make(main)) return nullptr;
+        if (!view->Make(main, RoomKind(frame, serverId))) return nullptr;
         m_views.push_back(std::move(view));
         return m_views.back().get();
     }

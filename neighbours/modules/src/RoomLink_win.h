@@ -7,6 +7,14 @@
 // Numbers are little-endian; a text is a u16 length and its GBK bytes.
 //   C->S 1           ROOM_ENTER    u32 room id, u32 user id: sent once the link stands
 //   S->C 0x80000001  ROOM_WELCOME  u32 room id, text room name, u32 players in the room
+// The records of the room's side view follow the welcome, and come again as the room goes on;
+// their bodies are the side view's records as they stand (roompanels/SideMessages.h):
+//   S->C 0x80000002  ROOM_MATCH_INFO   tagMatchInfo of a match room: its 39-byte head, then
+//                                      the length byte's count of bytes (the knock-out form in
+//                                      rooms of kind 8)
+//   S->C 0x80000003  ROOM_STATUS       tagRoomStatus of an anti-cheat room, 20 bytes
+//   S->C 0x80000004  ROOM_GAME_RECORD  tagGameRecord of an anti-cheat room, 89 bytes
+//   S->C 0x80000005  ROOM_TASK_PUSH    the JSON text of a task push, without a terminator
 // A frame that is not of this form ends the link. Commands the link does not know are handed
 // to the view as they are (IRoomLinkSink::OnRoomPacket), so more records can be read by adding
 // a reader there.
@@ -21,6 +29,10 @@
 
 constexpr DWORD ROOM_ENTER = 1;
 constexpr DWORD ROOM_WELCOME = 0x80000001;
+constexpr DWORD ROOM_MATCH_INFO = 0x80000002;
+constexpr DWORD ROOM_STATUS = 0x80000003;
+constexpr DWORD ROOM_GAME_RECORD = 0x80000004;
+constexpr DWORD ROOM_TASK_PUSH = 0x80000005;
 // The message the link's socket events come in on (to the window given to Connect).
 constexpr UINT WM_ROOM_SOCKET = WM_APP + 10;
 
