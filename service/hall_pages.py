@@ -4,6 +4,9 @@ Pages (GET, small HTML pages in UTF-8 that name what they stand for):
 - /index/index-new.htm and /index/index-right.htm: the hall's main page and right column;
 - /game/<id>.htm and /match/<id>.htm: the detail pages the server tree names (install/
   Quorradine.xml, the same file the server-tree stand-in reads), a game's page listing its rooms;
+- /game/<room id><letter>.html: the rules page of a match room of the tree (rooms of kinds 2, 6
+  and 8; the letter is the last character of the match id in lower case), which the side view of
+  a match room shows under its ranking;
 - the player-centre and other pages of the settings the run writes (/v2/..., /pay/..., /vip/...).
 """
 import html
@@ -24,18 +27,24 @@ TITLES = {
     "/user/icon.htm": "个人中心 · 头像",
 }
 PAGE_PATH = re.compile(r"^/(?:game|match)/(\d{1,9})\.htm$")
+RULES_PATH = re.compile(r"^/game/(\d{1,9})[0-9a-z]\.html$")
+MATCH_KINDS = ("2", "6", "8")
 
 
 def read_tree(path=TREE):
-    """Games (id -> name and rooms) and match pages of the server tree."""
-    games, matches = {}, set()
+    """Games (id -> name and rooms), match pages and match rooms (id -> game and room name) of
+    the server tree."""
+    games, matches, match_rooms = {}, set(), {}
     root = ElementTree.parse(path).getroot()
     for game in root.findall("Game"):
         rooms = [(room.get("Id"), room.get("Name")) for room in game.findall("Room")]
         games[game.get("Id")] = (game.get("Name"), rooms)
+        for room in game.findall("Room"):
+            if room.get("Kind") in MATCH_KINDS:
+                match_rooms[room.get("Id")] = (game.get("Name"), room.get("Name"))
     for match in root.findall("Match"):
         matches.add(match.get("Kind") + match.get("Index").rjust(3, "0"))
-    return games, matches
+    return games, matches, match_rooms
 
 
 def page(title, lines):
@@ -47,10 +56,10 @@ def page(title, lines):
 class HallPages:
     def __init__(self, log, tree=TREE):
         self.log = log
-        self.games, self.matches = read_tree(tree)
+        self.games, self.matches, self.match_rooms = read_tree(tree)
 
     def answers(self, path):
-        return path in TITLES or PAGE_PATH.match(path) is not None
+        return path in TITLES or PAGE_PATH.match(path) is not None or RULES_PATH.match(path) is not None
 
     def answer(self, request):
         status, body = self.lookup(request)
@@ -62,6 +71,13 @@ class HallPages:
             return 404, b""
         if request.path in TITLES:
             return 200, page(TITLES[request.path], ["本页由本地服务提供。"])
+        rules = RULES_PATH.match(request.path)
+        if rules:
+            if rules.group(1) not in self.match_rooms:
+                return 404, b""
+            game, room = self.match_rooms[rules.group(1)]
+            return 200, page("比赛规则 · %s %s" % (game, room),
+                             ["按积分排名，同分先达者居前。", "排名每局结束后更新，奖励在比赛结束后发放。"])
         match = PAGE_PATH.match(request.path)
         number = match.group(1)
         if request.path.startswith("/game/") and number in self.games:

@@ -31,6 +31,12 @@ class HallPagesTest(LocalServiceCase):
             ("/match/150005.htm", 404, ""),
             ("/game/12.htm/../x", 404, ""),
             ("/index/other.htm", 404, ""),
+            # The rules pages of match rooms (room id and the match id's last character).
+            ("/game/259001a.html", 200, "比赛规则 · 升级比赛 升级海选赛"),
+            ("/game/354001a.html", 200, "千人淘汰赛"),
+            ("/game/54001a.html", 404, ""),
+            ("/game/259001A.html", 404, ""),
+            ("/game/259001.html", 404, ""),
         ]
         for target, status, text in rows:
             with self.subTest(target=target):

@@ -32,6 +32,17 @@ DATA_APP_CONFIG = """<?xml version="1.0" encoding="utf-8"?>
   <PlayerCenter/>
 </configuration>
 """
+# The install folder's App.config, which the side views' library reads beside itself: the sites
+# of the match lists and of the match rooms' rules pages on the local service's web port.
+INSTALL_APP_CONFIG = """<?xml version="1.0" encoding="utf-8"?>
+<configuration>
+  <Provider>
+    <MatchSite Url="http://127.0.0.1:{web}"/>
+    <ClientPageSite Url="http://127.0.0.1:{web}"/>
+  </Provider>
+  <PlayerCenter/>
+</configuration>
+"""
 TITLE = "Lindqvar"
 DEMO = ("demo", "demo123")
 
@@ -73,6 +84,8 @@ def write_settings(folder, port, web_port=8080, proxy_type=0, proxy_port=0, prox
     os.makedirs(os.path.join(folder, "Data"), exist_ok=True)
     with open(os.path.join(folder, "Data", "App.config"), "w", encoding="utf-8") as f:
         f.write(DATA_APP_CONFIG.format(web=web_port))
+    with open(os.path.join(folder, "App.config"), "w", encoding="utf-8") as f:
+        f.write(INSTALL_APP_CONFIG.format(web=web_port))
 
 
 def guide_file():

@@ -77,6 +77,9 @@ class SideViewsEndToEnd(unittest.TestCase):
         self.assertTrue(self.wait_records("task-api", "task-list"))
         self.assertIn("gameid=259&userid=10001&roomid=259001", self.records("task-api", "task-list")[0]["target"])
         self.assertTrue(self.wait_records("reward", "totals"))
+        # The rules page under the ranking, from the site of the install folder's App.config.
+        self.assertTrue(run.wait_for(lambda: any(r.get("target") == "/game/259001a.html" and r.get("status") == 200
+                                                 for r in self.records("web", "page")), 30))
         # A game played: its pushes and the record again reach the side view.
         self.assertTrue(self.wait_log("Ploverstane: room packet 80000005"))
 
@@ -107,6 +110,8 @@ class SideViewsEndToEnd(unittest.TestCase):
         run_demo.side_click(self.hall, run_demo.FAIR_TASK_TAB)
         self.assertTrue(run.wait_for(lambda: any("roomid=54001" in r["target"]
                                                  for r in self.records("task-api", "task-list")), 30))
+        # The bases came after the game record, which names the room: no check asked for room 0.
+        self.assertEqual([], [r["target"] for r in self.records("task-api", "task-list") if "roomid=0&" in r["target"]])
         time.sleep(2)
         self.assertTrue(run_demo.click_claim_button(self.hall, 0))
         self.assertTrue(self.wait_log("Ploverstane: task notice of 54001: 领取成功"), self.host.log()[-3000:])

@@ -62,7 +62,7 @@ bool CRoomSideView::OnRoomRecord(DWORD command, const BYTE* body, size_t size)
         if (size < sizeof(tagRoomStatus)) return false;
         ::SendMessageA(m_window, WM_SIDE_ROOM_STATUS, reinterpret_cast<WPARAM>(PlayerManager.GetFirst()),
                        static_cast<LPARAM>(record));
-        break;
+        return true;  // names no room: the bases wait for the game record
     case ROOM_GAME_RECORD:
         if (size < sizeof(tagGameRecord)) return false;
         ::SendMessageA(m_window, WM_SIDE_GAME_RECORD, record, 0);

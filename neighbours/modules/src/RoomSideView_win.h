@@ -8,8 +8,9 @@
 // - The reward service's and the task web API's base addresses are Provider/RoomRewardService
 //   and Provider/RoomTaskApi of App.config; without them, the web API base of the settings
 //   followed by "/reward/" and "/task/".
-// - They are sent with the player once the room's first record has come, so the task check
-//   already asks for the room's tasks.
+// - They are sent with the player once the first record that names the room has come (the
+//   match record, or the game record of an anti-cheat room; the room status names none), so
+//   the task check already asks for the room's tasks instead of those of room 0.
 // - A record is handed over only when its body holds what it declares; others are dropped.
 #pragma once
 
