@@ -50,7 +50,8 @@ void CheckSaved(CXMLElement* root, const char* account, bool known)
 }
 
 // What is read whole out of a file that does not read as a document: at most 16 entries, each
-// with a name, in a document that reads back as itself.
+// with a name, in a document that reads back as itself once written (the text is the file's
+// bytes, UTF-8, read as a file is).
 void CheckSalvage(const uint8_t* data, size_t size)
 {
     std::unique_ptr<CXMLElement> kept(SalvageSavedAccounts(reinterpret_cast<const char*>(data), size));
@@ -59,7 +60,9 @@ void CheckSalvage(const uint8_t* data, size_t size)
     if (!container || container->GetElementCount() < 1 || container->GetElementCount() > kMaxSavedAccounts) std::abort();
     if (ListSavedAccounts(kept.get()).size() != static_cast<size_t>(container->GetElementCount())) std::abort();
     CString text = kept->ToString(TRUE, TRUE);
-    std::unique_ptr<CXMLElement> again(CXMLElement::FromString(text, TRUE));
+    std::vector<BYTE> written(text.GetString(), text.GetString() + text.GetLength());
+    std::unique_ptr<CXMLElement> again(
+        CXMLElement::FromBytes(written.data(), static_cast<DWORD>(written.size()), TRUE));
     if (!again || !again->Equals(kept.get())) std::abort();
     CheckSaved(kept.get(), "fuzz-new-account-name", HasAccount(kept.get(), "fuzz-new-account-name"));
 }
