@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -260,6 +261,9 @@ TEST_F(ApplyHostile, ABurstOfTenThousandNoticesIsShownOneBoxAtATime)
     ASSERT_TRUE(WaitFor([&] { return HallLog::Has("最后 8"); }, 90000)) << "the newest notice is shown";
     watch.Stop();
 
+    std::printf("notice burst: working set %zu KiB before, at most %zu KiB during; slowest answer %lu ms of %d\n",
+                before / 1024, watch.LargestWorkingSet() / 1024, static_cast<unsigned long>(watch.SlowestAnswerMs()),
+                watch.Answers());
     EXPECT_EQ(1, boxes.MostAtOnce()) << "never one box over another";
     EXPECT_GT(watch.Answers(), 10);
     EXPECT_EQ(0, watch.Unanswered());
