@@ -172,6 +172,8 @@ TEST_F(GuideDialog, EveryEndReportsAndTellsTheTreeOnce)
         EXPECT_EQ(0, ReadGuideRunFirst());
         EXPECT_EQ(1, HallLog::Count("Quorradine: OnGuideDone"));
         EXPECT_TRUE(HallLog::Has(row.done));
+        // The report travels on the HTTP client's worker: under load it may land after the end.
+        WaitFor([&] { return AreaReports().size() >= before + 1; }, 5000);
         const auto reports = AreaReports();
         ASSERT_EQ(before + 1, reports.size());
         EXPECT_EQ(row.report, reports.back());
@@ -256,6 +258,7 @@ TEST_F(GuideOnStart, ShownOverTheFrameUntilItEnds)
     ASSERT_NE(nullptr, guide);
     ClickAt(guide, GuideSkipAt(), 20, 10);
     EXPECT_EQ(0, ReadGuideRunFirst());
+    WaitFor([this] { return !AreaReports().empty(); }, 5000);
     EXPECT_EQ(1u, AreaReports().size());
     StopHall();
 
