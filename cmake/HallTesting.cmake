@@ -29,3 +29,49 @@ function(hall_add_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_repeat=2 --gtest_shuffle
            WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 endfunction()
+
+# hall_add_fuzz(<name> SOURCES <files...> [INCLUDES <dirs...>] [DEFINES <names...>]
+#               [LINK <flags...>] [DEPENDS <files...>] [GROUP <target>])
+# A libFuzzer target over a reader of outside input: bin/<name>, built natively on request
+# (`ninja -C build/native <name>`, or its group's target) with clang, libFuzzer and the address
+# and undefined-behaviour sanitizers, from the sources given (the fuzz program first, then what
+# it reads with). Nothing when the build is the Windows one or clang++ is missing. clang lacks
+# the GBK literal encoding, so literals keep their UTF-8 bytes in these programs. DEPENDS names
+# headers whose change should rebuild it; GROUP adds it to a target that builds several.
+function(hall_add_fuzz name)
+  cmake_parse_arguments(arg "" "GROUP" "SOURCES;INCLUDES;DEFINES;LINK;DEPENDS" ${ARGN})
+  if(HALL_WINDOWS)
+    return()
+  endif()
+  find_program(HALL_CLANGXX NAMES clang++)
+  if(NOT HALL_CLANGXX)
+    return()
+  endif()
+  set(flags -g -O1 -std=c++17 -fsanitize=fuzzer,address,undefined)
+  foreach(dir IN LISTS arg_INCLUDES)
+    list(APPEND flags -I${dir})
+  endforeach()
+  foreach(definition IN LISTS arg_DEFINES)
+    list(APPEND flags -D${definition})
+  endforeach()
+  set(sources)
+  foreach(file IN LISTS arg_SOURCES)
+    get_filename_component(file "${file}" ABSOLUTE)
+    list(APPEND sources ${file})
+  endforeach()
+  set(output ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name})
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${HALL_CLANGXX} ${flags} ${sources} ${arg_LINK} -o ${output}
+    DEPENDS ${sources} ${arg_DEPENDS}
+    COMMENT "Building the fuzz target ${name} with clang"
+    VERBATIM)
+  list(GET sources 0 program)
+  add_custom_target(${name} DEPENDS ${output} SOURCES ${program})
+  if(arg_GROUP)
+    if(NOT TARGET ${arg_GROUP})
+      add_custom_target(${arg_GROUP})
+    endif()
+    add_dependencies(${arg_GROUP} ${name})
+  endif()
+endfunction()
