@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "netkernel/EventService.h"
+#include "common/Log.h"
 #include "platform/CodePage.h"
 #include "toolkit/DocHostSite.h"
 
@@ -32,8 +32,8 @@ CQexHtmlView::CQexHtmlView(bool viewMode, bool plainResize)
     // A page kept window.external after navigating elsewhere: each call is checked again.
     m_pDispatch->SetGate([this] {
         if (IsPageTrusted()) return true;
-        CEventService::Message(LOG_ERROR, "page function refused: %s is not one of the service's sites",
-                               GetPageAddress().GetString());
+        CCommonLog::Format(LogLevel::Error, "page function refused: %s is not one of the service's sites",
+                           GetPageAddress().GetString());
         return false;
     });
 }
@@ -62,8 +62,8 @@ BOOL CQexHtmlView::CreateChild(const RECT& rect, CWnd* parent, UINT id)
 BOOL CQexHtmlView::CreateLogged(const RECT& rect, CWnd* parent, UINT id)
 {
     if (Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id)) return TRUE;
-    CEventService::Message(LOG_ERROR, "browser view not created: %s",
-                           GetSystemErrorText(GetCreateResult()).GetString());
+    CCommonLog::Format(LogLevel::Error, "browser view not created: %s",
+                       GetSystemErrorText(GetCreateResult()).GetString());
     return FALSE;
 }
 
@@ -178,7 +178,7 @@ void CQexHtmlView::CacheHtmlDocument(IDispatch* document)
     ReleaseDocument();
     if (!document || FAILED(document->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&m_pDocument)))) {
         m_pDocument = nullptr;
-        CEventService::Message(LOG_ERROR, "Failed to get HTML document COM object");
+        CCommonLog::Write(LogLevel::Error, "Failed to get HTML document COM object");
     }
 }
 
@@ -233,8 +233,8 @@ HRESULT CQexHtmlView::OnGetExternal(LPDISPATCH* external)
     if (!external) return E_POINTER;
     if (!IsPageTrusted()) {
         *external = nullptr;
-        CEventService::Message(LOG_ERROR, "no window.external for %s: not one of the service's sites",
-                               GetPageAddress().GetString());
+        CCommonLog::Format(LogLevel::Error, "no window.external for %s: not one of the service's sites",
+                           GetPageAddress().GetString());
         return S_FALSE;
     }
     *external = GetIDispatch(TRUE);
@@ -311,7 +311,7 @@ BOOL CQexHtmlView::CallJScript(const CString& name, const std::vector<CString>& 
     if (result) VariantInit(result);
     IDispatch* script = nullptr;
     if (!GetJScript(script)) {
-        CEventService::Message(LOG_ERROR, "%s (%s)", "函数GetJScrip调用失败！", name.GetString());
+        CCommonLog::Format(LogLevel::Error, "%s (%s)", "函数GetJScrip调用失败！", name.GetString());
         return FALSE;
     }
     BSTR member = AnsiToBstr(name);
@@ -319,7 +319,7 @@ BOOL CQexHtmlView::CallJScript(const CString& name, const std::vector<CString>& 
     HRESULT hr = script->GetIDsOfNames(IID_NULL, &member, 1, LOCALE_SYSTEM_DEFAULT, &id);
     SysFreeString(member);
     if (FAILED(hr)) {
-        CEventService::Message(LOG_ERROR, "page function %s: %s", name.GetString(), GetSystemErrorText(hr).GetString());
+        CCommonLog::Format(LogLevel::Error, "page function %s: %s", name.GetString(), GetSystemErrorText(hr).GetString());
         script->Release();
         return FALSE;
     }
@@ -342,7 +342,7 @@ BOOL CQexHtmlView::CallJScript(const CString& name, const std::vector<CString>& 
     SysFreeString(exception.bstrHelpFile);
     script->Release();
     if (FAILED(hr)) {
-        CEventService::Message(LOG_ERROR, "page function %s: %s", name.GetString(), GetSystemErrorText(hr).GetString());
+        CCommonLog::Format(LogLevel::Error, "page function %s: %s", name.GetString(), GetSystemErrorText(hr).GetString());
         VariantClear(&answer);
         return FALSE;
     }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "netkernel/EventService.h"
+#include "testsupport/LogRecorder.h"
 #include "toolkit/DocHostSite.h"
 #include "toolkit/QexHtmlView.h"
 
@@ -166,12 +166,12 @@ private:
     std::vector<std::string>* m_log;
 };
 
-std::vector<std::string> g_log;
-void RecordLog(void*, int, const char* text) { g_log.push_back(text); }
+// The common library's log while a test runs.
+CLogRecorder* g_log = nullptr;
 
 bool Logged(const std::string& part)
 {
-    for (const std::string& line : g_log)
+    for (const std::string& line : g_log->Texts(LogLevel::Error))
         if (line.find(part) != std::string::npos) return true;
     return false;
 }
@@ -181,8 +181,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        g_log.clear();
-        CEventService::SetLogSink(&RecordLog, nullptr);
+        g_log = new CLogRecorder;
         CSiteAllowList sites;
         sites.Add("www.hall.test");
         CQexHtmlView::SetTrustedSites(sites);
@@ -191,7 +190,8 @@ protected:
     void TearDown() override
     {
         m_parent.DestroyWindow();
-        CEventService::SetLogSink(nullptr, nullptr);
+        delete g_log;
+        g_log = nullptr;
         CQexHtmlView::SetTrustedSites(CSiteAllowList());
         OleUninitialize();
     }
@@ -364,13 +364,13 @@ TEST_F(BrowserHostTest, ScriptBridgeCallsPageFunctions)
     EXPECT_STREQ(L"answer", result.bstrVal);
     VariantClear(&result);
 
-    g_log.clear();
+    g_log->Clear();
     EXPECT_FALSE(view.CallJScriptArg("missing", "x"));
     EXPECT_EQ(1u, script.calls.size()) << "an unknown name is not invoked";
     EXPECT_TRUE(Logged("missing"));
     EXPECT_TRUE(Logged(CQexHtmlView::GetSystemErrorText(DISP_E_UNKNOWNNAME).GetString()));
 
-    g_log.clear();
+    g_log->Clear();
     script.invokeResult = DISP_E_EXCEPTION;
     EXPECT_FALSE(view.CallJScriptArg("changebody", "1"));
     EXPECT_TRUE(Logged("changebody"));
@@ -570,7 +570,7 @@ TEST_F(BrowserHostTest, WithoutItsBrowserAViewFailsCleanlyAndSaysSo)
     EXPECT_TRUE(FAILED(view.GetCreateResult()));
     EXPECT_TRUE(Logged("browser view not created")) << "a failure nobody hears of leaves an empty pane";
 
-    g_log.clear();
+    g_log->Clear();
     HWND placeholder = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 50, 50, m_parent, HMENU(79), nullptr, nullptr);
     ASSERT_NE(nullptr, placeholder);
     EXPECT_FALSE(view.CreateFromControl(79, &m_parent));
