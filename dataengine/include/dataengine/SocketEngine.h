@@ -4,7 +4,7 @@
 
 #include "dataengine/Api.h"
 #include "dataengine/SocketRegistry.h"
-#include "dataengine/TCPSocketEngine.h"
+#include "socketengine/TCPSocketEngine.h"
 #include "netkernel/QueueService.h"
 #include "netkernel/TCPClient.h"
 

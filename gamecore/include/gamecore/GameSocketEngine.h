@@ -4,7 +4,7 @@
 //   gamecore::ITCPSocketEngine, gamecore::ITCPSocketEngine2, CreateTCPSocketEngine
 #pragma once
 
-#include "dataengine/TCPSocketEngine.h"
+#include "socketengine/TCPSocketEngine.h"
 #include "gamecore/Api.h"
 
 namespace gamecore {

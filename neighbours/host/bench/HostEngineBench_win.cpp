@@ -25,7 +25,7 @@
 
 #include "BenchSupport.h"
 #include "common/Packet.h"
-#include "dataengine/TCPSocketEngine.h"
+#include "socketengine/TCPSocketEngine.h"
 #include "host/HostEngine.h"
 #include "netkernel/TCPClient.h"
 #include "netkernel/TransferManager.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "LinkRecorder.h"
-#include "dataengine/TCPSocketEngine.h"
+#include "socketengine/TCPSocketEngine.h"
 #include "host/HostEngine.h"
 #include "host/Settings.h"
 #include "netkernel/HttpRequest.h"

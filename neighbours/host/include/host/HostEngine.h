@@ -41,7 +41,7 @@ public:
     // without a start does nothing.
     virtual void Stop() = 0;
     // The socket engine: IID_ITCPSocketEngine gives its ITCPSocketEngine, IID_ITCPSocketEngine2
-    // its ITCPSocketEngine2 (dataengine/TCPSocketEngine.h); null for another id or a version
+    // its ITCPSocketEngine2 (socketengine/TCPSocketEngine.h); null for another id or a version
     // that fails the rule.
     virtual void* QuerySocketEngine(const GUID& riid, DWORD version) = 0;
     // A new empty packet made from the header (callers set only dwCommand) into *packet: a

@@ -11,7 +11,7 @@
 
 #include "common/Buffer.h"
 #include "hostengine/HostSocketItem_win.h"
-#include "dataengine/TCPSocketEngine.h"
+#include "socketengine/TCPSocketEngine.h"
 #include "netkernel/QueueService.h"
 #include "platform/CriticalSection.h"
 
