@@ -42,7 +42,8 @@ void CSyncOrderRelationResp::DescribeXml(CFieldVisitor& f)
     }                                                                                            \
     CXMLElement* Class::ToXML(CXMLElement* envelope, const char* name)                           \
     {                                                                                            \
-        return WriteSoapTable(*this, envelope, name, [this](CFieldVisitor& fields) { DescribeJson(fields); }); \
+        return WriteSoapTable(*this, envelope, name, kWireName,                                  \
+                              [this](CFieldVisitor& fields) { DescribeJson(fields); });          \
     }
 
 QUILL_BANKER_SOAP_FORM(CRechargeCardReq)

@@ -186,7 +186,7 @@ CXMLElement* FindMessageElement(CXMLElement* body, const char* name)
 
 void ThrowWriteRefused() { AfxThrowUserException(); }
 
-CSoapMessage::CSoapMessage(const char* name) : CPacketRaw(name) {}
+CSoapMessage::CSoapMessage(const char* name, const char* wireName) : CPacketRaw(name), m_pszWireName(wireName) {}
 
 CSoapMessage::~CSoapMessage() = default;
 
@@ -197,7 +197,7 @@ BOOL CSoapMessage::FromXML(CXMLElement* body)
 
 CXMLElement* CSoapMessage::ToXML(CXMLElement* envelope, const char* name)
 {
-    return WriteSoapTable(*this, envelope, name, [this](CFieldVisitor& fields) { DescribeXml(fields); });
+    return WriteSoapTable(*this, envelope, name, m_pszWireName, [this](CFieldVisitor& fields) { DescribeXml(fields); });
 }
 
 void CSoapMessage::DescribeXml(CFieldVisitor&) {}

@@ -121,7 +121,7 @@ void CUserLoginReq::DescribeXml(CFieldVisitor& f)
     if (Type_ID == 1 || Type_ID == 3) ServerAddressFields(f, "Dest_Addr", Server_ID);
 }
 
-CUserLoginResp::CUserLoginResp(const char* name) : CSoapMessage(name) {}
+CUserLoginResp::CUserLoginResp(const char* name) : CSoapMessage(name, "UserLoginResp") {}
 
 CUserLoginResp::~CUserLoginResp()
 {
@@ -145,7 +145,7 @@ BOOL CUserLoginResp::FromXML(CXMLElement* body)
 CXMLElement* CUserLoginResp::ToXML(CXMLElement* envelope, const char* name)
 {
     CXMLElement* body = CPacketRaw::ToXML(envelope, name);
-    CXMLElement* message = FindMessageElement(body, name);
+    CXMLElement* message = FindMessageElement(body, m_pszWireName);
     if (message == nullptr) return body;
     CSoapFieldWriter f(message);
     f.Signed("hRet", hRet);
@@ -214,7 +214,7 @@ void CRegUserResp::DescribeXml(CFieldVisitor& f)
     f.Signed("hReason", hReason);
 }
 
-CFriendlst::CFriendlst(const char* name) : CSoapMessage(name) {}
+CFriendlst::CFriendlst(const char* name) : CSoapMessage(name, "Friendlst") {}
 
 CFriendlst::~CFriendlst()
 {
@@ -243,7 +243,7 @@ BOOL CFriendlst::FromXML(CXMLElement* body)
 CXMLElement* CFriendlst::ToXML(CXMLElement* envelope, const char* name)
 {
     CXMLElement* body = CPacketRaw::ToXML(envelope, name);
-    CXMLElement* message = FindMessageElement(body, name);
+    CXMLElement* message = FindMessageElement(body, m_pszWireName);
     if (message == nullptr) return body;
     CSoapFieldWriter f(message);
     f.Byte("Type", Type, false, kFieldAttribute);
@@ -262,7 +262,7 @@ void CSyncUserLogin::DescribeXml(CFieldVisitor& f)
     ServerAddressFields(f, "Dest_Addr", Server_ID);
 }
 
-CSyncUserLogout::CSyncUserLogout(const char* name) : CStatePacket(name) { hReason = 0; }
+CSyncUserLogout::CSyncUserLogout(const char* name) : CStatePacket(name, "SyncUserLogout") { hReason = 0; }
 
 void CSyncUserLogout::DescribeXml(CFieldVisitor& f)
 {
@@ -270,7 +270,7 @@ void CSyncUserLogout::DescribeXml(CFieldVisitor& f)
     ServerAddressFields(f, "Dest_Addr", Server_ID);
 }
 
-CSyncGameState::CSyncGameState(const char* name) : CStatePacket(name) { ChairID = 0; }
+CSyncGameState::CSyncGameState(const char* name) : CStatePacket(name, "SyncGameState") { ChairID = 0; }
 
 void CSyncGameState::DescribeXml(CFieldVisitor& f)
 {
@@ -299,7 +299,7 @@ void CServerAttribSchema::DescribeXml(CFieldVisitor& f)
     f.Text("Text", Text);
 }
 
-CSyncPlayerCount::CSyncPlayerCount(const char* name) : CSoapMessage(name) {}
+CSyncPlayerCount::CSyncPlayerCount(const char* name) : CSoapMessage(name, "SyncPlayerCount") {}
 
 CSyncPlayerCount::~CSyncPlayerCount() = default;
 
@@ -322,7 +322,7 @@ BOOL CSyncPlayerCount::FromXML(CXMLElement* body)
 CXMLElement* CSyncPlayerCount::ToXML(CXMLElement* envelope, const char* name)
 {
     CXMLElement* body = CPacketRaw::ToXML(envelope, name);
-    CXMLElement* message = FindMessageElement(body, name);
+    CXMLElement* message = FindMessageElement(body, m_pszWireName);
     if (message == nullptr) return body;
     CXMLElement* schemas = message->GetElementByName("Schemas", TRUE);
     for (int i = 0; i < m_Entries.GetCount(); ++i) {
@@ -382,7 +382,7 @@ BOOL CGameResult::FromXML(CXMLElement* body)
 CXMLElement* CGameResult::ToXML(CXMLElement* envelope, const char* name)
 {
     CXMLElement* body = CPacketRaw::ToXML(envelope, name);
-    CXMLElement* message = FindMessageElement(body, name);
+    CXMLElement* message = FindMessageElement(body, m_pszWireName);
     if (message == nullptr) return body;
     CSoapFieldWriter f(message);
     DWORD id = IDHigh * 1000 + IDLow;
@@ -462,7 +462,7 @@ BOOL CRankAttribSchema::FromXML(CXMLElement* body)
 CXMLElement* CRankAttribSchema::ToXML(CXMLElement* envelope, const char* name)
 {
     CXMLElement* body = CPacketRaw::ToXML(envelope, name);
-    CXMLElement* message = FindMessageElement(body, name);
+    CXMLElement* message = FindMessageElement(body, m_pszWireName);
     if (message == nullptr) return body;
     for (int i = 0; i < 4; ++i) {
         CSoapFieldWriter f(message->AddElement("Schema"));

@@ -1,6 +1,7 @@
 // The SOAP catalogue: exact envelopes, a round trip of every class, and the readers' rules.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,42 @@ TEST(SoapCatalogue, ExactEnvelopes)
     EXPECT_EQ(Envelope("<GameResult " + kXmlns + " ID=\"5003\" LogFile=\"\">\r\n"
                        "<Result UserID=\"7\" JG=\"0\" Money=\"-2\" Score=\"0\" LevelScore=\"0\"/>\r\n</GameResult>\r\n"),
               Encode(result));
+}
+
+// Each class writes its fields into the element of its own wire name; a packet made under
+// another name gets that name's element, empty. Names match without regard to case.
+TEST(SoapCatalogue, FieldsGoUnderTheClassWireName)
+{
+    struct Row {
+        const char* label;
+        std::function<CPacketRaw*(const char*)> make;
+        const char* name;
+        const char* field;  // an element or attribute the class writes, absent under another name
+    };
+    const Row rows[] = {
+        {"table class", [](const char* n) { return new CUserLoginReq(n); }, "UserLoginReq", "<Src_Addr>"},
+        {"state class", [](const char* n) { return new CSyncUserLogin(n); }, "SyncUserLogin", "<Src_Addr>"},
+        {"own writer", [](const char* n) { return new CUserLoginResp(n); }, "UserLoginResp", "<hRet>"},
+        {"attributes", [](const char* n) { return new CGameResult(n); }, "GameResult", " ID=\"0\""},
+        {"banker SOAP form", [](const char* n) { return new CRechargeCardReq(n); }, "RechargeCardReq", "<UserID>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::unique_ptr<CPacketRaw> own(row.make(row.name));
+        const std::string ownText = Encode(*own);
+        EXPECT_NE(std::string::npos, ownText.find(std::string("<") + row.name + " " + kXmlns)) << ownText;
+        EXPECT_NE(std::string::npos, ownText.find(row.field, ownText.find(row.name))) << ownText;
+
+        std::string lower = row.name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::unique_ptr<CPacketRaw> folded(row.make(lower.c_str()));
+        const std::string foldedText = Encode(*folded);
+        EXPECT_NE(std::string::npos, foldedText.find("<" + lower + " " + kXmlns)) << foldedText;
+        EXPECT_EQ(ownText.size(), foldedText.size()) << foldedText;
+
+        std::unique_ptr<CPacketRaw> renamed(row.make("GetUserState"));
+        EXPECT_EQ(Envelope("<GetUserState " + kXmlns + "/>\r\n"), Encode(*renamed));
+    }
 }
 
 using Factory = std::function<CSoapMessage*()>;

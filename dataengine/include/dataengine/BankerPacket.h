@@ -57,10 +57,12 @@ public:
         void DescribeJson(CFieldVisitor& fields) override;                              \
     }
 
-// A banker message whose SOAP form carries the same fields, in the same order.
+// A banker message whose SOAP form carries the same fields, in the same order, under the
+// element of its wire name.
 #define QUILL_BANKER_TWO_FORM_MESSAGE(Class, Record, Name, Form)                        \
     class QUILLAREST_API Class : public CBankerPacket, public Record {                  \
     public:                                                                             \
+        static constexpr const char* kWireName = Name;                                  \
         explicit Class(const char* name = Name) : CBankerPacket(name, Form) {}          \
         void DescribeJson(CFieldVisitor& fields) override;                              \
         BOOL FromXML(CXMLElement* body) override;                                       \

@@ -77,24 +77,28 @@ private:
 };
 
 // A SOAP message read and written through its field table: FromXML checks the service
-// namespace, then reads the table; ToXML adds the message element, then writes the table
-// into it.
+// namespace, then reads the table; ToXML adds the message element named like the packet, then
+// writes the table into the element of the class's wire name when the Body has one.
 class QUILLAREST_API CSoapMessage : public CPacketRaw {
 public:
-    explicit CSoapMessage(const char* name);
+    // name: the packet's name (the element the envelope gets); wireName: the class's own
+    // element name, where its fields go. Both point at constant texts of the library.
+    CSoapMessage(const char* name, const char* wireName);
     ~CSoapMessage() override;
 
     BOOL FromXML(CXMLElement* body) override;
     CXMLElement* ToXML(CXMLElement* envelope, const char* name) override;
     // The record's SOAP field table.
     virtual void DescribeXml(CFieldVisitor& fields);
+
+    const char* m_pszWireName;
 };
 
 // A SOAP message class over its record, read and written through its field table.
 #define QUILL_SOAP_MESSAGE(Class, Base, Record, Name)                           \
     class QUILLAREST_API Class : public Base, public Record {                   \
     public:                                                                     \
-        explicit Class(const char* name = Name) : Base(name) {}                 \
+        explicit Class(const char* name = Name) : Base(name, Name) {}           \
         void DescribeXml(CFieldVisitor& fields) override;                       \
     }
 
@@ -112,13 +116,15 @@ BOOL ReadSoapTable(CXMLElement* message, Describe describe)
 QUILLAREST_API CXMLElement* FindMessageElement(CXMLElement* body, const char* name);
 [[noreturn]] QUILLAREST_API void ThrowWriteRefused();
 
-// The base ToXML, then the table written into the message element named name when it is
-// there. A table that refuses a field throws the user exception (the encoding then fails).
+// The base ToXML (the element named name), then the table written into the element of the
+// class's wire name when the Body has one: a packet made under another name gets an empty
+// element. A table that refuses a field throws the user exception (the encoding then fails).
 template <class Describe>
-CXMLElement* WriteSoapTable(CPacketRaw& packet, CXMLElement* envelope, const char* name, Describe describe)
+CXMLElement* WriteSoapTable(CPacketRaw& packet, CXMLElement* envelope, const char* name, const char* wireName,
+                            Describe describe)
 {
     CXMLElement* body = packet.CPacketRaw::ToXML(envelope, name);
-    if (CXMLElement* message = FindMessageElement(body, name)) {
+    if (CXMLElement* message = FindMessageElement(body, wireName)) {
         CSoapFieldWriter writer(message);
         describe(writer);
         if (writer.Failed()) ThrowWriteRefused();

@@ -127,7 +127,7 @@ public:
 // State family and counts.
 class QUILLAREST_API CSyncUserLogin : public CStatePacket, public sSyncUserLogin {
 public:
-    explicit CSyncUserLogin(const char* name = "SyncUserLogin") : CStatePacket(name) {}
+    explicit CSyncUserLogin(const char* name = "SyncUserLogin") : CStatePacket(name, "SyncUserLogin") {}
     void DescribeXml(CFieldVisitor& fields) override;
 };
 class QUILLAREST_API CSyncUserLogout : public CStatePacket, public sSyncUserLogout {
@@ -177,7 +177,7 @@ public:
 // Game family.
 class QUILLAREST_API CGameResult : public CSoapMessage, public sGame_Result_Data {
 public:
-    explicit CGameResult(const char* name = "GameResult") : CSoapMessage(name) {}
+    explicit CGameResult(const char* name = "GameResult") : CSoapMessage(name, "GameResult") {}
     BOOL FromXML(CXMLElement* body) override;
     CXMLElement* ToXML(CXMLElement* envelope, const char* name) override;
 };
@@ -188,7 +188,7 @@ QUILL_SOAP_MESSAGE(CGameUserRankResp, CSoapMessage, sGame_UserRank_Resp, "GameUs
 QUILL_SOAP_MESSAGE(CRankAttrib, CSoapMessage, sRankAttrib, "RankAttrib");
 class QUILLAREST_API CRankAttribSchema : public CSoapMessage, public sRankAttribSchema {
 public:
-    explicit CRankAttribSchema(const char* name = "RankAttribSchema") : CSoapMessage(name) {}
+    explicit CRankAttribSchema(const char* name = "RankAttribSchema") : CSoapMessage(name, "RankAttribSchema") {}
     BOOL FromXML(CXMLElement* body) override;
     CXMLElement* ToXML(CXMLElement* envelope, const char* name) override;
 };
