@@ -7,12 +7,16 @@ Pages (GET, small HTML pages in UTF-8 that name what they stand for):
 - /game/<room id><letter>.html: the rules page of a match room of the tree (rooms of kinds 2, 6
   and 8; the letter is the last character of the match id in lower case), which the side view of
   a match room shows under its ranking;
-- the player-centre and other pages of the settings the run writes (/v2/..., /pay/..., /vip/...).
+- the player-centre and other pages of the settings the run writes (/v2/..., /pay/..., /vip/...);
+- /mobile/, the mobile client's download page, and /mobile/qr.png, the QR code of that page's
+  address that the login dialog's QR page shows (an image of the dialog's 124 x 112 pixels).
 """
 import html
 import os
 import re
 import xml.etree.ElementTree as ElementTree
+
+import qr_code
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TREE = os.path.join(HERE, "install", "Quorradine.xml")
@@ -29,6 +33,9 @@ TITLES = {
 PAGE_PATH = re.compile(r"^/(?:game|match)/(\d{1,9})\.htm$")
 RULES_PATH = re.compile(r"^/game/(\d{1,9})[0-9a-z]\.html$")
 MATCH_KINDS = ("2", "6", "8")
+MOBILE_PAGE = "/mobile/"
+MOBILE_QR = "/mobile/qr.png"
+QR_IMAGE_SIZE = (124, 112)
 
 
 def read_tree(path=TREE):
@@ -53,13 +60,30 @@ def page(title, lines):
             "<body><h1>%s</h1>%s</body></html>" % (html.escape(title), html.escape(title), body)).encode("utf-8")
 
 
+def mobile_page(qr_path):
+    return ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Lindqvar 手机版</title></head><body>"
+            "<h1>Lindqvar 手机版</h1><p>扫描二维码，下载 Lindqvar 手机版，随时随地，想玩就玩！</p>"
+            "<p><img src=\"%s\" width=\"%d\" height=\"%d\" alt=\"二维码\"></p></body></html>"
+            % ((html.escape(qr_path),) + QR_IMAGE_SIZE)).encode("utf-8")
+
+
 class HallPages:
     def __init__(self, log, tree=TREE):
         self.log = log
         self.games, self.matches, self.match_rooms = read_tree(tree)
+        # The service's own web address, set once its listener has a port.
+        self.site = "http://127.0.0.1"
+        self.qr_image = None
 
     def answers(self, path):
-        return path in TITLES or PAGE_PATH.match(path) is not None or RULES_PATH.match(path) is not None
+        return (path in TITLES or path in (MOBILE_PAGE, MOBILE_QR) or PAGE_PATH.match(path) is not None
+                or RULES_PATH.match(path) is not None)
+
+    def mobile_qr(self):
+        """The QR code of the download page's address, made once."""
+        if self.qr_image is None:
+            self.qr_image = qr_code.png(qr_code.encode(self.site + MOBILE_PAGE), *QR_IMAGE_SIZE)
+        return self.qr_image
 
     def answer(self, request):
         status, body = self.lookup(request)
@@ -78,6 +102,10 @@ class HallPages:
             game, room = self.match_rooms[rules.group(1)]
             return 200, page("比赛规则 · %s %s" % (game, room),
                              ["按积分排名，同分先达者居前。", "排名每局结束后更新，奖励在比赛结束后发放。"])
+        if request.path == MOBILE_PAGE:
+            return 200, mobile_page(MOBILE_QR)
+        if request.path == MOBILE_QR:
+            return 200, self.mobile_qr()
         match = PAGE_PATH.match(request.path)
         number = match.group(1)
         if request.path.startswith("/game/") and number in self.games:

@@ -370,6 +370,8 @@ class Service:
             server = await asyncio.start_server(handler, host, port)
             self.ports[name] = server.sockets[0].getsockname()[1]
             started.append(server)
+        if "web" in self.ports:
+            self.web.pages.site = "http://%s:%d" % (host, self.ports["web"])
         self.log.write(event="ready", host=host, ports=self.ports)
         if self.args.ready_file:
             with open(self.args.ready_file, "w", encoding="utf-8") as f:

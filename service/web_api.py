@@ -86,10 +86,15 @@ async def read_request(reader):
     return Request(parts[0], parts[1], parts[2], headers, body)
 
 
+def content_type(body):
+    if body.startswith(b"\x89PNG\r\n"):
+        return "image/png"
+    return "%s; charset=utf-8" % ("text/html" if body.startswith(b"<!DOCTYPE html>") else "text/plain")
+
+
 def response(status, body=b"", close=False):
-    kind = "text/html" if body.startswith(b"<!DOCTYPE html>") else "text/plain"
-    head = "HTTP/1.1 %d %s\r\nContent-Type: %s; charset=utf-8\r\nContent-Length: %d\r\n" % (
-        status, REASONS.get(status, "Error"), kind, len(body))
+    head = "HTTP/1.1 %d %s\r\nContent-Type: %s\r\nContent-Length: %d\r\n" % (
+        status, REASONS.get(status, "Error"), content_type(body), len(body))
     if close:
         head += "Connection: close\r\n"
     return head.encode("latin-1") + b"\r\n" + body
