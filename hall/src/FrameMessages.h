@@ -1,17 +1,13 @@
-// The hall frame's private window messages and timers, and the command ids of its caption.
+// The hall frame's private window messages and timers, and the command ids of its caption
+// (the messages other modules send it are hall/HallMessages.h).
 #pragma once
 
 #include <windows.h>
 
-// Sent or posted to the frame by the sibling modules, the room views, the tab strip, the guide
-// and the apply-service link.
-constexpr UINT WM_HALL_TEXT = 0x409;          // lParam: text on the C heap, shown and freed
-constexpr UINT WM_ROOM_DESTROY = 0x40A;       // wParam: IRoomView* or null
-constexpr UINT WM_ROOM_ADD_TAB = 0x40B;       // wParam: IRoomView*
-constexpr UINT WM_ROOM_TAB_REMOVED = 0x40C;   // wParam: IRoomView* or null
-constexpr UINT WM_APPLY_NOTICE = 0x413;       // lParam: text on the C heap, shown and freed
-constexpr UINT WM_USER_REFRESH = 0x422;
-constexpr UINT WM_SWITCH_PANE = 0x4B4;        // wParam: kind, lParam: value
+// What other modules send the frame.
+#include "hall/HallMessages.h"
+
+// Sent or posted to the frame by its own tab strip and guide.
 constexpr UINT WM_TAB_SELECTED = 1214;        // wParam: tab type, lParam: index among its type
 constexpr UINT WM_TAB_CLOSED = 1215;          // wParam: tab type, lParam: index among its type
 constexpr UINT WM_GUIDE_DONE = 1216;          // wParam: the guide's value

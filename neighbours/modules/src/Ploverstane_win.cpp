@@ -19,6 +19,7 @@
 #include "ModuleRecord.h"
 #include "RoomLink_win.h"
 #include "RoomSideView_win.h"
+#include "hall/HallMessages.h"
 #include "hall/Korvaline.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr UINT WM_ROOM_ADD_TAB = 0x40B;
 const char kRoomClass[] = "PloverstaneRoom";
 
 BOOL g_canClose = TRUE;
