@@ -15,8 +15,9 @@ set(tessamond_sources
   src/WebBase_win.cpp
   src/WebDialogs_win.cpp
   src/WindowWnd_win.cpp
+  ${HOSTLINK_WIN_SOURCES}
 )
-set(tessamond_libraries login_core quenterbrooke dataengine_interfaces ui toolkit_shadow toolkit_config
+set(tessamond_libraries login_core hostlink quenterbrooke socket_engine_interfaces ui toolkit_shadow toolkit_config
                         toolkit_component toolkit_browser toolkit_ticket brennomastic platform_ole platform_win
                         ws2_32 iphlpapi advapi32 gdiplus msimg32 ole32)
 add_library(tessamond SHARED ${tessamond_sources} src/Tessamond_win.cpp Tessamond.rc)

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ApplyValues.h"
 #include "hostengine/HostFrame.h"
 #include "hostengine/HostPacket.h"
+#include "hostlink/PlayerValues.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ constexpr DWORD kNotice = 0x80000064;
 void ReadFrame(CHostPacket& packet)
 {
     if (packet.dwCommand == kAttributes) {
-        THallPlayerValues values;
-        ReadHallPlayerValues(packet.GetBuffer(), packet.GetSize(), values);
+        TPlayerValues values;
+        ReadPlayerValues(packet.GetBuffer(), packet.GetSize(), kHallAttributeTable, values);
         size_t read = 0;
         for (const auto& text : values.texts) read += 4 + text.second.size();
         if (read > packet.GetSize()) __builtin_trap();

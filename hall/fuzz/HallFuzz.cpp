@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "ApplyValues.h"
 #include "PageFunctions.h"
+#include "hostlink/PlayerValues.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    THallPlayerValues values;
-    ReadHallPlayerValues(data, size, values);
+    TPlayerValues values;
+    ReadPlayerValues(data, size, kHallAttributeTable, values);
     for (const auto& text : values.texts)
         if (text.second.size() > size) __builtin_trap();
 

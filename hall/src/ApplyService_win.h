@@ -5,10 +5,11 @@
 //
 // Threads: the networking kernel calls the sink on its threads and the event service runs
 // OnApplyConnectEvent on its own. Neither touches a window or the player object: an attribute
-// packet is read into a THallPlayerValues posted to the frame's window (which frees it; a post
+// packet is read (hostlink/PlayerValues.h) into a TPlayerValues posted to the frame's window (which frees it; a post
 // that fails frees it at once), and a notice joins the frame's bounded notice queue, which
 // wakes the frame once for the texts waiting. Sends go through the engine's queue from any
-// thread.
+// thread. The engine lookup, packets, sends, closes and the connect's event are the host link's
+// (hostlink/HostLink_win.h), shared with the login view.
 #pragma once
 
 #include <windows.h>

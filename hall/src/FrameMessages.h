@@ -11,7 +11,7 @@
 constexpr UINT WM_TAB_SELECTED = 1214;        // wParam: tab type, lParam: index among its type
 constexpr UINT WM_TAB_CLOSED = 1215;          // wParam: tab type, lParam: index among its type
 constexpr UINT WM_GUIDE_DONE = 1216;          // wParam: the guide's value
-// Posted by the apply-service link's reader: lParam a THallPlayerValues made with new, which
+// Posted by the apply-service link's reader: lParam a TPlayerValues made with new, which
 // the frame writes into the player object and deletes.
 constexpr UINT WM_APPLY_VALUES = 0x4F0;
 // Posted by the frame to itself at its first paint: the shadow is shown after it.

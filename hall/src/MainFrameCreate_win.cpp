@@ -12,6 +12,7 @@
 #include "host/PlayerManager.h"
 #include "host/Profiles.h"
 #include "host/Settings.h"
+#include "hostlink/AttributeIds.h"
 #include "netkernel/EventService.h"
 #include "toolkit/HallConfig.h"
 #include "toolkit/ShadowDlg.h"
@@ -136,7 +137,7 @@ bool CMainFrame::LoadUserFolder()
         return false;
     }
     CString id;
-    id.Format("%u", static_cast<unsigned>(player->GetValue(0)));
+    id.Format("%u", static_cast<unsigned>(player->GetValue(UA_USERID)));
     const CString users = Settings.DataPath("Users");
     ::CreateDirectoryA(users, nullptr);
     const CString folder = users + "\\" + id;

@@ -12,6 +12,7 @@
 #include "dataengine/BankerMessages.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
+#include "hostlink/AttributeIds.h"
 #include "netkernel/EventService.h"
 #include "platform/win/ResourceHandle.h"
 #include "toolkit/HttpRequest2.h"
@@ -63,9 +64,9 @@ void CMainFrame::RequestBasicLiving()
     }
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return;
-    const DWORD userId = static_cast<DWORD>(player->GetValue(0));
-    const std::string token = FormatUserToken(static_cast<DWORD>(player->GetValue(255)),
-                                              static_cast<DWORD>(player->GetValue(254)));
+    const DWORD userId = static_cast<DWORD>(player->GetValue(UA_USERID));
+    const std::string token = FormatUserToken(static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH)),
+                                              static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW)));
     CPacket* request = nullptr;
     m_DataEngineHelper->CreatePacket(&request, "GetBasicLiving");
     const CString address = HallConfig().ReadBasicLivingUrl(Settings.m_strServerHost);

@@ -9,7 +9,8 @@
 #include <shellapi.h>
 
 #include "ApplyService_win.h"
-#include "ApplyValues.h"
+#include "hostlink/AttributeIds.h"
+#include "hostlink/PlayerValues.h"
 #include "FrameMessages.h"
 #include "HallPaths_win.h"
 #include "HallRoomTab_win.h"
@@ -56,7 +57,7 @@ bool CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = 0;
         return true;
     case WM_APPLY_VALUES: {
-        std::unique_ptr<THallPlayerValues> values(reinterpret_cast<THallPlayerValues*>(lParam));
+        std::unique_ptr<TPlayerValues> values(reinterpret_cast<TPlayerValues*>(lParam));
         if (values) ApplyPlayerValues(*values);
         result = 1;
         return true;
@@ -207,7 +208,7 @@ void CMainFrame::Notify(TUINotify& msg)
     }
     IGameObject* player = PlayerManager.GetFirst();
     if (Is(msg, "Vip", "click")) {
-        const DWORD_PTR vip = player ? player->GetValue(16) : GAME_VALUE_NONE;
+        const DWORD_PTR vip = player ? player->GetValue(UA_BALANCE2) : GAME_VALUE_NONE;
         ShowPlayerCenter(vip != GAME_VALUE_NONE && (vip & 0xF) ? Settings.m_strVipUrl : Settings.m_strRechargeUrl);
     } else if (Is(msg, "monthcard", "click") || Is(msg, "btnReCharge", "click")) {
         ShowPlayerCenter(Settings.m_strRechargeUrl);

@@ -10,6 +10,7 @@
 #include "MainFrame_win.h"
 #include "RoomContainer_win.h"
 #include "host/PlayerManager.h"
+#include "hostlink/AttributeIds.h"
 #include "toolkit/ShadowDlg.h"
 #include "ui/UIButton.h"
 #include "ui/UIImage.h"
@@ -196,7 +197,7 @@ void CMainFrame::OnFirstManagerPaint()
     SetFocus();
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return;
-    const DWORD_PTR mobile = player->HasValue(32) ? player->GetValue(32) : GAME_VALUE_NONE;
+    const DWORD_PTR mobile = player->HasValue(UA_MOBILE) ? player->GetValue(UA_MOBILE) : GAME_VALUE_NONE;
     const size_t length =
         mobile == GAME_VALUE_NONE || mobile == 0 ? 0 : std::strlen(reinterpret_cast<const char*>(mobile));
     if (length != 11) ShowBasicLivingTip(TRUE);

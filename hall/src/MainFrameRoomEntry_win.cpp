@@ -12,6 +12,7 @@
 #include "common/WinFileInfo.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
+#include "hostlink/AttributeIds.h"
 #include "netkernel/EventService.h"
 
 namespace {
@@ -77,7 +78,7 @@ void CMainFrame::ReenterLastRoom()
     IGameObject* player = PlayerManager.GetFirst();
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
     if (!player || !tree) return;
-    const DWORD_PTR room = player->GetValue(80);
+    const DWORD_PTR room = player->GetValue(UA_LAST_ROOM);
     if (room == GAME_VALUE_NONE || room == 0 || static_cast<DWORD>(room) == 0xFFFFFFFFu) return;
     const DWORD id = static_cast<DWORD>(room);
     if (tree->GetServerItem(static_cast<int>(id / 1000), static_cast<int>(id % 1000))) EnterRoom(id);
@@ -164,9 +165,9 @@ void CMainFrame::StartWistmarrow()
     IGameObject* player = PlayerManager.GetFirst();
     const std::string command =
         FestivalCommandLine(Settings.m_strInstallDir.GetString(), player != nullptr,
-                            player ? static_cast<DWORD>(player->GetValue(255)) : 0,
-                            player ? static_cast<DWORD>(player->GetValue(254)) : 0,
-                            player ? static_cast<DWORD>(player->GetValue(0)) : 0);
+                            player ? static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH)) : 0,
+                            player ? static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW)) : 0,
+                            player ? static_cast<DWORD>(player->GetValue(UA_USERID)) : 0);
     if (command.empty()) {
         CEventService::Message(LOG_ERROR, "hall: the install folder cannot be put in a command line");
         return;

@@ -49,7 +49,7 @@ class CRoomContainer;
 class CShadowFrameDlg;
 class CStaticImageUI;
 class CGuideDlg;
-struct THallPlayerValues;
+struct TPlayerValues;
 
 // Loader records of the sibling modules.
 class CHalvedornHelper : public CTempldateHelper<IHalvedorn> {
@@ -136,7 +136,7 @@ public:
     // Attributes 4 and 16 of the logged-in player to the user-information module, and its redraw.
     void RefreshUserMoney();
     // Writes what an attribute packet held into the player object (user-interface thread).
-    void ApplyPlayerValues(const THallPlayerValues& values);
+    void ApplyPlayerValues(const TPlayerValues& values);
 
     // A text for the player's message box, queued to be shown after those before it; window is
     // the frame's, as the caller knows it (any thread; the frame object is not needed). FALSE

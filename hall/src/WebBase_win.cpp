@@ -13,6 +13,7 @@
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
+#include "hostlink/AttributeIds.h"
 #include "modules/Halvedorn.h"
 #include "netkernel/EventService.h"
 #include "toolkit/SiteAllowList.h"
@@ -247,7 +248,7 @@ CString MakeWebTicket()
 {
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return CString();
-    TicketPlayer who{static_cast<DWORD>(player->GetValue(255)), static_cast<DWORD>(player->GetValue(254)),
-                     static_cast<LONG>(player->GetValue(0))};
+    TicketPlayer who{static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH)), static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW)),
+                     static_cast<LONG>(player->GetValue(UA_USERID))};
     return CWebBase::EncodeTicket(BuildTicketText(CurrentTicketTime(), &who));
 }

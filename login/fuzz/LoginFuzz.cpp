@@ -11,33 +11,27 @@
 
 #include "HeldPlayerValues.h"
 #include "LogonProtocol.h"
-#include "PlayerValues.h"
+#include "hostlink/PlayerValues.h"
 
 namespace {
 
-// Checks that every value handed over lies inside the packet and that the reading keeps to
-// the packet's grammar.
-class CheckingSink : public IPlayerValueSink {
-public:
-    CheckingSink(const uint8_t* data, size_t size) : m_begin(reinterpret_cast<const char*>(data)), m_end(m_begin + size) {}
-    void OnUser(DWORD) override { ++m_users; }
-    void OnNumber(WORD id, DWORD) override
-    {
-        if (!IsLogonNumericId(id) || m_users != 1) std::abort();
+// The attribute packet read with the login view's ids (the reader itself has its own target,
+// player_values_fuzz): what it hands over never adds up to more than the packet.
+void CheckValues(const uint8_t* data, size_t size)
+{
+    TPlayerValues values;
+    ReadPlayerValues(data, size, kLogonAttributeTable, values);
+    size_t read = values.userRead ? 6 : 0;
+    for (const auto& number : values.numbers) {
+        if (!kLogonAttributeTable.IsNumeric(number.first)) std::abort();
+        read += 6;
     }
-    void OnText(WORD id, const char* text, size_t length) override
-    {
-        if (!IsLogonTextId(id) || m_users != 1) std::abort();
-        if (length && (text < m_begin || text + length > m_end)) std::abort();
-        m_copy.assign(text, length);  // touches every byte under the sanitizer
+    for (const auto& text : values.texts) {
+        if (!kLogonAttributeTable.IsText(text.first)) std::abort();
+        read += 4 + text.second.size();
     }
-
-private:
-    const char* m_begin;
-    const char* m_end;
-    int m_users = 0;
-    std::string m_copy;
-};
+    if (read > size) std::abort();
+}
 
 void CheckReply(const uint8_t* data, size_t size)
 {
@@ -99,8 +93,7 @@ void CheckHold(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CheckingSink sink(data, size);
-    ReadPlayerValues(data, size, sink);
+    CheckValues(data, size);
     CheckReply(data, size);
     CheckHold(data, size);
     return 0;

@@ -9,13 +9,15 @@
 #include "LogonDlg_win.h"
 #include "LogonLink_win.h"
 #include "LogonProtocol.h"
-#include "PlayerValues.h"
 #include "common/Packet.h"
 #include "common/WinFileInfo.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Profiles.h"
 #include "host/Settings.h"
+#include "hostlink/AttributeIds.h"
+#include "hostlink/PlayerValues.h"
+#include "hostlink/PlayerWriter_win.h"
 #include "netkernel/Connection.h"
 #include "netkernel/EventService.h"
 
@@ -41,31 +43,16 @@ CString DictionText(const char* group, DWORD code)
 void RemoveEveryPlayer()
 {
     while (IGameObject* player = PlayerManager.GetFirst())
-        if (!PlayerManager.RemoveObject(static_cast<DWORD>(player->GetValue(0)))) break;
+        if (!PlayerManager.RemoveObject(static_cast<DWORD>(player->GetValue(UA_USERID)))) break;
 }
 
-// Writes an attribute packet's values into one player object.
-class CPlayerWriter : public IPlayerValueSink {
-public:
-    explicit CPlayerWriter(IGameObject* player) : m_player(player) {}
-    void OnUser(DWORD) override {}
-    void OnNumber(WORD id, DWORD value) override { m_player->SetValue(id, value); }
-    void OnText(WORD id, const char* text, size_t length) override
-    {
-        CString copy(text, static_cast<int>(length));
-        DWORD_PTR old = m_player->GetValue(id);
-        const char* oldText = old == GAME_VALUE_NONE ? nullptr : reinterpret_cast<const char*>(old);
-        m_player->SetValue(id, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(oldText, copy)));
-    }
-
-private:
-    IGameObject* m_player;
-};
-
-void WritePlayerValues(IGameObject* player, const std::string& body)
+// Reads an attribute packet with the login view's ids and writes it into one player object, on
+// the dialog's thread (the host link's writer refuses any other).
+void WriteAttributePacket(HWND dialog, IGameObject* player, const std::string& body)
 {
-    CPlayerWriter writer(player);
-    ReadPlayerValues(reinterpret_cast<const BYTE*>(body.data()), body.size(), writer);
+    TPlayerValues values;
+    ReadPlayerValues(reinterpret_cast<const BYTE*>(body.data()), body.size(), kLogonAttributeTable, values);
+    WritePlayerValues(dialog, player, values);
 }
 
 DWORD LibraryClientVersion()
@@ -195,10 +182,10 @@ void CLogonDlg::OnLogonReply(const BYTE* body, size_t size)
             CEventService::Message(LOG_ERROR, "logon: %u attribute packets for other users than %u dropped",
                                    static_cast<unsigned>(dropped), static_cast<unsigned>(reply.dwUserID));
         if (player) {
-            for (const std::string& body : held) WritePlayerValues(player, body);
-            player->SetValue(254, static_cast<DWORD>(token & 0xFFFFFFFFu));
-            player->SetValue(255, static_cast<DWORD>(token >> 32));
-            player->SetValue(24, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(nullptr, m_szPassword)));
+            for (const std::string& body : held) WriteAttributePacket(m_hWnd, player, body);
+            player->SetValue(UA_TOKEN_LOW, static_cast<DWORD>(token & 0xFFFFFFFFu));
+            player->SetValue(UA_TOKEN_HIGH, static_cast<DWORD>(token >> 32));
+            player->SetValue(UA_PASSWORD, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(nullptr, m_szPassword)));
         }
         m_dwReplyUser = reply.dwUserID;
     }
@@ -214,7 +201,7 @@ void CLogonDlg::OnPlayerValues(const std::string& body)
     DWORD user = 0;
     switch (m_heldValues.Offer(reinterpret_cast<const BYTE*>(body.data()), body.size(), user)) {
     case CHeldPlayerValues::Verdict::Take:
-        if (IGameObject* player = PlayerManager.FindObject(user)) WritePlayerValues(player, body);
+        if (IGameObject* player = PlayerManager.FindObject(user)) WriteAttributePacket(m_hWnd, player, body);
         break;
     case CHeldPlayerValues::Verdict::OtherUser:
         CEventService::Message(LOG_ERROR, "logon: attribute packet for user %u dropped: the logon is user %u's",

@@ -8,40 +8,16 @@
 #include "LogonProtocol.h"
 #include "common/Packet.h"
 #include "common/PacketHeader.h"
-#include "common/StringUtils.h"
-#include "dataengine/TCPSocketEngine.h"
 #include "host/OstravineApp.h"
 #include "host/Settings.h"
+#include "hostlink/HostLink_win.h"
 #include "netkernel/EventService.h"
 #include "netkernel/HttpRequest.h"
+#include "socketengine/TCPSocketEngine.h"
 
 namespace {
 
 const char kEngineFailure[] = "游戏服务引擎驱动失败，请重新安装游戏大厅！";
-
-CString DottedPeer(CTCPClient* connection)
-{
-    const sockaddr_in* peer = connection ? connection->GetPeerAddr() : nullptr;
-    if (!peer) return "0.0.0.0";
-    return inet_ntoa(peer->sin_addr);
-}
-
-WORD PeerPort(CTCPClient* connection)
-{
-    return connection ? ntohs(connection->GetPeerAddr()->sin_port) : 0;
-}
-
-int AddProxyCredentials(CHttpRequest* request)
-{
-    if (!request) return HTTP_CALLBACK_FAILED;
-    if (!Settings.m_strProxyUser.IsEmpty()) {
-        CString credentials = ProxyBasicCredentials(Settings.m_strProxyUser, Settings.m_strProxyPassword);
-        request->AddHeader("Authorization", credentials);
-        request->AddHeader("Proxy-Authorization", credentials);
-    }
-    request->PostData(nullptr, "text; charset=utf-8");
-    return HTTP_CALLBACK_CONTINUE;
-}
 
 }  // namespace
 
@@ -51,27 +27,16 @@ CApplyService& ApplyService()
     return service;
 }
 
-CString ProxyBasicCredentials(const char* user, const char* password)
-{
-    CString clear = CString(user) + ":" + password;
-    CString encoded = CStringUtils::BinToBase64(reinterpret_cast<const BYTE*>(clear.GetString()), clear.GetLength());
-    encoded.Remove('\r');
-    encoded.Remove('\n');
-    return "Basic " + encoded;
-}
-
 BOOL CApplyService::OnConnected(CTCPClient* connection)
 {
-    CEventService::Message(LOG_TRACE, "对象[N/A]请求网络连接: 请稍等! 通道建立于[%s:%i]", DottedPeer(connection).GetString(),
-                           PeerPort(connection));
+    hostlink::LogPeer(connection, true);
     CEventService::ResetEvent(EVENT_CONNECT, connection ? connection->GetSocketID() : LOGON_SOCKET_ID, 0, 0);
     return TRUE;
 }
 
 BOOL CApplyService::OnDropped(CTCPClient* connection, int)
 {
-    CEventService::Message(LOG_TRACE, "对象[N/A]请求断开连接: 请稍等! 通道建立于[%s:%i]", DottedPeer(connection).GetString(),
-                           PeerPort(connection));
+    hostlink::LogPeer(connection, false);
     return TRUE;
 }
 
@@ -115,28 +80,11 @@ void CApplyService::StopService()
     }
 }
 
-ITCPSocketEngine* CApplyService::SocketEngine()
-{
-    IHostEngine* engine = theApp.m_EngineHelper.GetInterface();
-    return engine ? static_cast<ITCPSocketEngine*>(engine->QuerySocketEngine(IID_ITCPSocketEngine, VER_ITCPSocketEngine))
-                  : nullptr;
-}
+ITCPSocketEngine* CApplyService::SocketEngine() { return hostlink::SocketEngine(); }
 
-void CApplyService::CloseSocket(DWORD id)
-{
-    ITCPSocketEngine* engine = SocketEngine();
-    if (CTCPClient* item = engine ? engine->GetSocketItem(id, FALSE, 0) : nullptr) item->Destroy(0);
-}
+void CApplyService::CloseSocket(DWORD id) { hostlink::CloseSocket(id); }
 
-BOOL CApplyService::SendPacket(CPacket* packet, DWORD id)
-{
-    ITCPSocketEngine* engine = SocketEngine();
-    if (!engine) {
-        packet->Release();
-        return FALSE;
-    }
-    return engine->SendPacket(id, packet, FALSE);
-}
+BOOL CApplyService::SendPacket(CPacket* packet, DWORD id) { return hostlink::SendPacket(packet, id); }
 
 BOOL CApplyService::ConnectWithEvent(DWORD address, WORD port, DWORD id)
 {
@@ -145,9 +93,7 @@ BOOL CApplyService::ConnectWithEvent(DWORD address, WORD port, DWORD id)
 
 BOOL CApplyService::ConnectViaProxy(DWORD address, WORD port, DWORD id)
 {
-    IHostEngine* engine = theApp.m_EngineHelper.GetInterface();
-    auto* sockets = engine ? static_cast<ITCPSocketEngine2*>(engine->QuerySocketEngine(IID_ITCPSocketEngine2, VER_ITCPSocketEngine2))
-                           : nullptr;
+    ITCPSocketEngine2* sockets = hostlink::SocketEngine2();
     if (!sockets) return FALSE;
     // A link left from an earlier attempt would never report a connect again.
     CloseSocket(id);
@@ -156,22 +102,14 @@ BOOL CApplyService::ConnectViaProxy(DWORD address, WORD port, DWORD id)
         ::WSASetLastError(WSAEINVAL);
         return FALSE;
     }
-    CTCPClient* item = sockets->GetSocketItem(id, TRUE, static_cast<DWORD>(proxyType) << 12, this);
+    CTCPClient* item = sockets->GetSocketItem(id, TRUE, hostlink::ProxyOption(), this);
     if (!item) return FALSE;
     const DWORD_PTR target = reinterpret_cast<DWORD_PTR>(m_hTarget);
-    CEventService::CreateEventA(EVENT_CONNECT, id, LogonEventCallback, LOGON_EVENT_MS, target);
-    BOOL connected = FALSE;
-    if (proxyType == 0)
-        connected = item->ConnectTo(address, port, TRUE);
-    else if (proxyType == 1)
-        connected = ConnectHttpProxy(item, address, port, id);
-    else
-        connected = ConnectSocks5(item, id);
-    if (!connected) {
-        CEventService::ResetEvent(EVENT_CONNECT, id);
-        item->Release();
-    }
-    return connected;
+    return hostlink::ConnectWithEvent(item, id, LogonEventCallback, LOGON_EVENT_MS, target, [&](CTCPClient* connecting) {
+        if (proxyType == 0) return connecting->ConnectTo(address, port, TRUE);
+        if (proxyType == 1) return ConnectHttpProxy(connecting, address, port, id);
+        return ConnectSocks5(connecting, id);
+    });
 }
 
 BOOL CApplyService::ConnectHttpProxy(CTCPClient* item, DWORD address, WORD port, DWORD)
@@ -184,7 +122,7 @@ BOOL CApplyService::ConnectHttpProxy(CTCPClient* item, DWORD address, WORD port,
     server.s_addr = address;
     CString tunnel;
     tunnel.Format("proxy://%s:%i", inet_ntoa(server), port);
-    if (!request->CreateRequest(proxy) || !request->OpenURL(tunnel, "CONNECT", AddProxyCredentials)) return FALSE;
+    if (!request->CreateRequest(proxy) || !request->OpenURL(tunnel, "CONNECT", hostlink::AddProxyCredentials)) return FALSE;
     return request->Execute(0);
 }
 

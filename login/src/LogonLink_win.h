@@ -1,6 +1,8 @@
 // CApplyService: the login view's side of the logon link on socket item 1 of the host's
 // service engine: the engine's start and stop, the connect (direct, HTTP CONNECT, SOCKS5),
-// sends, and the sink the kernel calls on its threads.
+// sends, and the sink the kernel calls on its threads. The engine lookup, the proxy option and
+// credentials, the connect's event, sends and closes are the host link's (hostlink/HostLink_win.h),
+// shared with the hall.
 //
 // Threads: the kernel calls the sink on its completion threads and the event service runs
 // LogonEventCallback on its own thread; both only post to the dialog's window (the reply and
@@ -61,9 +63,6 @@ CApplyService& ApplyService();
 // The event service's callback for EVENT_CONNECT and EVENT_LOGON_REPLY; param is the dialog's
 // window. Only posts.
 void LogonEventCallback(WORD kind, DWORD id, DWORD result, DWORD_PTR extra, DWORD_PTR param);
-
-// The Basic credentials of the proxy user as one line (no line breaks inside a header).
-CString ProxyBasicCredentials(const char* user, const char* password);
 
 // Adapter addresses of the physical network adapters: up to length / 8 eight-byte fields, in
 // the system's order; the bytes written, or -1 when the adapters cannot be listed.

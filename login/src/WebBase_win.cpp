@@ -4,6 +4,7 @@
 #include "common/DataEncode.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
+#include "hostlink/AttributeIds.h"
 #include "toolkit/HallConfig.h"
 #include "toolkit/TicketEncoder.h"
 
@@ -54,9 +55,9 @@ CString CWebBase::GetTicket()
     TicketPlayer who{0, 0, 0};
     IGameObject* player = PlayerManager.GetFirst();
     if (player) {
-        who.tokenHigh = static_cast<DWORD>(player->GetValue(255));
-        who.tokenLow = static_cast<DWORD>(player->GetValue(254));
-        who.userId = static_cast<LONG>(player->GetValue(0));
+        who.tokenHigh = static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH));
+        who.tokenLow = static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW));
+        who.userId = static_cast<LONG>(player->GetValue(UA_USERID));
     }
     return EncodeTicket(BuildTicketText(CurrentTicketTime(), player ? &who : nullptr));
 }

@@ -10,6 +10,7 @@ the exit dialog) and leaves it, writing a screenshot of each step."""
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -312,7 +313,10 @@ def main():
     parser.add_argument("--install", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--drive", action="store_true", help="log in with the demo account, go through the hall, leave")
+    parser.add_argument("--release-fd", type=int, help="a descriptor closed once nothing more is read from --bin")
     args = parser.parse_args()
+    # Ended by the run command (or anyone) with SIGTERM: the host and the service go as well.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     # A fresh install folder each time: what a run before it saved (the remembered account, the
     # accepted terms, the report) would change the dialog the run drives.
     shutil.rmtree(args.install, ignore_errors=True)
@@ -323,6 +327,8 @@ def main():
     service = run.Service(args.install, "--web-port", "0", "--room-port", "0", "--programs", os.path.abspath(args.bin))
     run.lay_games(args.bin, args.install, service.ports["room"])
     run.write_settings(args.install, service.ports["logon"], web_port=service.ports["web"])
+    if args.release_fd is not None:
+        os.close(args.release_fd)
     print("run: local service on 127.0.0.1:%d (pages on %d), log %s" % (service.ports["logon"], service.ports["web"],
                                                                       service.log_path))
     host = run.Host(os.path.abspath(args.install))

@@ -11,6 +11,7 @@
 
 #include "ModuleRecord.h"
 #include "host/PlayerManager.h"
+#include "hostlink/AttributeIds.h"
 #include "modules/Halvedorn.h"
 #include "platform/win/Wnd.h"
 #include "ui/UIContainer.h"
@@ -103,9 +104,9 @@ public:
         IGameObject* player = PlayerManager.GetFirst();
         MODULE_RECORD("Halvedorn", "Refresh");
         if (!player) return;
-        const DWORD_PTR silver = player->GetValue(4), balance = player->GetValue(16);
+        const DWORD_PTR silver = player->GetValue(UA_SILVER), balance = player->GetValue(UA_BALANCE2);
         Store(silver == GAME_VALUE_NONE ? 0 : static_cast<int>(silver),
-              balance == GAME_VALUE_NONE ? 0 : static_cast<int>(balance), static_cast<unsigned>(player->GetValue(0)));
+              balance == GAME_VALUE_NONE ? 0 : static_cast<int>(balance), static_cast<unsigned>(player->GetValue(UA_USERID)));
     }
 
     void UpdateMoney(int silver, int balance) override
