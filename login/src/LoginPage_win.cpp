@@ -280,6 +280,11 @@ void CInfoPage::LoadImage1(const char* path)
     if (m_pTopImage && static_cast<CFileImageUI*>(m_pTopImage)->SetImageFile(path)) m_bImage1Loaded = true;
 }
 
+void CTwoDimensionPage::LoadQrImage(const char* path)
+{
+    if (m_pQrImage && static_cast<CFileImageUI*>(m_pQrImage)->SetImageFile(path)) m_bQrImageLoaded = true;
+}
+
 void CServicePage::Build(HINSTANCE module, const char* serviceChatUrl)
 {
     BuildFrame(module, "ReturnBtnOnService", "closebtnOnService");
@@ -295,7 +300,7 @@ void CServicePage::Build(HINSTANCE module, const char* serviceChatUrl)
 void CTwoDimensionPage::Build(HINSTANCE module, const char* mobileUrl)
 {
     BuildFrame(module, "ReturnBtnOnTwoDimension", "closebtnOnTwoDimension");
-    NewImage(this, 10060, module, 150, 120, 124, 112);
+    m_pQrImage = NewImage(this, 10060, module, 150, 120, 124, 112);
     auto* label = new CLabelUI;
     label->SetFont(kFace, 12);
     label->SetTextColor(0, 0, 0);

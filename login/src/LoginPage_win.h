@@ -100,7 +100,14 @@ public:
     void Build(HINSTANCE module, const char* serviceChatUrl);
 };
 
+// The QR page shows the code image of the resources until the one the settings name has come.
 class CTwoDimensionPage : public CInfoPage {
 public:
     void Build(HINSTANCE module, const char* mobileUrl);
+    void LoadQrImage(const char* path);
+    bool IsQrImageLoaded() const { return m_bQrImageLoaded; }
+
+private:
+    CStaticImageUI* m_pQrImage = nullptr;
+    bool m_bQrImageLoaded = false;
 };

@@ -173,12 +173,14 @@ void CLogonDlg::StartLoginImages()
 {
     CString image1 = Settings.DataPath(Settings.m_strImage1Name);
     CString image2 = Settings.DataPath(Settings.m_strImage2Name);
+    CString qrImage = Settings.DataPath(Settings.m_strQrImageName);
     const struct {
         const CString& name;
         const CString& url;
         const CString& path;
     } images[] = {{Settings.m_strImage1Name, Settings.m_strImage1Url, image1},
-                  {Settings.m_strImage2Name, Settings.m_strImage2Url, image2}};
+                  {Settings.m_strImage2Name, Settings.m_strImage2Url, image2},
+                  {Settings.m_strQrImageName, Settings.m_strQrImageUrl, qrImage}};
     for (const auto& image : images) {
         if (image.name.IsEmpty() || FileExists(image.path)) continue;
         CCrallowen::UpdateMission("", image.url, image.path, "", "", 0, 0);
@@ -207,6 +209,11 @@ bool CLogonDlg::CheckLoginImages()
         CString path = Settings.DataPath(Settings.m_strImage2Name);
         if (FileExists(path) && !m_pLoginPage->IsImage2Loaded()) m_pLoginPage->LoadImage2(path);
         done = done && m_pLoginPage->IsImage2Loaded();
+    }
+    if (!Settings.m_strQrImageName.IsEmpty()) {
+        CString path = Settings.DataPath(Settings.m_strQrImageName);
+        if (FileExists(path) && !m_pTwoDimensionPage->IsQrImageLoaded()) m_pTwoDimensionPage->LoadQrImage(path);
+        done = done && m_pTwoDimensionPage->IsQrImageLoaded();
     }
     if (done && m_bImagesPending) {
         KillTimer(TIMER_LOGIN_IMAGES);

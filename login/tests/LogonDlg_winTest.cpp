@@ -40,6 +40,27 @@ TEST_F(LoginWindowTest, LoginImageCountsOnlyOnceItDecodes)
     EXPECT_FALSE(LogonDlgProbe::ImagesPending(*dialog));
 }
 
+// The settings may name the QR page's code image (the service's); until it decodes, the page
+// keeps the code of the resources and the timer looks again.
+TEST_F(LoginWindowTest, QrPageShowsTheCodeImageTheSettingsName)
+{
+    CLogonDlg* plain = OpenDialog();
+    EXPECT_FALSE(plain->m_pTwoDimensionPage->IsQrImageLoaded());
+    EXPECT_FALSE(LogonDlgProbe::ImagesPending(*plain)) << "no image named, none waited for";
+    ReleaseLogonDlg();
+    PumpMessages();
+
+    Settings.m_strQrImageName = "qr.png";
+    WriteFile(DataPath("qr.png"), "PNG, half written");
+    CLogonDlg* dialog = OpenDialog();
+    EXPECT_FALSE(dialog->m_pTwoDimensionPage->IsQrImageLoaded());
+    EXPECT_TRUE(LogonDlgProbe::ImagesPending(*dialog));
+    WriteFile(DataPath("qr.png"), TinyPng());
+    EXPECT_TRUE(LogonDlgProbe::CheckImages(*dialog));
+    EXPECT_TRUE(dialog->m_pTwoDimensionPage->IsQrImageLoaded());
+    EXPECT_FALSE(LogonDlgProbe::ImagesPending(*dialog));
+}
+
 TEST_F(LoginWindowTest, DialogLogonAfterAWebOneIsADialogLogonAgain)
 {
     CLogonDlg* dialog = OpenDialog();

@@ -18,7 +18,7 @@ SETTINGS = """<?xml version="1.0" encoding="utf-8"?>
   <Hall Title="Lindqvar 游戏大厅" DataDir="Data" WebSite="http://127.0.0.1:{web}" WebApi="http://127.0.0.1:{web}"/>
   <Server Host="127.0.0.1" Port="{port}"/>
   <Proxy Type="{proxy_type}" Host="127.0.0.1" Port="{proxy_port}" User="{proxy_user}"/>
-  <Pages Icon="http://127.0.0.1:{web}/user/icon.htm" Recharge="http://127.0.0.1:{web}/pay/index.htm"
+{qr_image}  <Pages Icon="http://127.0.0.1:{web}/user/icon.htm" Recharge="http://127.0.0.1:{web}/pay/index.htm"
          Vip="http://127.0.0.1:{web}/vip/index.htm" DepositBox="http://127.0.0.1:{web}/box/index.htm"/>
   <Update Part1="http://127.0.0.1:{web}" Part2="/update" Part3="/check.php"/>
 </Settings>
@@ -77,15 +77,24 @@ def lay_games(bin_dir, folder, room_port):
         f.write(re.sub(r'Port="\d+"', 'Port="%d"' % room_port, text))
 
 
-def write_settings(folder, port, web_port=8080, proxy_type=0, proxy_port=0, proxy_user=""):
+# With the service's web listener, the login dialog's QR page shows the service's code image.
+QR_IMAGE = """  <LoginQrImage Name="LoginQr.png" Url="http://127.0.0.1:{web}/mobile/qr.png"/>
+"""
+
+
+def write_settings(folder, port, web_port=None, proxy_type=0, proxy_port=0, proxy_user=""):
+    """The settings file; web_port names the service's web listener (8080, where nothing listens,
+    when not given)."""
+    qr_image = QR_IMAGE.format(web=web_port) if web_port else ""
+    web = web_port or 8080
     with open(os.path.join(folder, "Settings.xml"), "w", encoding="utf-8") as f:
-        f.write(SETTINGS.format(port=port, web=web_port, proxy_type=proxy_type, proxy_port=proxy_port,
-                                proxy_user=proxy_user))
+        f.write(SETTINGS.format(port=port, web=web, proxy_type=proxy_type, proxy_port=proxy_port,
+                                proxy_user=proxy_user, qr_image=qr_image))
     os.makedirs(os.path.join(folder, "Data"), exist_ok=True)
     with open(os.path.join(folder, "Data", "App.config"), "w", encoding="utf-8") as f:
-        f.write(DATA_APP_CONFIG.format(web=web_port))
+        f.write(DATA_APP_CONFIG.format(web=web))
     with open(os.path.join(folder, "App.config"), "w", encoding="utf-8") as f:
-        f.write(INSTALL_APP_CONFIG.format(web=web_port))
+        f.write(INSTALL_APP_CONFIG.format(web=web))
 
 
 def guide_file():

@@ -68,6 +68,8 @@ const Field kFields[] = {
     {"LoginImage1", "Url", Kind::Text, &CSettings::m_strImage1Url},
     {"LoginImage2", "Name", Kind::Text, &CSettings::m_strImage2Name},
     {"LoginImage2", "Url", Kind::Text, &CSettings::m_strImage2Url},
+    {"LoginQrImage", "Name", Kind::Text, &CSettings::m_strQrImageName},
+    {"LoginQrImage", "Url", Kind::Text, &CSettings::m_strQrImageUrl},
     {"Pages", "Register", Kind::Text, &CSettings::m_strRegisterUrl},
     {"Pages", "Icon", Kind::Text, &CSettings::m_strIconUrl},
     {"Pages", "Recharge", Kind::Text, &CSettings::m_strRechargeUrl},
@@ -314,6 +316,8 @@ void CSettings::Reset()
     m_strImage1Url.Empty();
     m_strImage2Name = "LoginImage2.png";
     m_strImage2Url.Empty();
+    m_strQrImageName.Empty();
+    m_strQrImageUrl.Empty();
     m_strRegisterUrl.Empty();
     m_strIconUrl.Empty();
     m_strRechargeUrl.Empty();

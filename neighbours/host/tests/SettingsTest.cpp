@@ -56,6 +56,8 @@ CSettings Filled()
     s.m_strImage1Url = "http://img.test/1.png";
     s.m_strImage2Name = "two.png";
     s.m_strImage2Url = "https://img.test/2.png";
+    s.m_strQrImageName = "qr.png";
+    s.m_strQrImageUrl = "http://img.test/qr.png";
     s.m_strRegisterUrl = "http://site.test/register";
     s.m_strIconUrl = "http://site.test/icon";
     s.m_strRechargeUrl = "http://site.test/pay";
@@ -86,6 +88,8 @@ void ExpectSame(const CSettings& a, const CSettings& b)
     EXPECT_EQ(a.m_strImage1Url, b.m_strImage1Url);
     EXPECT_EQ(a.m_strImage2Name, b.m_strImage2Name);
     EXPECT_EQ(a.m_strImage2Url, b.m_strImage2Url);
+    EXPECT_EQ(a.m_strQrImageName, b.m_strQrImageName);
+    EXPECT_EQ(a.m_strQrImageUrl, b.m_strQrImageUrl);
     EXPECT_EQ(a.m_strRegisterUrl, b.m_strRegisterUrl);
     EXPECT_EQ(a.m_strIconUrl, b.m_strIconUrl);
     EXPECT_EQ(a.m_strRechargeUrl, b.m_strRechargeUrl);
@@ -234,6 +238,7 @@ TEST_F(SettingsReportTest, WrittenFileIsByteExact)
               "Password=\"sealed:&amp;dro&gt;w&lt;ss&quot;ap\"/>\r\n"
               "<LoginImage1 Name=\"one.png\" Url=\"http://img.test/1.png\"/>\r\n"
               "<LoginImage2 Name=\"two.png\" Url=\"https://img.test/2.png\"/>\r\n"
+              "<LoginQrImage Name=\"qr.png\" Url=\"http://img.test/qr.png\"/>\r\n"
               "<Pages Register=\"http://site.test/register\" Icon=\"http://site.test/icon\" "
               "Recharge=\"http://site.test/pay\" Vip=\"http://site.test/vip\" DepositBox=\"http://site.test/box\"/>\r\n"
               "<Update Part1=\"http://update.test\" Part2=\"/game\" Part3=\"/check.php\"/>\r\n"

@@ -60,6 +60,8 @@ public:
     CString m_strImage1Url;
     CString m_strImage2Name;      // login image 2
     CString m_strImage2Url;
+    CString m_strQrImageName;     // the QR page's code image (none when the name is empty)
+    CString m_strQrImageUrl;
     CString m_strRegisterUrl;     // player-centre pages
     CString m_strIconUrl;
     CString m_strRechargeUrl;
