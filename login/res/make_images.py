@@ -54,15 +54,27 @@ def cell_colour(cell, normal, hot, pushed, disabled=(190, 190, 190)):
     return [normal, hot, pushed, disabled][cell]
 
 
+# The banner is blue down to this line and light below it: the service and QR pages put their
+# card and their black caption there (from y 90), under the title and its subtitle.
+BANNER_BLUE = 86
+
+
 def banner(width, height):
-    image = gradient(width, height, (26, 92, 170), (92, 170, 235))
-    draw = ImageDraw.Draw(image)
+    image = Image.new("RGBA", (width, height), (246, 249, 252, 255))
+    blue = gradient(width, BANNER_BLUE, (26, 92, 170), (70, 150, 222))
+    draw = ImageDraw.Draw(blue)
     random.seed(7)
-    for _ in range(18):
-        x, y, r = random.randrange(width), random.randrange(height), random.randrange(10, 46)
+    for _ in range(12):
+        x, y, r = random.randrange(width), random.randrange(BANNER_BLUE), random.randrange(10, 40)
         draw.ellipse([x - r, y - r, x + r, y + r], outline=(255, 255, 255, 40), width=2)
-    centred_text(draw, (0, 40, width, 110), "Lindqvar 游戏大厅", 34, (255, 255, 255, 255))
-    centred_text(draw, (0, 110, width, 150), "麻将 · 棋牌 · 休闲", 16, (225, 240, 255, 255))
+    centred_text(draw, (0, 30, width, 64), "Lindqvar 游戏大厅", 28, (255, 255, 255, 255))
+    centred_text(draw, (0, 64, width, 84), "麻将 · 棋牌 · 休闲", 14, (225, 240, 255, 255))
+    image.paste(blue, (0, 0))
+    edge = ImageDraw.Draw(image)
+    edge.line([(0, BANNER_BLUE), (width, BANNER_BLUE)], fill=(170, 200, 230, 255))
+    # The dialog's border (the backgrounds' outline) goes on down the light part.
+    edge.line([(0, BANNER_BLUE), (0, height - 1)], fill=(120, 160, 200, 255))
+    edge.line([(width - 1, BANNER_BLUE), (width - 1, height - 1)], fill=(120, 160, 200, 255))
     return image
 
 
