@@ -16,6 +16,9 @@ constexpr UINT WM_GUIDE_DONE = 1216;          // wParam: the guide's value
 constexpr UINT WM_APPLY_VALUES = 0x4F0;
 // Posted by the frame to itself at its first paint: the shadow is shown after it.
 constexpr UINT WM_SHOW_SHADOW = 0x4F1;
+// Posted by the frame to itself at its first paint: the main and right web panes are made
+// after it.
+constexpr UINT WM_MAKE_PANES = 0x4F2;
 // Posted to the frame when texts wait for the message box and no box of them stands.
 constexpr UINT WM_SHOW_NOTICES = 0x4FA;
 

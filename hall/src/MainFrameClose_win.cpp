@@ -69,6 +69,7 @@ void CMainFrame::DestroyChildWindows()
         ::DestroyWindow(m_pOpenRoom->GetWindow());
         m_pOpenRoom = nullptr;
     }
+    m_bStartPanesMade = m_bDetailPaneMade = 1;  // none is made any more
     m_MainPane.DestroyWindow();
     m_DetailPane.DestroyWindow();
     m_RightPane.DestroyWindow();

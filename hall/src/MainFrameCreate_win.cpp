@@ -3,6 +3,7 @@
 #include "MainFrame_win.h"
 
 #include "ApplyService_win.h"
+#include "FrameLayout.h"
 #include "FrameMessages.h"
 #include "GuideDlg_win.h"
 #include "HallPaths_win.h"
@@ -92,6 +93,8 @@ bool CMainFrame::CreateParts()
     ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
     // What belongs to one window starts anew with each (the frame object outlives its windows).
     m_bFirstManagerPaint = 1;
+    m_bStartPanesMade = 0;
+    m_bDetailPaneMade = 0;
     m_bStatePaintDone = 0;
     m_bShadowOnResize = 0;
     m_bRoomPaneShown = 0;
@@ -118,7 +121,7 @@ bool CMainFrame::CreateParts()
     m_szLastLayout = SIZE{0, 0};
     AddListControls();
     if (!LoadServerTree()) return false;
-    CreatePanes();
+    PreparePanes();
     CreateShadowFrame(kDesignRect);
     StartGuide();
 
@@ -248,13 +251,33 @@ bool CMainFrame::LoadServerTree()
     return true;
 }
 
-void CMainFrame::CreatePanes()
+// The panes' sites are known before any pane is made; the panes themselves come later
+// (EnsureStartPanes, EnsureDetailPane), the tool bar's controls now, in their place among the
+// controls.
+void CMainFrame::PreparePanes()
 {
     SetHallSites();
+    AddWebToolbar();
+}
+
+void CMainFrame::MakePane(CWebBase& pane, UINT id, DWORD hostFlags)
+{
+    RECT client;
+    GetClientRect(&client);
+    bool present[FEATURE_COUNT];
+    for (int i = 0; i < FEATURE_COUNT; ++i) present[i] = m_pFeatures[i] != nullptr;
+    const TFrameLayout l = ComputeFrameLayout(client.right, client.bottom, present, m_bRoomPaneShown != 0);
+    const RECT& place = id == ID_MAIN_PANE ? l.mainPane : id == ID_RIGHT_PANE ? l.rightPane : l.detailPane;
+    pane.SetHostFlags(hostFlags);
+    pane.CreatePane(this, id, place, FALSE);
+}
+
+void CMainFrame::EnsureStartPanes()
+{
+    if (m_bStartPanesMade || !m_hWnd) return;
+    m_bStartPanesMade = 1;
     const CHallConfig config = HallConfig();
-    const RECT none{0, 0, 0, 0};
-    m_MainPane.SetHostFlags(0x40004);
-    m_MainPane.CreatePane(this, ID_MAIN_PANE, none, FALSE);
+    MakePane(m_MainPane, ID_MAIN_PANE, 0x40004);
     const CString main = ProviderPage(config, "MainFrameWeb", HALLPAGE_MAIN);
     m_MainPane.SetStartAddress(main);
     m_MainPane.SetFirstWatchedAddress(main);
@@ -262,16 +285,23 @@ void CMainFrame::CreatePanes()
     if (m_pFeatures[FEATURE_HE_CHENG])
         m_MainPane.SetSecondWatchedAddress(ProviderPage(config, "HeCheng_Ex", HALLPAGE_HECHENG_EX));
 
-    m_DetailPane.SetHostFlags(0x40004);
-    m_DetailPane.CreatePane(this, ID_DETAIL_PANE, none, FALSE);
-
-    AddWebToolbar();
-
-    m_RightPane.SetHostFlags(0x4000C);
-    m_RightPane.CreatePane(this, ID_RIGHT_PANE, none, FALSE);
+    MakePane(m_RightPane, ID_RIGHT_PANE, 0x4000C);
     const CString right = ProviderPage(config, "AddWeb", HALLPAGE_RIGHT);
     m_RightPane.SetStartAddress(right);
     m_RightPane.Navigate(right);
+    // Made after the first paint, they show as that paint would have shown them.
+    if (!m_bFirstManagerPaint) {
+        m_RightPane.ShowWindow(SW_SHOW);
+        m_MainPane.ShowWindow(SW_SHOW);
+    }
+}
+
+void CMainFrame::EnsureDetailPane()
+{
+    EnsureStartPanes();
+    if (m_bDetailPaneMade || !m_hWnd) return;
+    m_bDetailPaneMade = 1;
+    MakePane(m_DetailPane, ID_DETAIL_PANE, 0x40004);
 }
 
 void CMainFrame::AddWebToolbar()

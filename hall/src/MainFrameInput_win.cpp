@@ -87,6 +87,10 @@ bool CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = 1;
         return true;
     }
+    case WM_MAKE_PANES:
+        EnsureStartPanes();
+        result = 0;
+        return true;
     case WM_SHOW_SHADOW:
         if (m_pShadowFrame && m_pShadowFrame->m_hWnd) ShowShadowBehind();
         result = 0;
@@ -232,7 +236,7 @@ void CMainFrame::Notify(TUINotify& msg)
         if (msg.sType == "click") OnIconClick();
         else if (msg.sType == "mouseEnter" && userInfo) userInfo->HighlightIcon(TRUE);
         else if (msg.sType == "mouseLeave" && userInfo) userInfo->HighlightIcon(FALSE);
-    } else if (msg.sType == "click" && m_MainPane.IsWindow() && m_MainPane.IsWindowVisible()) {
+    } else if (msg.sType == "click" && ShownMainPane()) {
         if (Is(msg, "webhome", "click")) m_MainPane.Navigate(ProviderPage(HallConfig(), "MainFrameWeb", HALLPAGE_MAIN));
         else if (Is(msg, "webback", "click")) m_MainPane.GoBack();
         else if (Is(msg, "webforward", "click")) m_MainPane.GoForward();

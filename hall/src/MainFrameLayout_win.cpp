@@ -183,8 +183,11 @@ bool CMainFrame::OnMaximisedDoubleClick(LPARAM lParam)
 void CMainFrame::OnFirstManagerPaint()
 {
     m_bFirstManagerPaint = 0;
+    // Panes made before (at an earlier use) show now; otherwise they are made once this paint
+    // is on the screen and show then.
     m_RightPane.ShowWindow(SW_SHOW);
     m_MainPane.ShowWindow(SW_SHOW);
+    PostMessage(WM_MAKE_PANES);
     RECT window;
     GetWindowRect(&window);
     // The shadow follows once this paint is on the screen: its own first paint (a layered

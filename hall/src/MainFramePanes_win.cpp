@@ -52,6 +52,8 @@ void CMainFrame::ApplyPanes(bool mainList, bool secondList, bool mainPane, bool 
     GetClientRect(&client);
     const int W = client.right, H = client.bottom;
     m_bRoomPaneShown = room ? 1 : 0;
+    if (detailPane) EnsureDetailPane();
+    else EnsureStartPanes();
     if (m_pTabStrip) {
         const RECT strip = TabStripPlace(W, room);
         m_pTabStrip->SetTabPos(strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top);
@@ -88,6 +90,7 @@ void CMainFrame::ShowGameDetail(DWORD id)
         }
     }
     if (m_pTabStrip) m_pTabStrip->AddTab("游戏详情", nullptr, TRUE, TAB_DETAIL);
+    EnsureDetailPane();
     m_DetailPane.Navigate(address);
     ShowDetail();
 }
@@ -104,7 +107,13 @@ void CMainFrame::OpenUrl(const char* text, BOOL isGameId)
         CEventService::Message(LOG_ERROR, "hall: not an http(s) address for the main page: %s", text ? text : "");
         return;
     }
-    if (m_MainPane.IsWindow() && m_MainPane.IsWindowVisible()) m_MainPane.Navigate(text);
+    if (ShownMainPane()) m_MainPane.Navigate(text);
+}
+
+bool CMainFrame::ShownMainPane()
+{
+    EnsureStartPanes();
+    return m_MainPane.IsWindow() && m_MainPane.IsWindowVisible();
 }
 
 void CMainFrame::ShowPlayerCenter(const char* pageAddress)

@@ -170,6 +170,15 @@ public:
     // Shows or hides each part; the tab strip's place and the server tree follow the room pane.
     void ApplyPanes(bool mainList, bool secondList, bool mainPane, bool detailPane, bool rightPane, bool room,
                     bool toolbar);
+    // The web panes are made when first needed, not while the frame is created (three browser
+    // controls cost more round trips to the system than the rest of the frame): the main and
+    // right panes just after the first paint (or at an earlier use), the detail pane when it is
+    // first shown. Each is made once, in its place, hidden until the first paint has shown the
+    // frame; the main pane always before the detail pane.
+    void EnsureStartPanes();
+    void EnsureDetailPane();
+    // The main pane, made if it is not yet, is there and shown (a page may be opened in it).
+    bool ShownMainPane();
 
     // Loader records, in declaration order.
     CHalvedornHelper m_UserInfoHelper;
@@ -181,6 +190,8 @@ public:
     CShadowFrameDlg* m_pShadowFrame = nullptr;
     CGuideDlg* m_pGuide = nullptr;
     BYTE m_bFirstManagerPaint = 1;
+    BYTE m_bStartPanesMade = 0;  // made, tried, or no longer to be made (the children are gone)
+    BYTE m_bDetailPaneMade = 0;
 
     CWebBase m_RightPane{HallPage::Right};
     CWebBase m_MainPane{HallPage::Main};
@@ -242,8 +253,10 @@ private:
     void AddFeatureButtons();
     void AddListControls();
     bool LoadServerTree();
-    void CreatePanes();
+    void PreparePanes();
     void AddWebToolbar();
+    // Makes a pane of the frame's three in its place for the present client size.
+    void MakePane(CWebBase& pane, UINT id, DWORD hostFlags);
     void CreateShadowFrame(const RECT& owner);
     void StartGuide();
     void CreateToolTip();

@@ -112,7 +112,7 @@ class FrameBench : public HallTest {};
 TEST_F(FrameBench, DISABLED_StartAndTabSwitch)
 {
     const int rounds = 9;
-    std::vector<double> hallStart, hallSwitch, bareStart, bareSwitch, modules;
+    std::vector<double> hallStart, hallPanes, hallSwitch, bareStart, bareSwitch, modules;
     std::vector<TControlShape> shapes;
     for (int round = 0; round < rounds; ++round) {
         // The modules' own load and creation.
@@ -131,6 +131,9 @@ TEST_F(FrameBench, DISABLED_StartAndTabSwitch)
         ASSERT_EQ(1, theApp.m_KorvalineHelper->CreateFrame());
         ASSERT_TRUE(WaitFor([&] { return Frame() && Frame()->m_bFirstManagerPaint == 0; }, 10000));
         hallStart.push_back(Now() - t0);
+        // The web panes follow the first paint.
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(Frame()->m_RightPane.m_hWnd) != FALSE; }, 10000));
+        hallPanes.push_back(Now() - t0);
         if (shapes.empty()) Collect(Frame()->m_pRoot, shapes);
         Hall()->ShowGameDetail(12000);
         CHallRoomTab* strip = Frame()->m_pTabStrip;
@@ -165,6 +168,7 @@ TEST_F(FrameBench, DISABLED_StartAndTabSwitch)
     std::printf("controls in the hall's tree: %d\n", static_cast<int>(shapes.size()));
     std::printf("start to first paint: hall %.1f ms, bare frame %.1f ms, modules' load %.1f ms (medians of %d)\n",
                 Median(hallStart), Median(bareStart), Median(modules), rounds);
+    std::printf("start to the web panes made and shown: hall %.1f ms\n", Median(hallPanes));
     std::printf("target: hall <= 1.5 x bare + modules = %.1f ms\n", 1.5 * Median(bareStart) + Median(modules));
     std::printf("tab switch with repaint: hall %.2f ms (max %.2f), bare frame %.2f ms (medians of %d)\n",
                 Median(hallSwitch), *std::max_element(hallSwitch.begin(), hallSwitch.end()), Median(bareSwitch),

@@ -117,7 +117,10 @@ TEST_F(FrameStart, WindowControlsAndPlaces)
     EXPECT_EQ(nullptr, home->GetCloseButton());
     EXPECT_EQ(0, frame->m_pTabStrip->GetSelected());
 
-    // The panes: ids, places, start pages; shown at the first paint of the manager.
+    // The panes: ids, places, start pages; the main and right panes shown after the first paint
+    // of the manager, the detail pane made hidden at its first show and then shown.
+    EXPECT_FALSE(frame->m_DetailPane.IsWindow());
+    Hall()->ShowGameDetail(12000);
     const struct {
         CWebBase* pane;
         UINT id;
@@ -125,9 +128,9 @@ TEST_F(FrameStart, WindowControlsAndPlaces)
         const char* address;
         bool visible;
     } panes[] = {
-        {&frame->m_MainPane, ID_MAIN_PANE, 322, 165, W - 496, H - 275, "http://127.0.0.1:9/index/index-new.htm", true},
+        {&frame->m_MainPane, ID_MAIN_PANE, 322, 165, W - 496, H - 275, "http://127.0.0.1:9/index/index-new.htm", false},
         {&frame->m_RightPane, ID_RIGHT_PANE, W - 167, 111, 162, H - 122, "http://127.0.0.1:9/index/index-right.htm", true},
-        {&frame->m_DetailPane, ID_DETAIL_PANE, 322, 140, W - 496, H - 160, "", false},
+        {&frame->m_DetailPane, ID_DETAIL_PANE, 322, 140, W - 496, H - 160, "http://127.0.0.1:9/game/12.htm", true},
     };
     for (const auto& pane : panes) {
         ASSERT_TRUE(pane.pane->IsWindow()) << pane.id;
@@ -143,6 +146,39 @@ TEST_F(FrameStart, WindowControlsAndPlaces)
     EXPECT_NE(nullptr, frame->m_pShadowFrame);
     EXPECT_TRUE(::IsWindowVisible(frame->m_pShadowFrame->m_hWnd));
     EXPECT_NE(nullptr, frame->m_hToolTip);
+}
+
+// The web panes come after the first paint: the frame is on the screen first, the main and the
+// right pane are made next (the main pane's page first) and shown; a page opened in between
+// still opens in the main pane. A pane made after a change of size is made in its place.
+TEST_F(FrameStart, PanesComeAfterTheFirstPaint)
+{
+    ASSERT_TRUE(theApp.m_KorvalineHelper.CreateInstance());
+    ASSERT_EQ(1, theApp.m_KorvalineHelper->CreateFrame());
+    CMainFrame* frame = Frame();
+    EXPECT_FALSE(frame->m_MainPane.IsWindow());
+    ASSERT_TRUE(WaitFor([&] { return frame->m_bFirstManagerPaint == 0; }, 10000));
+    EXPECT_FALSE(frame->m_MainPane.IsWindow());
+    EXPECT_FALSE(frame->m_RightPane.IsWindow());
+    Hall()->OpenUrl("http://127.0.0.1:9/news.htm", FALSE);
+    EXPECT_STREQ("http://127.0.0.1:9/news.htm", frame->m_MainPane.GetLocation().GetString());
+    EXPECT_TRUE(::IsWindowVisible(frame->m_MainPane.m_hWnd));
+    EXPECT_TRUE(::IsWindowVisible(frame->m_RightPane.m_hWnd));
+    const int main = HallLog::Find("hall page 1033: http://127.0.0.1:9/index/index-new.htm");
+    const int right = HallLog::Find("hall page 2002: http://127.0.0.1:9/index/index-right.htm");
+    ASSERT_GE(main, 0);
+    EXPECT_LT(main, right);
+    EXPECT_LT(right, HallLog::Find("hall page 1033: http://127.0.0.1:9/news.htm"));
+    Pump(100);
+    EXPECT_EQ(1, HallLog::Count("hall page 2002:"));  // made once
+
+    ::SetWindowPos(FrameWindow(), nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Hall()->ShowGameDetail(12000);
+    RECT r;
+    ::GetWindowRect(frame->m_DetailPane.m_hWnd, &r);
+    ::MapWindowPoints(nullptr, FrameWindow(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_TRUE(Same(r, 322, 140, 1200 - 496, 800 - 160));
+    EXPECT_TRUE(::IsWindowVisible(frame->m_DetailPane.m_hWnd));
 }
 
 // The modules load in their order: the download service, the user panel, the server tree; no
