@@ -1,7 +1,6 @@
 #include "AccountList_win.h"
 
 #include "LoginPage_win.h"
-#include "LogonDlg_win.h"
 #include "common/XML.h"
 #include "ui/UIButton.h"
 #include "ui/UIDrawUtil.h"
@@ -60,9 +59,9 @@ void CUserList::Place(const TRect& row)
     PlaceControl(m_pLabel, parts.label);
 }
 
-void CAccountList::SetDialog(CLogonDlg* dialog, CLoginPage* page)
+void CAccountList::SetOwner(IAccountListOwner* owner, CLoginPage* page)
 {
-    m_pDialog = dialog;
+    m_pOwner = owner;
     m_pPage = page;
 }
 
@@ -127,7 +126,7 @@ void CAccountList::Layout(int x, int y)
 void CAccountList::LayoutAtDialog()
 {
     RECT dialog{};
-    if (m_pDialog) ::GetWindowRect(m_pDialog->m_hWnd, &dialog);
+    if (m_pOwner) ::GetWindowRect(m_pOwner->OwnerWindow(), &dialog);
     Layout(dialog.left + ACCOUNT_LIST_X, dialog.top + ACCOUNT_LIST_Y);
 }
 
@@ -140,33 +139,33 @@ void CAccountList::HighlightRow(int y)
 
 void CAccountList::OnRowClick(int y)
 {
-    if (!m_pDialog) return;
+    if (!m_pOwner) return;
     if (m_bDeleted) {
-        m_pDialog->SetPageAccount("", nullptr);
-        if (GetCount() == 0) m_pDialog->HideAccountList();
+        m_pOwner->SetPageAccount("", nullptr);
+        if (GetCount() == 0) m_pOwner->HideAccountList();
         return;
     }
     const int visual = AccountRowAt(y, GetCount(), false);
     if (visual < 0) return;
     const CUserList* row = m_rows[static_cast<size_t>(AccountEntryOfRow(visual, GetCount()))];
-    m_pDialog->SetPageAccount(row->GetAccount(), row->GetEntry());
-    m_pDialog->HideAccountList();
+    m_pOwner->SetPageAccount(row->GetAccount(), row->GetEntry());
+    m_pOwner->HideAccountList();
 }
 
 void CAccountList::SelectMostRecent()
 {
-    if (m_rows.empty() || !m_pDialog) return;
-    m_pDialog->SetPageAccount(m_rows.back()->GetAccount(), m_rows.back()->GetEntry());
+    if (m_rows.empty() || !m_pOwner) return;
+    m_pOwner->SetPageAccount(m_rows.back()->GetAccount(), m_rows.back()->GetEntry());
 }
 
 void CAccountList::DeleteRowAt(int y)
 {
     const int visual = AccountRowAt(y, GetCount(), false);
-    if (visual < 0 || !m_pDialog) return;
+    if (visual < 0 || !m_pOwner) return;
     CUserList* row = m_rows[static_cast<size_t>(AccountEntryOfRow(visual, GetCount()))];
     if (CXMLElement* entry = row->GetEntry()) {
         entry->Delete();
-        m_pDialog->SaveLogonInfo();
+        m_pOwner->SaveLogonInfo();
     }
     row->SetVisible(false);
     m_pPendingRemoval = row;
@@ -210,7 +209,7 @@ LRESULT CAccountList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_KILLFOCUS:
         // A press on the arrow toggles the list itself: the list stays until that click.
-        if (m_pDialog && !IsOverDialogPoint(m_pDialog->m_hWnd, kArrowButtonZone)) m_pDialog->HideAccountList();
+        if (m_pOwner && !IsOverDialogPoint(m_pOwner->OwnerWindow(), kArrowButtonZone)) m_pOwner->HideAccountList();
         break;
     default:
         break;

@@ -13,9 +13,10 @@
 #include "ui/UIContainer.h"
 #include "ui/UIManager.h"
 
+#include "PopupOwners_win.h"
+
 class CButtonUI;
 class CLabelUI;
-class CLogonDlg;
 class CLoginPage;
 class CStaticImageUI;
 class CXMLElement;
@@ -46,7 +47,7 @@ public:
     CAccountList() = default;
     ~CAccountList() override { Destroy(); }
 
-    void SetDialog(CLogonDlg* dialog, CLoginPage* page);
+    void SetOwner(IAccountListOwner* owner, CLoginPage* page);
     // A row appended for the entry (it becomes the most recent).
     void AddAccount(const char* name, CXMLElement* entry);
     // Every row taken away.
@@ -82,7 +83,7 @@ private:
     CStaticImageUI* m_pTop = nullptr;
     CStaticImageUI* m_pBottom = nullptr;
     CStaticImageUI* m_pMiddle = nullptr;
-    CLogonDlg* m_pDialog = nullptr;
+    IAccountListOwner* m_pOwner = nullptr;
     CLoginPage* m_pPage = nullptr;
     BYTE m_bDeleted = FALSE;
     // The row whose delete button was pressed: taken out once the press is over, not while its

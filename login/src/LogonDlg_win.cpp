@@ -132,7 +132,7 @@ BOOL CLogonDlg::OnInitDialog()
     if (container && container->GetAttribute("License")) m_pLoginPage->SetAgreed(TRUE);
     ::PostMessageA(AccountEdit(), EM_SETSEL, static_cast<WPARAM>(-1), 0);
     m_bInitialised = 1;
-    InstallPasswordHook();
+    InstallPasswordHook(this);
     return TRUE;
 }
 
@@ -247,13 +247,13 @@ void CLogonDlg::CloseShadow()
 void CLogonDlg::CreatePopups()
 {
     m_pAccountList = new CAccountList;
-    m_pAccountList->SetDialog(this, m_pLoginPage);
+    m_pAccountList->SetOwner(this, m_pLoginPage);
     if (!m_pAccountList->Create(m_hWnd, "", WS_POPUP, 0, 0, 0, 214, 30)) {
         delete m_pAccountList;
         m_pAccountList = nullptr;
     }
     m_pSoftKeyboard = new CSoftKeyboard;
-    m_pSoftKeyboard->SetDialog(this);
+    m_pSoftKeyboard->SetOwner(this);
     if (!m_pSoftKeyboard->Create(m_hWnd, "", WS_POPUP, 0, 0, 0, 361, 111)) {
         delete m_pSoftKeyboard;
         m_pSoftKeyboard = nullptr;

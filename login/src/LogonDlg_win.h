@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HeldPlayerValues.h"
+#include "PopupOwners_win.h"
 #include "KeySubstitution.h"
 #include "login/Tessamond.h"
 #include "platform/win/Dialog.h"
@@ -35,7 +36,12 @@ constexpr UINT_PTR TIMER_LOGIN_IMAGES = 6;
 constexpr int IDC_ACCOUNT_EDIT = 10015;
 constexpr int IDC_PASSWORD_EDIT = 10014;
 
-class CLogonDlg : public CDialog, public ITessamond, public INotifyUI {
+class CLogonDlg : public CDialog,
+                  public ITessamond,
+                  public INotifyUI,
+                  public IAccountListOwner,
+                  public ISoftKeyboardOwner,
+                  public IPasswordHookOwner {
     // The library's own tests look at the attempt's state.
     friend struct LogonDlgProbe;
 
@@ -83,25 +89,26 @@ public:
     void LoadAccountList();
     // Writes the "LogonInfo" document to <data folder>\Profiles.xml (not while an unreadable
     // file there could not be set aside).
-    void SaveLogonInfo();
+    void SaveLogonInfo() override;
     void ShowAccountList();
-    void HideAccountList();
+    void HideAccountList() override;
 
     // The soft keyboard: 8 takes the password's last character off, any other character is
     // appended while the password is shorter than 21 characters.
     // Deletes the soft keyboard and the saved-account list (Release does, before the dialog).
     void DeletePopups();
     void ShowSoftKeyboard();
-    void HideSoftKeyboard();
-    void SoftKeyInput(char c);
+    void HideSoftKeyboard() override;
+    void SoftKeyInput(char c) override;
     // Puts the entry's password into the dialog (null: forget the chosen account).
     void SelectAccount(CXMLElement* entry);
-    void SetPageAccount(const char* name, CXMLElement* entry);
+    void SetPageAccount(const char* name, CXMLElement* entry) override;
 
-    // The keyboard hook's view of the password edit.
-    HWND PasswordEdit() const;
+    // The popups' view of the dialog (PopupOwners_win.h).
+    HWND OwnerWindow() const override { return m_hWnd; }
+    HWND PasswordEdit() const override;
     HWND AccountEdit() const;
-    CPasswordShadow& PasswordShadow() { return m_passwordShadow; }
+    CPasswordShadow& PasswordShadow() override { return m_passwordShadow; }
     CLoginPage* LoginPage() const { return m_pLoginPage; }
 
     BOOL m_bPasswordEdited = FALSE;
@@ -164,12 +171,14 @@ void ReleaseLogonDlg();
 
 // The shift of the keystroke substitution, fixed when the library is loaded (0 to 6).
 int PasswordKeyShift();
-// Installs and removes the low-level keyboard hook; TRUE while it is installed.
-BOOL InstallPasswordHook();
+// Installs and removes the low-level keyboard hook, which substitutes the keys typed into
+// owner's password edit while owner is the program's main window and in front; TRUE while it is
+// installed.
+BOOL InstallPasswordHook(IPasswordHookOwner* owner);
 void RemovePasswordHook();
 BOOL IsPasswordHookInstalled();
 // Subclasses the password edit so every change of its text is applied to the shadow too.
-void AttachPasswordShadow(CLogonDlg* dialog, HWND edit);
+void AttachPasswordShadow(IPasswordHookOwner* owner, HWND edit);
 
 // Shows a text for the player (the skinned message box, ShowMessage) and writes it to the
 // kernel log. seconds > 0 closes the box by itself after that countdown.

@@ -15,7 +15,8 @@ const int g_shift = static_cast<int>(::GetTickCount() % 7);
 // are turned back, every other character is taken as it is.
 int g_pendingSubstituted = 0;
 WNDPROC g_editProc = nullptr;
-CLogonDlg* g_shadowDialog = nullptr;
+// The dialog whose password edit the hook and the subclass serve.
+IPasswordHookOwner* g_owner = nullptr;
 
 bool KeyHeld(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
 
@@ -37,7 +38,7 @@ LRESULT CALLBACK PasswordKeyHook(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION) {
         const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        CLogonDlg* dialog = FindLogonDlg();
+        IPasswordHookOwner* owner = g_owner;
         TKeyEventFacts facts;
         facts.action = true;
         facts.keyDown = wParam == WM_KEYDOWN;
@@ -47,8 +48,10 @@ LRESULT CALLBACK PasswordKeyHook(int code, WPARAM wParam, LPARAM lParam)
         facts.altFlag = (event->flags & LLKHF_ALTDOWN) != 0;
         facts.injected = (event->flags & LLKHF_INJECTED) != 0;
         facts.shiftHeld = KeyHeld(VK_SHIFT);
-        facts.passwordFocused = dialog && theApp.m_pMainWnd == dialog && ::GetForegroundWindow() == dialog->m_hWnd &&
-                                ::GetFocus() == dialog->PasswordEdit() && dialog->PasswordEdit() != nullptr;
+        const HWND window = owner ? owner->OwnerWindow() : nullptr;
+        facts.passwordFocused = window && theApp.m_pMainWnd && theApp.m_pMainWnd->m_hWnd == window &&
+                                ::GetForegroundWindow() == window && ::GetFocus() == owner->PasswordEdit() &&
+                                owner->PasswordEdit() != nullptr;
         if (ShouldSubstituteKey(facts)) {
             InjectShiftedKey(event->vkCode);
             return 1;
@@ -76,7 +79,7 @@ void ApplyInsert(HWND edit, const std::string& text, const std::string& flags)
     const size_t limit = static_cast<size_t>(::SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
     const size_t room = limit - (EditLength(edit) - (end - start));
     std::string kept = text.substr(0, room < text.size() ? room : text.size());
-    g_shadowDialog->PasswordShadow().Replace(start, end, kept, flags.substr(0, kept.size()), g_shift);
+    g_owner->PasswordShadow().Replace(start, end, kept, flags.substr(0, kept.size()), g_shift);
 }
 
 std::string ClipboardText(HWND edit)
@@ -97,8 +100,8 @@ std::string ClipboardText(HWND edit)
 
 LRESULT CALLBACK PasswordEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (g_shadowDialog) {
-        CPasswordShadow& shadow = g_shadowDialog->PasswordShadow();
+    if (g_owner) {
+        CPasswordShadow& shadow = g_owner->PasswordShadow();
         size_t start, end;
         switch (message) {
         case WM_CHAR:
@@ -139,7 +142,7 @@ LRESULT CALLBACK PasswordEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
         case EM_UNDO:
             return 0;
         case WM_NCDESTROY:
-            g_shadowDialog = nullptr;
+            g_owner = nullptr;
             break;
         case WM_SETTEXT:
             shadow.Reset(lParam ? reinterpret_cast<const char*>(lParam) : "");
@@ -155,8 +158,9 @@ LRESULT CALLBACK PasswordEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
 
 int PasswordKeyShift() { return g_shift; }
 
-BOOL InstallPasswordHook()
+BOOL InstallPasswordHook(IPasswordHookOwner* owner)
 {
+    g_owner = owner;
     if (!g_hook) g_hook = ::SetWindowsHookExA(WH_KEYBOARD_LL, PasswordKeyHook, ::GetModuleHandleA(nullptr), 0);
     g_pendingSubstituted = 0;
     return g_hook != nullptr;
@@ -171,13 +175,13 @@ void RemovePasswordHook()
 
 BOOL IsPasswordHookInstalled() { return g_hook != nullptr; }
 
-void AttachPasswordShadow(CLogonDlg* dialog, HWND edit)
+void AttachPasswordShadow(IPasswordHookOwner* owner, HWND edit)
 {
-    g_shadowDialog = dialog;
+    g_owner = owner;
     WNDPROC previous = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PasswordEditProc)));
     if (previous != &PasswordEditProc) g_editProc = previous;
     char text[32] = {};
     ::GetWindowTextA(edit, text, sizeof text);
-    dialog->PasswordShadow().Reset(text);
+    owner->PasswordShadow().Reset(text);
 }

@@ -1,6 +1,5 @@
 #include "SoftKeyboard_win.h"
 
-#include "LogonDlg_win.h"
 #include "PopupGeometry.h"
 #include "ui/UIContainer.h"
 #include "ui/UIImage.h"
@@ -141,20 +140,20 @@ void CSoftKeyboard::Build()
 
 void CSoftKeyboard::Notify(TUINotify& msg)
 {
-    if (msg.sType != "click" || !msg.pSender || !m_pDialog) return;
+    if (msg.sType != "click" || !msg.pSender || !m_pOwner) return;
     const CStdString name = msg.pSender->GetName();
     if (name == "closebtn") {
-        m_pDialog->HideSoftKeyboard();
+        m_pOwner->HideSoftKeyboard();
     } else if (name == "Shift") {
         ToggleShift();
     } else if (name == "Caps") {
         ToggleCaps();
     } else if (name == "Back") {
-        m_pDialog->SoftKeyInput(8);
+        m_pOwner->SoftKeyInput(8);
     } else {
         for (CButtonUI_Key* key : m_keys) {
             if (key != msg.pSender) continue;
-            if (const char c = key->GetKeyChar()) m_pDialog->SoftKeyInput(c);
+            if (const char c = key->GetKeyChar()) m_pOwner->SoftKeyInput(c);
             break;
         }
     }
@@ -163,10 +162,10 @@ void CSoftKeyboard::Notify(TUINotify& msg)
 LRESULT CSoftKeyboard::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE) Build();
-    if (message == WM_KILLFOCUS && m_pDialog) {
+    if (message == WM_KILLFOCUS && m_pOwner) {
         // A press on the dialog's keyboard button toggles the keyboard itself: the keyboard
         // stays until that click hides it.
-        if (!IsOverDialogPoint(m_pDialog->m_hWnd, kSoftKeyboardButtonZone)) m_pDialog->HideSoftKeyboard();
+        if (!IsOverDialogPoint(m_pOwner->OwnerWindow(), kSoftKeyboardButtonZone)) m_pOwner->HideSoftKeyboard();
     }
     LRESULT result = 0;
     if (m_manager.MessageHandler(message, wParam, lParam, result)) return result;

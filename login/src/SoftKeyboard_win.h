@@ -11,7 +11,7 @@
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
 
-class CLogonDlg;
+#include "PopupOwners_win.h"
 
 // A key: the key image as a nine-part grid, a small label (the second character of a digit or
 // punctuation key) and a large one (the main character, or the function key's name).
@@ -42,7 +42,7 @@ class CSoftKeyboard : public CWindowWnd, public INotifyUI {
 public:
     CSoftKeyboard() = default;
     ~CSoftKeyboard() override { Destroy(); }
-    void SetDialog(CLogonDlg* dialog) { m_pDialog = dialog; }
+    void SetOwner(ISoftKeyboardOwner* owner) { m_pOwner = owner; }
     // Shift flips every key; Caps only the letters (slots 24-49).
     void ToggleShift();
     void ToggleCaps();
@@ -59,6 +59,6 @@ private:
     void Build();
 
     CHostManagerUI m_manager;
-    CLogonDlg* m_pDialog = nullptr;
+    ISoftKeyboardOwner* m_pOwner = nullptr;
     CButtonUI_Key* m_keys[SOFTKEY_SLOTS] = {};
 };
