@@ -1,6 +1,7 @@
 // Which pane fills the frame: the home pane, the room list, a detail page or the open room;
 // and the operations that open pages in them or in the player centre.
 #include "FrameMessages.h"
+#include "FramePanes.h"
 #include "HallDialogs_win.h"
 #include "HallRoomTab_win.h"
 #include "MainFrame_win.h"
@@ -29,48 +30,45 @@ void CMainFrame::ShowRoomList()
         else
             m_pTabStrip->SelectTab(m_pTabStrip->FindTab(TAB_ROOM_LIST), FALSE, TRUE);
     }
-    ApplyPanes(true, false, false, false, true, false, false);
+    ApplyPanes(kRoomListPanes);
 }
 
 void CMainFrame::ShowDetail()
 {
-    ApplyPanes(false, false, false, true, true, false, false);
+    ApplyPanes(kDetailPanes);
 }
 
 void CMainFrame::ShowRoomPane(BOOL show)
 {
-    if (show)
-        ApplyPanes(false, false, false, false, false, true, false);
-    else
-        ApplyPanes(false, true, true, false, true, false, true);
+    ApplyPanes(show ? kRoomPanes : kHomePanes);
 }
 
-void CMainFrame::ApplyPanes(bool mainList, bool secondList, bool mainPane, bool detailPane, bool rightPane, bool room,
-                            bool toolbar)
+void CMainFrame::ApplyPanes(const TPaneSet& panes)
 {
+    const bool room = panes.room;
     RECT client;
     GetClientRect(&client);
     const int W = client.right, H = client.bottom;
     m_bRoomPaneShown = room ? 1 : 0;
-    if (detailPane) EnsureDetailPane();
+    if (panes.detailPane) EnsureDetailPane();
     else EnsureStartPanes();
     if (m_pTabStrip) {
         const RECT strip = TabStripPlace(W, room);
         m_pTabStrip->SetTabPos(strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top);
     }
-    if (m_pMainRoomList) m_pMainRoomList->SetVisible(mainList);
-    if (m_pSecondRoomList) m_pSecondRoomList->SetVisible(secondList);
-    ShowWindowIf(m_MainPane.m_hWnd, mainPane);
-    ShowWindowIf(m_DetailPane.m_hWnd, detailPane);
-    ShowWindowIf(m_RightPane.m_hWnd, rightPane);
+    if (m_pMainRoomList) m_pMainRoomList->SetVisible(panes.mainList);
+    if (m_pSecondRoomList) m_pSecondRoomList->SetVisible(panes.secondList);
+    ShowWindowIf(m_MainPane.m_hWnd, panes.mainPane);
+    ShowWindowIf(m_DetailPane.m_hWnd, panes.detailPane);
+    ShowWindowIf(m_RightPane.m_hWnd, panes.rightPane);
     if (m_pOpenRoom) {
         HWND window = m_pOpenRoom->GetWindow();
         if (room && window) ::MoveWindow(window, 2, 140, W - 4, H - 145, TRUE);
         ShowWindowIf(window, room);
     }
-    if (m_pToolbarBackground) m_pToolbarBackground->SetVisible(toolbar);
+    if (m_pToolbarBackground) m_pToolbarBackground->SetVisible(panes.toolbar);
     for (CButtonUI* button : m_pToolbarButtons)
-        if (button) button->SetVisible(toolbar);
+        if (button) button->SetVisible(panes.toolbar);
     if (room) {
         if (m_pTreeControl) m_pTreeControl->SetVisible(false);
     } else if (IQuorradine* tree = m_ServerTreeHelper.GetInterface()) {

@@ -49,6 +49,7 @@ class CRoomContainer;
 class CShadowFrameDlg;
 class CStaticImageUI;
 class CGuideDlg;
+struct TPaneSet;
 struct TPlayerValues;
 
 // Loader records of the sibling modules.
@@ -168,8 +169,7 @@ public:
     void ShowDetail();
     void ShowRoomPane(BOOL show);
     // Shows or hides each part; the tab strip's place and the server tree follow the room pane.
-    void ApplyPanes(bool mainList, bool secondList, bool mainPane, bool detailPane, bool rightPane, bool room,
-                    bool toolbar);
+    void ApplyPanes(const TPaneSet& panes);
     // The web panes are made when first needed, not while the frame is created (three browser
     // controls cost more round trips to the system than the rest of the frame): the main and
     // right panes just after the first paint (or at an earlier use), the detail pane when it is
