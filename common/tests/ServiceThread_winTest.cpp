@@ -252,7 +252,9 @@ ChildResult RunChild(const char* mode, const CTestFolder& folder)
         ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
         return result;
     }
-    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+    // Wine's dump writer takes 15-20 s for the faulting child even on a quiet machine, and several
+    // times that while the test command runs everything else in parallel.
+    if (WaitForSingleObject(process.hProcess, 240000) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "the child of mode " << mode << " does not end";
         TerminateProcess(process.hProcess, 1);
     }

@@ -1,5 +1,6 @@
 """What the run command and the end-to-end tests share: an install folder for the host program,
 the local service, the host under Wine, and driving its windows through X (xdotool)."""
+import atexit
 import json
 import os
 import re
@@ -12,6 +13,21 @@ import time
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(REPO, "scripts"))
 import screenshot  # noqa: E402
+
+# Every service and host started here, so that whatever a failed set-up or an aborted test left
+# running is ended when the program ends (unittest skips tearDown when setUp fails).
+_started = []
+
+
+@atexit.register
+def _end_leftovers():
+    for process in _started:
+        if process.poll() is None:
+            process.kill()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                pass
 
 SETTINGS = """<?xml version="1.0" encoding="utf-8"?>
 <Settings>
@@ -133,6 +149,7 @@ class Service:
         self.process = subprocess.Popen([sys.executable, os.path.join(REPO, "service", "hall_service.py"),
                                          "--port", "0", "--log", self.log_path, "--ready-file", ready, *extra],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _started.append(self.process)
         for _ in range(100):
             if os.path.exists(ready):
                 break
@@ -164,6 +181,7 @@ class Host:
         if not hall:
             args.append("/nohall")
         self.process = subprocess.Popen(args, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _started.append(self.process)
 
     def wait(self, timeout):
         try:
