@@ -16,13 +16,17 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "HallTestHost_win.h"
 #include "RoomContainer_win.h"
 #include "host/Settings.h"
+#include "platform/win/Gdi.h"
+#include "ui/UIDrawUtil.h"
 #include "ui/UILabel.h"
 
 namespace {
@@ -155,10 +159,95 @@ TEST(RoomListBench, DISABLED_ShowAnotherGame)
         host.Paint();
         bare.push_back(Now() - start);
     }
-    std::printf("show another game of 30 rooms: room list %.2f ms (median; rebuild and layout %.2f ms), bare container of"
-                " %zu labels %.2f ms; ratio %.2f\n",
-                Percentile(lists, 0.5), Percentile(rebuilds, 0.5), places.size(), Percentile(bare, 0.5),
+    std::printf("show another game of 30 rooms: room list %.2f/%.2f/%.2f ms (min/median/max; rebuild and layout %.2f ms),"
+                " bare container of %zu labels %.2f/%.2f/%.2f ms; ratio of the medians %.2f\n",
+                Percentile(lists, 0), Percentile(lists, 0.5), Percentile(lists, 1), Percentile(rebuilds, 0.5),
+                places.size(), Percentile(bare, 0), Percentile(bare, 0.5), Percentile(bare, 1),
                 Percentile(lists, 0.5) / Percentile(bare, 0.5));
+}
+
+// Where a frame's paint time goes: every visible leaf control painted into a bitmap the size
+// of the window, timed by class, beside the whole tree painted into it and the whole window
+// redrawn (tree, back buffer and hand-over to the screen).
+void PaintLeaves(CControlUI* control, HDC dc, const RECT& paint, std::map<std::string, std::pair<double, int>>& byClass)
+{
+    auto* container = static_cast<IContainerUI*>(control->GetInterface("Container"));
+    if (!container) {
+        const double start = Now();
+        control->DoPaint(dc, paint);
+        auto& entry = byClass[control->GetClass()];
+        entry.first += Now() - start;
+        ++entry.second;
+        return;
+    }
+    const RECT box = control->GetPos();
+    CRenderClip clip;
+    CDrawUtilUI::GenerateClip(dc, box, clip);
+    for (int i = 0; i < container->GetCount(); ++i) {
+        CControlUI* child = container->GetItemAt(i);
+        const RECT pos = child->GetPos();
+        RECT a, b;
+        if (!child->IsVisible() || !::IntersectRect(&a, &paint, &pos) || !::IntersectRect(&b, &box, &pos)) continue;
+        PaintLeaves(child, dc, paint, byClass);
+    }
+}
+
+TEST(RoomListBench, DISABLED_PaintProfile)
+{
+    TBenchWindow host;
+    auto* list = new CRoomContainer(::GetModuleHandleA(nullptr));
+    host.root->Add(list);
+    list->SetListPos(321, 140, 531, 573);
+    CBenchGame a(12, 30, 0);
+    list->ShowGame(&a, 0);
+    host.Paint();
+    CGameRoomUI* group = list->GetGroup(0);
+    const int rounds = 50;
+    CBitmapDC bitmap;
+    ASSERT_TRUE(bitmap.Create(1024, 728, host.manager->GetPaintDC()));
+    const RECT all{0, 0, 1024, 728};
+    std::map<std::string, std::pair<double, int>> byClass;
+    double leaves = 0, tree = 0, window = 0;
+    for (int round = 0; round < rounds; ++round) {
+        double start = Now();
+        PaintLeaves(host.root, bitmap, all, byClass);
+        ::GdiFlush();
+        leaves += Now() - start;
+        start = Now();
+        host.root->DoPaint(bitmap, all);
+        ::GdiFlush();
+        tree += Now() - start;
+        start = Now();
+        host.Paint();
+        window += Now() - start;
+    }
+    for (const auto& entry : byClass)
+        std::printf("%-22s %4d controls  %6.2f ms\n", entry.first.c_str(), entry.second.second / rounds,
+                    entry.second.first / rounds);
+    std::printf("leaves %.2f ms, tree into a bitmap %.2f ms, window redrawn %.2f ms (per frame)\n", leaves / rounds,
+                tree / rounds, window / rounds);
+
+    // A frame with a hovered and a pressed row over a grey ground, for comparing paint changes:
+    // its checksum, and the frame itself in ROOM_LIST_BENCH_FRAME (a 32-bit .bmp) when named.
+    group->GetRow(1)->SetState(CRoomSingleRowUI::STATE_HOVER);
+    group->GetRow(3)->SetState(CRoomSingleRowUI::STATE_PRESSED);
+    CDrawUtilUI::DrawColor(bitmap, all, all, RGB(200, 200, 200));
+    host.root->DoPaint(bitmap, all);
+    ::GdiFlush();
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < 1024 * 728; ++i) hash = (hash ^ bitmap.Pixels()[i]) * 16777619u;
+    std::printf("frame checksum %08x\n", static_cast<unsigned>(hash));
+    if (const char* path = std::getenv("ROOM_LIST_BENCH_FRAME")) {
+        BITMAPINFOHEADER info{sizeof info, 1024, -728, 1, 32, BI_RGB, 1024 * 728 * 4, 0, 0, 0, 0};
+        BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof file + sizeof info + info.biSizeImage), 0, 0,
+                              static_cast<DWORD>(sizeof file + sizeof info)};
+        if (FILE* out = std::fopen(path, "wb")) {
+            std::fwrite(&file, sizeof file, 1, out);
+            std::fwrite(&info, sizeof info, 1, out);
+            std::fwrite(bitmap.Pixels(), info.biSizeImage, 1, out);
+            std::fclose(out);
+        }
+    }
 }
 
 int CountThreads()
