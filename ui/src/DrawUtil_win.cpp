@@ -8,6 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/win/Gdi.h"
+#include "ui/UIDrawCache.h"
 #include "ui/UIDrawUtil.h"
 #include "ui/UIPixels.h"
 
@@ -205,8 +206,17 @@ void FillTiled(HDC temp, HDC imageDC, const TUIImageInfo& image, const CPoint& o
 {
     const int startX = ((offset.x + phase.x) % image.nX + image.nX) % image.nX;
     const int startY = ((offset.y + phase.y) % image.nY + image.nY) % image.nY;
-    for (int y = -startY; y < size.cy; y += image.nY)
-        for (int x = -startX; x < size.cx; x += image.nX) ::BitBlt(temp, x, y, image.nX, image.nY, imageDC, 0, 0, SRCCOPY);
+    // The first image's worth of the pattern at the top-left, then what is laid so far copied
+    // beside and below itself: whole images each time, so the pattern is the one an image per
+    // tile gives, in a few copies where a thin image across a row took hundreds.
+    const int blockX = image.nX < size.cx ? image.nX : size.cx;
+    const int blockY = image.nY < size.cy ? image.nY : size.cy;
+    for (int y = -startY; y < blockY; y += image.nY)
+        for (int x = -startX; x < blockX; x += image.nX) ::BitBlt(temp, x, y, image.nX, image.nY, imageDC, 0, 0, SRCCOPY);
+    for (int laid = blockX; laid < size.cx; laid *= 2)
+        ::BitBlt(temp, laid, 0, laid < size.cx - laid ? laid : size.cx - laid, blockY, temp, 0, 0, SRCCOPY);
+    for (int laid = blockY; laid < size.cy; laid *= 2)
+        ::BitBlt(temp, 0, laid, size.cx, laid < size.cy - laid ? laid : size.cy - laid, temp, 0, 0, SRCCOPY);
 }
 
 }  // namespace
@@ -227,24 +237,34 @@ bool CDrawUtilUI::DrawImage(HDC dc, CHostManagerUI* manager, const RECT& paint, 
     if (source.IsRectEmpty()) return true;
     const bool blend = image->alphaChannel || alpha < 255;
 
-    CMemoryDC imageDC(dc, image->hBitmap);
+    CDrawCacheUI* cache = manager->GetDrawCache();
+    HDC imageDC = cache ? cache->SelectImage(image->hBitmap, dc) : nullptr;
+    if (!imageDC) return true;
     const CRect target(dest);
     if (mode == UIDRAW_NATURAL) {
         DrawNatural(dc, imageDC, target, visible, source, blend, alpha);
         return true;
     }
-    // Only the visible part is rendered: the temporary bitmap covers it, and the whole
-    // stretched or tiled destination is laid out around it at its offset.
-    CBitmapDC temp;
-    if (!temp.Create(visible.Width(), visible.Height(), dc)) return true;
     const CPoint offset(visible.left - target.left, visible.top - target.top);
     if (mode == UIDRAW_STRETCH) {
-        FillStretched(temp, imageDC, target, offset, source);
+        if (HDC stretched = cache->Stretched(image->hBitmap, source, target.Width(), target.Height(), dc)) {
+            Transfer(dc, visible, stretched, offset.x, offset.y, blend, alpha);
+            return true;
+        }
+    }
+    // Only the visible part is rendered: the temporary bitmap covers it, and the whole
+    // stretched or tiled destination is laid out around it at its offset.
+    CBitmapDC large;
+    CBitmapDC* temp = cache->Temp(visible.Width(), visible.Height(), dc);
+    if (!temp && large.Create(visible.Width(), visible.Height(), dc)) temp = &large;
+    if (!temp) return true;
+    if (mode == UIDRAW_STRETCH) {
+        FillStretched(*temp, imageDC, target, offset, source);
     } else {
         const CPoint phase = image->alphaChannel ? CPoint(0, 0) : CPoint(source.left, source.top);
-        FillTiled(temp, imageDC, *image, offset, phase, CSize(visible.Width(), visible.Height()));
+        FillTiled(*temp, imageDC, *image, offset, phase, CSize(visible.Width(), visible.Height()));
     }
-    Transfer(dc, visible, temp, 0, 0, blend, alpha);
+    Transfer(dc, visible, *temp, 0, 0, blend, alpha);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Port.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/GdiPlusSession.h"
+#include "ui/UIDrawCache.h"
 #include "ui/UIDrawUtil.h"
 #include "ui/UIManager.h"
 
@@ -35,6 +36,7 @@ struct CHostManagerUI::Win32State {
     CGdiPlusSession gdiplus;  // GDI+ runs while any manager lives
     HDC paintDC = nullptr;
     CBitmapDC backBuffer;
+    CDrawCacheUI drawCache;
     HWND tooltip = nullptr;
     TOOLINFOA toolInfo{};
     CStdString toolText;  // the text toolInfo points to
@@ -172,6 +174,7 @@ void CHostManagerUI::DeleteFonts()
 
 void CHostManagerUI::DeleteImages()
 {
+    m_win32->drawCache.ReleaseImages();
     m_mImageHash.ForEach([](const CStdString&, void* value) {
         auto* image = static_cast<TUIImageInfo*>(value);
         if (image->hBitmap) ::DeleteObject(image->hBitmap);
@@ -285,6 +288,8 @@ TUIImageInfo* CHostManagerUI::GetImage(const char* name, const char* type, DWORD
     }
     return image;
 }
+
+CDrawCacheUI* CHostManagerUI::GetDrawCache() { return m_win32 ? &m_win32->drawCache : nullptr; }
 
 namespace {
 

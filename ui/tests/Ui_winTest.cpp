@@ -4,12 +4,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "WinTestHost.h"
 #include "platform/win/GdiPlusSession.h"
 #include "ui/UIButton.h"
+#include "ui/UIDrawCache.h"
 #include "ui/UIDrawUtil.h"
 #include "ui/UIImage.h"
 #include "ui/UILabel.h"
@@ -312,6 +314,63 @@ TEST_F(UiWindowTest, TiledImageWithoutAlphaStartsAtTheSourcesTopLeft)
         unsigned colour;
     } columns[] = {{0, 0xFFFFFFu}, {1, 0xFFFFFFu}, {2, 0u}, {5, 0u}, {6, 0xFFFFFFu}, {9, 0xFFFFFFu}, {10, 0u}, {17, 0xFFFFFFu}, {18, 0u}};
     for (const auto& column : columns) EXPECT_EQ(Rgb(shot, column.x, 4), column.colour) << column.x;
+}
+
+// Drawing keeps stretched pieces at their drawn size and lays tiles by copying what it laid:
+// an image drawn through paint rectangles of a few pixels (first, again from the kept piece,
+// then across a piece too large to keep) gives the pixels of the image drawn whole.
+TEST_F(UiWindowTest, StretchedAndTiledImagesDrawnInPartsMatchTheWholeImage)
+{
+    CHostManagerUI& m = host.manager;
+    const struct {
+        int mode;
+        RECT dest;
+        RECT source;
+    } cases[] = {
+        {UIDRAW_STRETCH, {3, 5, 133, 95}, {0, 0, 0, 0}},      // scaled up unevenly, with alpha
+        {UIDRAW_STRETCH, {0, 0, 29, 17}, {4, 6, 31, 30}},     // a part, scaled down
+        {UIDRAW_STRETCH, {0, 0, 900, 700}, {0, 0, 0, 0}},     // beyond what is kept
+        {UIDRAW_TILE, {2, 1, 150, 97}, {0, 0, 0, 0}},         // tiled, phase at the image's origin
+    };
+    for (const auto& c : cases) {
+        const int cx = c.dest.right + 1, cy = c.dest.bottom + 1;
+        CBitmapDC whole, parts;
+        ASSERT_TRUE(whole.Create(cx, cy));
+        ASSERT_TRUE(parts.Create(cx, cy));
+        const RECT all{0, 0, cx, cy};
+        ASSERT_TRUE(CDrawUtilUI::DrawImage(whole, &m, all, "205", "PNG", c.dest, c.source, 0, nullptr, 255, c.mode));
+        for (int pass = 0; pass < 2; ++pass) {
+            std::fill(parts.Pixels(), parts.Pixels() + cx * cy, 0u);
+            for (int y = 0; y < cy; y += 11)
+                for (int x = 0; x < cx; x += 7 + 90 * pass) {
+                    const RECT paint{x, y, x + 7 + 90 * pass, y + 11};
+                    CDrawUtilUI::DrawImage(parts, &m, paint, "205", "PNG", c.dest, c.source, 0, nullptr, 255, c.mode);
+                }
+            ::GdiFlush();
+            int differing = 0;
+            for (int i = 0; i < cx * cy; ++i) differing += whole.Pixels()[i] != parts.Pixels()[i];
+            EXPECT_EQ(differing, 0) << "mode " << c.mode << " dest " << c.dest.right << " pass " << pass;
+        }
+    }
+    EXPECT_GT(m.GetDrawCache()->StretchedCount(), 0);
+}
+
+// What drawing keeps is bounded: stretched to hundreds of sizes, an image leaves at most 4 MB
+// of pieces, and letting go of the manager's images lets go of them all.
+TEST_F(UiWindowTest, KeptStretchedPiecesAreBounded)
+{
+    CHostManagerUI& m = host.manager;
+    CBitmapDC target;
+    ASSERT_TRUE(target.Create(400, 400));
+    const RECT all{0, 0, 400, 400};
+    for (int size = 1; size <= 400; ++size) {
+        const RECT dest{0, 0, size, 400 - size + 1};
+        CDrawUtilUI::DrawImage(target, &m, all, "205", "PNG", dest, RECT{0, 0, 0, 0}, 0, nullptr, 255, UIDRAW_STRETCH);
+    }
+    EXPECT_LE(m.GetDrawCache()->StretchedPixels(), 1024 * 1024);
+    EXPECT_GT(m.GetDrawCache()->StretchedCount(), 20);
+    m.GetDrawCache()->ReleaseImages();
+    EXPECT_EQ(m.GetDrawCache()->StretchedCount(), 0);
 }
 
 // The colour-block button's label takes "微软雅黑" 13 at SetPos whether its text came first

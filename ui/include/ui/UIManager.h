@@ -30,6 +30,8 @@ struct TUIImageInfo {
 // The image cache key: the name followed by the module handle as a signed decimal number.
 CStdString ImageCacheKey(const char* name, INT_PTR module);
 
+class CDrawCacheUI;
+
 // Message the manager posts to itself to delete replaced roots.
 const UINT UIMSG_REAP_ROOTS = 0x8001;
 
@@ -99,6 +101,9 @@ public:
 
     // Cached image, loaded on the first request; null when it cannot be had.
     TUIImageInfo* GetImage(const char* name, const char* type, DWORD mask, HINSTANCE module);
+    // What image drawing keeps between draws (Windows only; null once the manager let go of its
+    // resources).
+    CDrawCacheUI* GetDrawCache();
 
     // The message handlers' platform-free parts, with the message values already unpacked.
     void OnMouseMove(POINT point);
