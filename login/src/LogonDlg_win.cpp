@@ -60,8 +60,6 @@ CLogonDlg* GetLogonDlg()
     return g_pLogonDlg;
 }
 
-CLogonDlg* FindLogonDlg() { return g_pLogonDlg; }
-
 void ReleaseLogonDlg()
 {
     CLogonDlg* dialog = g_pLogonDlg;

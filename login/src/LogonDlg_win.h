@@ -1,6 +1,6 @@
 // CLogonDlg: the login dialog, the single object behind ITessamond. Its logon attempt lives in
 // LogonFlow_win.cpp, the link in ApplyService_win.cpp, the pages in LoginPage_win.h.
-//   CLogonDlg, GetLogonDlg, FindLogonDlg
+//   CLogonDlg, GetLogonDlg
 #pragma once
 
 #include <windows.h>
@@ -41,7 +41,8 @@ class CLogonDlg : public CDialog,
                   public INotifyUI,
                   public IAccountListOwner,
                   public ISoftKeyboardOwner,
-                  public IPasswordHookOwner {
+                  public IPasswordHookOwner,
+                  public IWebPageOwner {
     // The library's own tests look at the attempt's state.
     friend struct LogonDlgProbe;
 
@@ -110,6 +111,10 @@ public:
     HWND AccountEdit() const;
     CPasswordShadow& PasswordShadow() override { return m_passwordShadow; }
     CLoginPage* LoginPage() const { return m_pLoginPage; }
+    // What the web dialogs' pages hand over (WebDialogs_win.cpp).
+    void OnPageRegistered(const char* account) override;
+    void OnPageLogon(const char* account, const char* password) override;
+    void OnPageMobileCheck() override;
 
     BOOL m_bPasswordEdited = FALSE;
     char m_szPassword[32] = {};
@@ -164,8 +169,6 @@ private:
 
 // The dialog of this library load: created on first use.
 CLogonDlg* GetLogonDlg();
-// The dialog when it exists; never creates one (web pages and late messages use this).
-CLogonDlg* FindLogonDlg();
 // Deletes the dialog and forgets it.
 void ReleaseLogonDlg();
 

@@ -75,7 +75,7 @@ struct CMobileCheckDlg::Resources {
     bool tracking = false;
 };
 
-CMobileCheckDlg::CMobileCheckDlg(CWnd* parent) : CDialog(10003, parent) {}
+CMobileCheckDlg::CMobileCheckDlg(CWnd* parent, IWebPageOwner* owner) : CDialog(10003, parent), m_view(owner) {}
 
 CMobileCheckDlg::~CMobileCheckDlg() = default;
 
@@ -237,7 +237,7 @@ LRESULT CMobileCheckDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CLogonDlg::RunMobileCheck()
 {
     const int sentBefore = m_nRequestsSent;
-    CMobileCheckDlg dialog(this);
+    CMobileCheckDlg dialog(this, this);
     RunWebDialog(dialog);
     // However the verification ended, the attempt waits no longer unless its page sent the
     // request again (and that answer is now awaited).

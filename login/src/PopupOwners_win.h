@@ -1,6 +1,6 @@
 // What the login dialog's popups may ask of it: one narrow interface each, so that a popup
-// holds neither the dialog class nor a lookup of it. The dialog implements all three.
-//   IAccountListOwner, ISoftKeyboardOwner, IPasswordHookOwner
+// holds neither the dialog class nor a lookup of it. The dialog implements all four.
+//   IAccountListOwner, ISoftKeyboardOwner, IPasswordHookOwner, IWebPageOwner
 #pragma once
 
 #include <windows.h>
@@ -46,4 +46,20 @@ public:
 
 protected:
     ~IPasswordHookOwner() = default;
+};
+
+// The web dialogs' pages (registration, password recovery, QQ login, mobile verification): what
+// their page functions hand to the login dialog. Each call comes on the user-interface thread
+// while the web dialog runs modally inside the owner, so the owner outlives it.
+class IWebPageOwner {
+public:
+    // A registration made this account: it goes into the login page, the password is emptied.
+    virtual void OnPageRegistered(const char* account) = 0;
+    // The page obtained an account and password: a logon in web mode.
+    virtual void OnPageLogon(const char* account, const char* password) = 0;
+    // The verification is done: the logon request goes out again on the open link.
+    virtual void OnPageMobileCheck() = 0;
+
+protected:
+    ~IWebPageOwner() = default;
 };

@@ -1,6 +1,5 @@
 #include "WebBase_win.h"
 
-#include "LogonDlg_win.h"
 #include "common/DataEncode.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
@@ -8,7 +7,7 @@
 #include "toolkit/HallConfig.h"
 #include "toolkit/TicketEncoder.h"
 
-CWebBase::CWebBase() : CQexHtmlView(true, true)
+CWebBase::CWebBase(IWebPageOwner* owner) : CQexHtmlView(true, true), m_pOwner(owner)
 {
     AddPageFunction("closeWindow", 0, false, [this](const std::vector<CString>&) {
         CloseWindow();
@@ -43,10 +42,7 @@ void CWebBase::CloseWindow()
 
 void CWebBase::GetRegisterInfo(const char* account)
 {
-    if (CLogonDlg* dialog = FindLogonDlg()) {
-        CString text(account ? account : "");
-        if (dialog->m_hWnd) ::SendMessageA(dialog->m_hWnd, WM_REGISTER_INFO, reinterpret_cast<WPARAM>(&text), 0);
-    }
+    if (m_pOwner) m_pOwner->OnPageRegistered(account ? account : "");
     CloseWindow();
 }
 
@@ -64,19 +60,13 @@ CString CWebBase::GetTicket()
 
 void CWebBase::OnLoginSuccess(const char* account, const char* password)
 {
-    if (CLogonDlg* dialog = FindLogonDlg()) {
-        CString name(account ? account : "");
-        CString secret(password ? password : "");
-        if (dialog->m_hWnd)
-            ::SendMessageA(dialog->m_hWnd, WM_WEB_LOGON, reinterpret_cast<WPARAM>(&name), reinterpret_cast<LPARAM>(&secret));
-    }
+    if (m_pOwner) m_pOwner->OnPageLogon(account ? account : "", password ? password : "");
     CloseWindow();
 }
 
 void CWebBase::GetMobileCheck()
 {
-    if (CLogonDlg* dialog = FindLogonDlg())
-        if (dialog->m_hWnd) ::SendMessageA(dialog->m_hWnd, WM_COMMAND, IDC_SEND_LOGON, 0);
+    if (m_pOwner) m_pOwner->OnPageMobileCheck();
     CloseWindow();
 }
 

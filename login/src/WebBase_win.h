@@ -1,18 +1,21 @@
 // CWebBase: the browser view of the login view's web dialogs and the five page functions their
 // pages call through window.external. Only pages of the service's own sites (LoginSites) reach
-// them; the login dialog is looked up, never created, so a page that calls late cannot bring
-// a released dialog back.
+// them; what they hand on goes to the owner the web dialog was made with, never to a dialog
+// looked up or created here.
 //   CWebBase, SetLoginSites
 #pragma once
 
 #include <windows.h>
 
+#include "PopupOwners_win.h"
 #include "platform/CString.h"
 #include "toolkit/QexHtmlView.h"
 
 class CWebBase : public CQexHtmlView {
 public:
-    CWebBase();
+    // owner: who gets the pages' account, logon and verification (null: nobody; the page
+    // functions then only close the view's dialog).
+    explicit CWebBase(IWebPageOwner* owner);
 
     void SetStartAddress(const char* address) { m_strStartAddress = address; }
     const CString& GetStartAddress() const { return m_strStartAddress; }
@@ -28,6 +31,7 @@ public:
     void GetMobileCheck();
 
 private:
+    IWebPageOwner* const m_pOwner;
     CString m_strStartAddress;
 };
 

@@ -52,8 +52,8 @@ INT_PTR RunWebDialog(CDialog& dialog)
     return result;
 }
 
-CWebPageDlg::CWebPageDlg(CWnd* parent, int width, int height)
-    : CDialog(10003, parent), m_width(width), m_height(height)
+CWebPageDlg::CWebPageDlg(CWnd* parent, IWebPageOwner* owner, int width, int height)
+    : CDialog(10003, parent), m_width(width), m_height(height), m_view(owner)
 {
 }
 
@@ -194,18 +194,37 @@ void CQQLoginDlg::BuildFrame(CContainerUI* root) { AddImage(root, 10030, 0, 0, m
 
 void CLogonDlg::RunRegister()
 {
-    CRegisterDlg dialog(this);
+    CRegisterDlg dialog(this, this);
     RunWebDialog(dialog);
 }
 
 void CLogonDlg::RunFindPassword()
 {
-    CFindPswDlg dialog(this);
+    CFindPswDlg dialog(this, this);
     RunWebDialog(dialog);
 }
 
 void CLogonDlg::RunQQLogin()
 {
-    CQQLoginDlg dialog(this);
+    CQQLoginDlg dialog(this, this);
     RunWebDialog(dialog);
+}
+
+// The pages' requests arrive as the dialog's own messages, sent synchronously, the same way as
+// from any other sender.
+void CLogonDlg::OnPageRegistered(const char* account)
+{
+    CString text(account);
+    if (m_hWnd) SendMessage(WM_REGISTER_INFO, reinterpret_cast<WPARAM>(&text), 0);
+}
+
+void CLogonDlg::OnPageLogon(const char* account, const char* password)
+{
+    CString name(account), secret(password);
+    if (m_hWnd) SendMessage(WM_WEB_LOGON, reinterpret_cast<WPARAM>(&name), reinterpret_cast<LPARAM>(&secret));
+}
+
+void CLogonDlg::OnPageMobileCheck()
+{
+    if (m_hWnd) SendMessage(WM_COMMAND, IDC_SEND_LOGON, 0);
 }

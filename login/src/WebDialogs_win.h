@@ -1,7 +1,7 @@
 // The login view's web dialogs: registration, password recovery and QQ login on one frame of
 // the control framework (CWebPageDlg), and the mobile verification drawn with GDI+
 // (CMobileCheckDlg). Each hosts a CWebBase in place of the template's placeholder 10011 and
-// shows it once its page has downloaded.
+// shows it once its page has downloaded; its pages reach the owner it was made with.
 //   CWebPageDlg, CRegisterDlg, CFindPswDlg, CQQLoginDlg, CMobileCheckDlg, GetPwdPageUrl,
 //   GetMobileCheckUrl, WebDialogRoundRegion, RunWebDialog
 #pragma once
@@ -28,7 +28,7 @@ INT_PTR RunWebDialog(CDialog& dialog);
 
 class CWebPageDlg : public CDialog, public INotifyUI {
 public:
-    CWebPageDlg(CWnd* parent, int width, int height);
+    CWebPageDlg(CWnd* parent, IWebPageOwner* owner, int width, int height);
     ~CWebPageDlg() override;
 
     BOOL OnInitDialog() override;
@@ -60,7 +60,7 @@ private:
 
 class CRegisterDlg : public CWebPageDlg {
 public:
-    explicit CRegisterDlg(CWnd* parent) : CWebPageDlg(parent, 712, 551) {}
+    CRegisterDlg(CWnd* parent, IWebPageOwner* owner) : CWebPageDlg(parent, owner, 712, 551) {}
 
 protected:
     CString PageAddress() const override;
@@ -69,7 +69,7 @@ protected:
 
 class CFindPswDlg : public CWebPageDlg {
 public:
-    explicit CFindPswDlg(CWnd* parent) : CWebPageDlg(parent, 712, 551) {}
+    CFindPswDlg(CWnd* parent, IWebPageOwner* owner) : CWebPageDlg(parent, owner, 712, 551) {}
 
 protected:
     CString PageAddress() const override { return GetPwdPageUrl(); }
@@ -78,7 +78,7 @@ protected:
 
 class CQQLoginDlg : public CWebPageDlg {
 public:
-    explicit CQQLoginDlg(CWnd* parent) : CWebPageDlg(parent, 585, 330) {}
+    CQQLoginDlg(CWnd* parent, IWebPageOwner* owner) : CWebPageDlg(parent, owner, 585, 330) {}
 
 protected:
     CString PageAddress() const override;
@@ -90,7 +90,7 @@ protected:
 // request again).
 class CMobileCheckDlg : public CDialog {
 public:
-    explicit CMobileCheckDlg(CWnd* parent);
+    CMobileCheckDlg(CWnd* parent, IWebPageOwner* owner);
     ~CMobileCheckDlg() override;
 
     BOOL OnInitDialog() override;

@@ -19,6 +19,7 @@ namespace {
 // A view whose page address the test sets.
 class PageView : public CWebBase {
 public:
+    explicit PageView(IWebPageOwner* owner) : CWebBase(owner) {}
     CString address = "http://127.0.0.1:8080/v2/user.reg.htm";
 
 protected:
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(WebPageTest, DispatchIdsFollowTheTableOrder)
 {
-    PageView view;
+    PageView view(nullptr);
     IDispatch* external = view.GetIDispatch(TRUE);
     const wchar_t* names[] = {L"closeWindow", L"getRegisterInfo", L"getTicket", L"onLoginSuccess", L"getMobileCheck"};
     for (DISPID expected = 1; expected <= 5; ++expected) {
@@ -79,7 +80,7 @@ TEST_F(WebPageTest, RegistrationHandsTheAccountToTheLoginPage)
     CLogonDlg* dialog = OpenDialog();
     dialog->m_pLoginPage->SetAccountText("old");
     dialog->m_pLoginPage->SetPasswordText("secret");
-    PageView view;
+    PageView view(dialog);
     EXPECT_EQ(S_OK, CallPage(view, L"getRegisterInfo", {"newbie"}));
     EXPECT_STREQ("newbie", dialog->m_pLoginPage->GetAccountText().GetString());
     EXPECT_STREQ("", dialog->m_pLoginPage->GetPasswordText().GetString());
@@ -89,7 +90,7 @@ TEST_F(WebPageTest, PagesOfOtherSitesReachNothing)
 {
     CLogonDlg* dialog = OpenDialog();
     dialog->m_pLoginPage->SetAccountText("old");
-    PageView view;
+    PageView view(dialog);
     for (const char* address : {"http://evil.test/v2/user.reg.htm", "file:///C:/page.htm", "http://127.0.0.1.evil.test/"}) {
         view.address = address;
         EXPECT_EQ(E_ACCESSDENIED, CallPage(view, L"getRegisterInfo", {"intruder"})) << address;
@@ -109,7 +110,7 @@ TEST_F(WebPageTest, PagesOfOtherSitesReachNothing)
 TEST_F(WebPageTest, LoginFromAPageIsAWebLogon)
 {
     CLogonDlg* dialog = OpenDialog();
-    PageView view;
+    PageView view(dialog);
     EXPECT_EQ(S_OK, CallPage(view, L"onLoginSuccess", {"qquser", ""}));
     EXPECT_EQ(LOGON_MODE_WEB, dialog->m_nLogonMode);
     EXPECT_STREQ("qquser", dialog->m_szAccount);
@@ -119,14 +120,14 @@ TEST_F(WebPageTest, LoginFromAPageIsAWebLogon)
 TEST_F(WebPageTest, VerificationPageSendsTheRequestAgain)
 {
     CLogonDlg* dialog = OpenDialog();
-    PageView view;
+    PageView view(dialog);
     EXPECT_EQ(S_OK, CallPage(view, L"getMobileCheck", {}));
     EXPECT_EQ(1, LogonDlgProbe::Requests(*dialog));
 }
 
 TEST_F(WebPageTest, TicketCarriesTheLoggedInPlayer)
 {
-    PageView view;
+    PageView view(nullptr);
     std::string ticket;
     IGameObject* player = PlayerManager.CreateObject(10001);
     player->SetValue(255, 0x01234567);
@@ -146,16 +147,58 @@ TEST_F(WebPageTest, TicketCarriesTheLoggedInPlayer)
     EXPECT_EQ(19u, text.find('|')) << "the time first: " << text;
 }
 
-// A page that calls after the dialog was released reaches nothing and makes no new dialog.
-TEST_F(WebPageTest, LatePageCallsMakeNoDialog)
+// A view made without an owner hands nothing on: an open login dialog is not reached, and no
+// page function fails.
+TEST_F(WebPageTest, AViewWithoutAnOwnerReachesNoDialog)
 {
-    OpenDialog();
-    ReleaseLogonDlg();
-    PageView view;
+    CLogonDlg* dialog = OpenDialog();
+    dialog->m_pLoginPage->SetAccountText("old");
+    PageView view(nullptr);
     for (const wchar_t* name : {L"getMobileCheck", L"closeWindow"}) EXPECT_EQ(S_OK, CallPage(view, name, {}));
-    EXPECT_EQ(S_OK, CallPage(view, L"getRegisterInfo", {"late"}));
-    EXPECT_EQ(S_OK, CallPage(view, L"onLoginSuccess", {"late", "pw"}));
-    EXPECT_EQ(nullptr, FindLogonDlg());
+    EXPECT_EQ(S_OK, CallPage(view, L"getRegisterInfo", {"stray"}));
+    EXPECT_EQ(S_OK, CallPage(view, L"onLoginSuccess", {"stray", "pw"}));
+    EXPECT_STREQ("old", dialog->m_pLoginPage->GetAccountText().GetString());
+    EXPECT_EQ(LOGON_MODE_DIALOG, dialog->m_nLogonMode);
+    EXPECT_EQ(0, LogonDlgProbe::Requests(*dialog));
+    EXPECT_FALSE(LogonDlgProbe::Attempt(*dialog));
+}
+
+// The owner hears each page function with its arguments as the page gave them.
+TEST_F(WebPageTest, PagesHandTheirRequestsToTheirOwner)
+{
+    struct Recorder : IWebPageOwner {
+        std::vector<std::string> calls;
+        void OnPageRegistered(const char* account) override { calls.push_back(std::string("registered|") + account); }
+        void OnPageLogon(const char* account, const char* password) override
+        {
+            calls.push_back(std::string("logon|") + account + "|" + password);
+        }
+        void OnPageMobileCheck() override { calls.push_back("mobile check"); }
+    } owner;
+    PageView view(&owner);
+    const struct {
+        const wchar_t* function;
+        std::vector<std::string> args;
+        const char* heard;  // null: the owner hears nothing
+    } cases[] = {
+        {L"getRegisterInfo", {"新用户"}, "registered|新用户"},
+        {L"getRegisterInfo", {""}, "registered|"},
+        {L"onLoginSuccess", {"qquser", "p|w"}, "logon|qquser|p|w"},
+        {L"onLoginSuccess", {"qquser", ""}, "logon|qquser|"},
+        {L"getMobileCheck", {}, "mobile check"},
+        {L"closeWindow", {}, nullptr},
+        {L"getTicket", {}, nullptr},
+    };
+    for (const auto& row : cases) {
+        owner.calls.clear();
+        EXPECT_EQ(S_OK, CallPage(view, row.function, row.args));
+        if (row.heard) {
+            ASSERT_EQ(1u, owner.calls.size());
+            EXPECT_EQ(row.heard, owner.calls[0]);
+        } else {
+            EXPECT_TRUE(owner.calls.empty()) << owner.calls[0];
+        }
+    }
 }
 
 }  // namespace
