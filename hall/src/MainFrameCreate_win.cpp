@@ -27,23 +27,94 @@ namespace {
 
 const RECT kDesignRect{0, 0, FRAME_DESIGN_WIDTH, FRAME_DESIGN_HEIGHT};
 
-// The optional buttons: element of Skin.xml, control name, image.
+// The frame's controls as rows with named fields, in the order OnCreate adds them.
+
+// A control's first place in the frame's design size. The layout moves most controls later; a
+// zero size leaves the place to it altogether.
+struct TPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct TButtonRow {
+    const char* name = nullptr;  // the control name notifications carry
+    UINT image = 0;              // PNG resource of Korvaline.dll
+    TPlace place{};
+    bool hidden = false;
+};
+
+struct TImageRow {
+    CStaticImageUI* CMainFrame::*slot = nullptr;  // where the frame keeps the control
+    UINT image = 0;
+    bool stretched = false;  // stretched over its place rather than drawn at its own size
+    TPlace place{};
+};
+
+// A frame drawn from a nine-grid image whose corners are squares.
+struct TGridRow {
+    UINT image = 0;
+    int cellWidth = 0, cellHeight = 0;
+    int topCorner = 0;     // width and height of the two top corners
+    int bottomCorner = 0;  // and of the two bottom ones
+    bool noTopRow = false;
+    bool bottomEdgeOnTop = false;  // the bottom piece drawn across the top instead of the top row
+};
+
+// Over the black ground, in this order.
+const TImageRow kFrameImages[] = {
+    {.slot = &CMainFrame::m_pBackgroundImage, .image = 10023, .stretched = true},
+    {.slot = &CMainFrame::m_pTopImage, .image = 10020, .stretched = true},
+    {.slot = &CMainFrame::m_pBanner, .image = 10022, .place = {.width = 770, .height = 203}},
+    {.slot = &CMainFrame::m_pLogo, .image = 10021, .place = {.x = 13, .y = 13, .width = 16, .height = 16}},
+};
+const TPlace kTitlePlace{.x = 36, .y = 13, .width = 120, .height = 18};
+const TGridRow kBorderGrid{.image = 10070, .cellWidth = 12, .cellHeight = 12, .topCorner = 3, .bottomCorner = 3};
+
+// Close, maximise, restore (shown only while maximised), minimise; the layout puts them at the
+// frame's top right.
+const struct {
+    CButtonUI* CMainFrame::*slot;
+    TButtonRow button;
+} kCaptionButtons[] = {
+    {.slot = &CMainFrame::m_pBtnClose,
+     .button = {.name = "btnClose", .image = 10024, .place = {.width = 33, .height = 21}}},
+    {.slot = &CMainFrame::m_pBtnMax, .button = {.name = "btnMax", .image = 10025, .place = {.width = 26, .height = 21}}},
+    {.slot = &CMainFrame::m_pBtnRestore,
+     .button = {.name = "btnRestore", .image = 10027, .place = {.width = 26, .height = 21}, .hidden = true}},
+    {.slot = &CMainFrame::m_pBtnMin, .button = {.name = "btnMin", .image = 10026, .place = {.width = 26, .height = 21}}},
+};
+
+// The optional buttons, indexed by FEATURE_*: element of Skin.xml, control name, image.
 const struct {
     const char* skinElement;
     const char* name;
     UINT image;
 } kFeatures[FEATURE_COUNT] = {
-    {"DepositBox", "btnDepositBox", 10028}, {"Recharge", "btnReCharge", 10029},
-    {"BasicLiving", "btnBasicLiving", 10030}, {"Message", "btnMessage", 10031},
-    {"Websit", "btnWebSite", 10032},         {"NewYear", "btnNewYear", 10107},
-    {"HeCheng", "btnHeCheng", 10106},
+    {.skinElement = "DepositBox", .name = "btnDepositBox", .image = 10028},
+    {.skinElement = "Recharge", .name = "btnReCharge", .image = 10029},
+    {.skinElement = "BasicLiving", .name = "btnBasicLiving", .image = 10030},
+    {.skinElement = "Message", .name = "btnMessage", .image = 10031},
+    {.skinElement = "Websit", .name = "btnWebSite", .image = 10032},
+    {.skinElement = "NewYear", .name = "btnNewYear", .image = 10107},
+    {.skinElement = "HeCheng", .name = "btnHeCheng", .image = 10106},
 };
+const TPlace kFeaturePlace{.width = 70, .height = 74};
 
+const TGridRow kRightColumnGrid{
+    .image = 10052, .cellWidth = 12, .cellHeight = 12, .topCorner = 4, .bottomCorner = 1, .bottomEdgeOnTop = true};
+const TPlace kTabStripPlace{.x = 320, .y = 110, .width = FRAME_DESIGN_WIDTH - 491, .height = 30};
+const TGridRow kRoomListGrid{
+    .image = 10048, .cellWidth = 12, .cellHeight = 12, .topCorner = 4, .bottomCorner = 1, .noTopRow = true};
+
+// The browser buttons over the main pane, left to right, one step apart.
 const struct {
     const char* name;
     UINT image;
 } kToolbar[FRAME_TOOLBAR_BUTTONS] = {
-    {"webhome", 10041}, {"webback", 10037}, {"webforward", 10038}, {"webfresh", 10039}, {"webstop", 10040}};
+    {.name = "webhome", .image = 10041},  {.name = "webback", .image = 10037}, {.name = "webforward", .image = 10038},
+    {.name = "webfresh", .image = 10039}, {.name = "webstop", .image = 10040},
+};
+const TPlace kFirstToolbarPlace{.x = 326, .y = 145, .width = 38, .height = 14};
+const int kToolbarStep = 45;
 
 template <class Control>
 Control* AddControl(CContainerUI* root, Control* control)
@@ -52,28 +123,38 @@ Control* AddControl(CContainerUI* root, Control* control)
     return control;
 }
 
-CButtonUI* MakeButton(CContainerUI* root, const char* name, UINT image, int x, int y, int cx, int cy)
+void Place(CControlUI* control, const TPlace& place)
+{
+    if (place.width || place.height) control->SetPos(place.x, place.y, place.width, place.height);
+}
+
+CButtonUI* MakeButton(CContainerUI* root, const TButtonRow& row)
 {
     auto* button = AddControl(root, new CButtonUI);
-    button->SetName(name);
-    button->SetImage(image, "PNG", g_hKorvaline);
-    button->SetPos(x, y, cx, cy);
+    button->SetName(row.name);
+    button->SetImage(row.image, "PNG", g_hKorvaline);
+    Place(button, row.place);
+    if (row.hidden) button->SetVisible(false);
     return button;
 }
 
-CStaticImageUI* MakeImage(CContainerUI* root, UINT image, bool stretched)
+CStaticImageUI* MakeImage(CContainerUI* root, const TImageRow& row)
 {
     auto* control = AddControl(root, new CStaticImageUI);
-    control->SetImage(image, "PNG", g_hKorvaline);
-    if (stretched) control->SetDrawMode(UIDRAW_STRETCH);
+    control->SetImage(row.image, "PNG", g_hKorvaline);
+    if (row.stretched) control->SetDrawMode(UIDRAW_STRETCH);
+    Place(control, row.place);
     return control;
 }
 
-CGameTittleUI* MakeNineGrid(CContainerUI* root, UINT image, int cx, int cy, int corner, int edge)
+CGameTittleUI* MakeGrid(CContainerUI* root, const TGridRow& row)
 {
     auto* control = AddControl(root, new CGameTittleUI);
-    control->SetImage(image, "PNG", g_hKorvaline);
-    control->SetNineGrid(cx, cy, corner, corner, corner, corner, edge, edge, edge, edge);
+    control->SetImage(row.image, "PNG", g_hKorvaline);
+    const int top = row.topCorner, bottom = row.bottomCorner;
+    control->SetNineGrid(row.cellWidth, row.cellHeight, top, top, top, top, bottom, bottom, bottom, bottom);
+    if (row.bottomEdgeOnTop) control->SetBottomEdgeOnTop(true);
+    if (row.noTopRow) control->SetNoTopRow(true);
     return control;
 }
 
@@ -181,19 +262,14 @@ void CMainFrame::AddFrameControls()
 {
     m_pBackground = AddControl(m_pRoot, new CColorImageUI);
     m_pBackground->SetColor(0, 0, 0);
-    m_pBackgroundImage = MakeImage(m_pRoot, 10023, true);
-    m_pTopImage = MakeImage(m_pRoot, 10020, true);
-    m_pBanner = MakeImage(m_pRoot, 10022, false);
-    m_pBanner->SetPos(0, 0, 770, 203);
-    m_pLogo = MakeImage(m_pRoot, 10021, false);
-    m_pLogo->SetPos(13, 13, 16, 16);
+    for (const TImageRow& row : kFrameImages) this->*row.slot = MakeImage(m_pRoot, row);
     m_pTitle = AddControl(m_pRoot, new CLabelUI);
     m_pTitle->SetAutoSize(true);
     m_pTitle->SetFont("微软雅黑", 12, true);
     m_pTitle->SetTextColor(0, 0, 0);
     m_pTitle->SetText("Lindqvar");
-    m_pTitle->SetPos(36, 13, 120, 18);
-    m_pBorder = MakeNineGrid(m_pRoot, 10070, 12, 12, 3, 3);
+    Place(m_pTitle, kTitlePlace);
+    m_pBorder = MakeGrid(m_pRoot, kBorderGrid);
 }
 
 bool CMainFrame::LoadUserInfo()
@@ -209,32 +285,28 @@ bool CMainFrame::LoadUserInfo()
 
 void CMainFrame::AddCaptionButtons()
 {
-    m_pBtnClose = MakeButton(m_pRoot, "btnClose", 10024, 0, 0, 33, 21);
-    m_pBtnMax = MakeButton(m_pRoot, "btnMax", 10025, 0, 0, 26, 21);
-    m_pBtnRestore = MakeButton(m_pRoot, "btnRestore", 10027, 0, 0, 26, 21);
-    m_pBtnRestore->SetVisible(false);
-    m_pBtnMin = MakeButton(m_pRoot, "btnMin", 10026, 0, 0, 26, 21);
+    for (const auto& row : kCaptionButtons) this->*row.slot = MakeButton(m_pRoot, row.button);
 }
 
 void CMainFrame::AddFeatureButtons()
 {
     const CHallConfig config = HallConfig();
     for (int i = 0; i < FEATURE_COUNT; ++i) {
-        if (config.IsSkinButtonVisible(kFeatures[i].skinElement))
-            m_pFeatures[i] = MakeButton(m_pRoot, kFeatures[i].name, kFeatures[i].image, 0, 0, 70, 74);
+        const auto& row = kFeatures[i];
+        if (config.IsSkinButtonVisible(row.skinElement))
+            m_pFeatures[i] = MakeButton(m_pRoot, {.name = row.name, .image = row.image, .place = kFeaturePlace});
     }
 }
 
 void CMainFrame::AddListControls()
 {
-    m_pRightFrame = MakeNineGrid(m_pRoot, 10052, 12, 12, 4, 1);
-    m_pRightFrame->SetBottomEdgeOnTop(true);
+    m_pRightFrame = MakeGrid(m_pRoot, kRightColumnGrid);
     m_pTabStrip = AddControl(m_pRoot, new CHallRoomTab(g_hKorvaline));
     m_pTabStrip->SetOwner(m_hWnd);
-    m_pTabStrip->SetTabPos(320, 110, FRAME_DESIGN_WIDTH - 491, 30);
+    const TPlace& tabs = kTabStripPlace;
+    m_pTabStrip->SetTabPos(tabs.x, tabs.y, tabs.width, tabs.height);
     m_pTabStrip->AddTab("游戏大厅", m_hIcon, FALSE, TAB_HOME);
-    m_pRoomListFrame = MakeNineGrid(m_pRoot, 10048, 12, 12, 4, 1);
-    m_pRoomListFrame->SetNoTopRow(true);
+    m_pRoomListFrame = MakeGrid(m_pRoot, kRoomListGrid);
     m_pMainRoomList = AddControl(m_pRoot, new CRoomContainer(g_hKorvaline));
     m_pMainRoomList->SetVisible(false);
     m_pSecondRoomList = AddControl(m_pRoot, new CRoomContainer(g_hKorvaline));
@@ -308,8 +380,11 @@ void CMainFrame::AddWebToolbar()
 {
     m_pToolbarBackground = AddControl(m_pRoot, new CColorImageUI);
     m_pToolbarBackground->SetColor(255, 255, 255);
-    for (int i = 0; i < FRAME_TOOLBAR_BUTTONS; ++i)
-        m_pToolbarButtons[i] = MakeButton(m_pRoot, kToolbar[i].name, kToolbar[i].image, 326 + 45 * i, 145, 38, 14);
+    for (int i = 0; i < FRAME_TOOLBAR_BUTTONS; ++i) {
+        TPlace place = kFirstToolbarPlace;
+        place.x += kToolbarStep * i;
+        m_pToolbarButtons[i] = MakeButton(m_pRoot, {.name = kToolbar[i].name, .image = kToolbar[i].image, .place = place});
+    }
 }
 
 void CMainFrame::CreateShadowFrame(const RECT& owner)
