@@ -106,7 +106,14 @@ HDC CHostManagerUI::GetPaintDC()
 
 void CHostManagerUI::PortInvalidate(const RECT* rect)
 {
-    if (m_hWndPaint) ::InvalidateRect(m_hWndPaint, rect, FALSE);
+    if (!m_hWndPaint) return;
+    // A hidden window is invalidated whole when it is shown, so marking its parts before is
+    // redundant, and under Wine each mark is a round trip to the server (a frame being built
+    // makes hundreds). A layered window is not repainted by being shown: it is always marked.
+    const LONG_PTR style = ::GetWindowLongPtrA(m_hWndPaint, GWL_STYLE);
+    const LONG_PTR exStyle = ::GetWindowLongPtrA(m_hWndPaint, GWL_EXSTYLE);
+    if (!(style & WS_VISIBLE) && !m_bLayered && !(exStyle & WS_EX_LAYERED)) return;
+    ::InvalidateRect(m_hWndPaint, rect, FALSE);
 }
 
 void CHostManagerUI::PortPostReap()

@@ -731,4 +731,24 @@ TEST(UiLayeredTest, AWindowThatGrowsIsRepaintedWhole)
     EXPECT_EQ(CRect(counter->lastPaint), CRect(0, 0, 200, 120));
 }
 
+// A hidden window's parts are not marked for repainting one by one (showing it marks all of
+// it, and under Wine each mark is a round trip to the server): what was built and changed while
+// it was hidden is painted when it shows.
+TEST(UiHiddenWindowTest, ChangesWhileHiddenArePaintedAtTheShow)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.Open(60, 60, 120, 80, false, true));
+    auto* counter = new PaintCounter;
+    host.root->Add(counter);
+    counter->SetPos(10, 10, 20, 20);
+    host.Settle();
+    counter->SetPos(40, 20, 20, 20);
+    host.Settle();
+    EXPECT_EQ(0, counter->paints);
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    host.Settle();
+    EXPECT_EQ(1, counter->paints);
+    EXPECT_EQ(CRect(counter->lastPaint), CRect(0, 0, 120, 80));
+}
+
 }  // namespace

@@ -17,16 +17,16 @@ public:
     CHostManagerUI manager;
     std::vector<std::string> notes;  // "type sender"
 
-    // A popup of the given client size at (x, y), shown without activation; the root is a
-    // container over the client area.
-    bool Open(int x, int y, int cx, int cy, bool layered = false)
+    // A popup of the given client size at (x, y), shown without activation unless hidden is
+    // asked for; the root is a container over the client area.
+    bool Open(int x, int y, int cx, int cy, bool layered = false, bool hidden = false)
     {
         CHostManagerUI::SetInstance(::GetModuleHandleA(nullptr));
         if (!CreateEx(WS_EX_TOOLWINDOW, nullptr, "test host", WS_POPUP, CRect(x, y, x + cx, y + cy), nullptr, 0))
             return false;
         // Shown before the manager takes the focus: Wine is slow to destroy a window that was
-        // given the focus while hidden.
-        ShowWindow(SW_SHOWNOACTIVATE);
+        // given the focus while hidden (and to hide one that was shown).
+        if (!hidden) ShowWindow(SW_SHOWNOACTIVATE);
         manager.Init(m_hWnd);
         manager.AddNotifier(this);
         manager.SetLayered(layered);
