@@ -27,7 +27,7 @@ constexpr size_t kRecordHead = 8;
 // A batch block that grew past this for one burst is given back once delivered.
 constexpr size_t kKeepCapacity = 4 * 1024 * 1024;
 // Sends put off while the queue is handed on start at least after this many bytes.
-constexpr size_t kBatchBytes = 4 * 1024 * 1024;
+constexpr size_t kBatchBytes = 16 * 1024 * 1024;
 
 }  // namespace
 

@@ -31,7 +31,11 @@ namespace {
 constexpr DWORD kDefaultInputLimit = 1024 * 1024;
 constexpr DWORD kDefaultOutputLimit = 16 * 1024 * 1024;
 // A batch puts off a connection's send only while less than this waits: more is worth a write.
-constexpr DWORD kDeferBelow = 64 * 1024;
+// Under Wine a socket call costs about the same whatever it carries (several requests to the
+// Wine server), so a busy link is written in few large pieces.
+constexpr DWORD kDeferBelow = 256 * 1024;
+// Output of at least this size is written by a completion thread when the sender is not one.
+constexpr DWORD kHandOverAbove = 16 * 1024;
 // Received bytes are handed to the reader in pieces of this size, so a reader that removes
 // packet by packet from the front of the input moves at most this much for each.
 constexpr DWORD kDispatchPiece = 4 * 1024;
@@ -94,13 +98,13 @@ void LogThrown(const CTCPClient* connection, const char* where, CException* e)
 }  // namespace
 
 CTCPClient::CTCPClient(ITCPSocketSink* sink)
-    : CConnection(), m_dwSocketID(0), m_pSink(sink), m_opConnect(OP_CONNECT)
+    : CConnection(), m_dwSocketID(0), m_pSink(sink), m_opConnect(OP_CONNECT), m_opStartSend(OP_START_SEND)
 {
     Init();
 }
 
 CTCPClient::CTCPClient(SOCKET socket, sockaddr_in* peer, ITCPSocketSink* sink)
-    : CConnection(socket, peer), m_dwSocketID(0), m_pSink(sink), m_opConnect(OP_CONNECT)
+    : CConnection(socket, peer), m_dwSocketID(0), m_pSink(sink), m_opConnect(OP_CONNECT), m_opStartSend(OP_START_SEND)
 {
     Init();
 }
@@ -114,6 +118,8 @@ void CTCPClient::Init()
     m_bAttached = FALSE;
     m_bSendDeferred = FALSE;
     m_bSkipOnSuccess = FALSE;
+    m_bCloseDeferred = FALSE;
+    m_nIoCalls = 0;
     m_lOutputWaiters = 0;
     m_nDropCode = 0;
     m_dwInputLimit = kDefaultInputLimit;
@@ -269,8 +275,11 @@ CTCPClient::PostResult CTCPClient::PostReceive(DWORD& bytes)
     DWORD flags = 0;
     bytes = 0;
     AddRef();
-    if (WSARecv(m_hSocket, &m_opReceive.m_wsaBuffer, 1, &bytes, &flags, &m_opReceive, nullptr) == SOCKET_ERROR) {
-        const int error = WSAGetLastError();
+    const SOCKET s = BeginIoCallLocked();
+    const int rc = WSARecv(s, &m_opReceive.m_wsaBuffer, 1, &bytes, &flags, &m_opReceive, nullptr);
+    const int error = rc == SOCKET_ERROR ? WSAGetLastError() : 0;
+    EndIoCallLocked();
+    if (rc == SOCKET_ERROR) {
         if (error == WSA_IO_PENDING) return PostResult::Pending;
         // The caller holds a reference of its own, so this never frees the object.
         InterlockedDecrement(&m_lRefs);
@@ -309,6 +318,8 @@ BOOL CTCPClient::StartSendLocked()
         m_opSend.m_wsaBuffer.buf = reinterpret_cast<CHAR*>(m_bufSending.m_pData);
         DWORD sent = 0;
         AddRef();
+        // Under the lock, unlike a receive: output added during the call goes out with the next
+        // send, which then carries more.
         if (WSASend(m_hSocket, &m_opSend.m_wsaBuffer, 1, &sent, 0, &m_opSend, nullptr) == SOCKET_ERROR) {
             const int error = WSAGetLastError();
             if (error == WSA_IO_PENDING) return TRUE;
@@ -330,7 +341,35 @@ void CTCPClient::FlushDeferredSend()
         CSingleLock hold(&m_lock, TRUE);
         m_bSendDeferred = FALSE;
         const bool wanted = !m_bClosing || m_bCloseAfterFlush;
-        if (wanted && !m_bSending && m_lLinkState == LINK_CONNECTED && !StartSendLocked()) {
+        if (wanted && !m_bSending && m_lLinkState == LINK_CONNECTED && !StartSendFromAnyThreadLocked()) {
+            const int error = WSAGetLastError();
+            hold.Unlock();
+            Abort(error);
+        }
+    }
+    ReleaseRef();
+}
+
+BOOL CTCPClient::StartSendFromAnyThreadLocked()
+{
+    if (CTransferManager::IsWorkerThread() || m_bufOutput.m_dwLength < kHandOverAbove) return StartSendLocked();
+    // Marked as sending until the completion thread takes over: output gathers meanwhile.
+    m_bSending = TRUE;
+    AddRef();
+    m_opStartSend.Reset();
+    if (CTransferManager::Post(this, &m_opStartSend)) return TRUE;
+    InterlockedDecrement(&m_lRefs);  // the caller holds a reference of its own
+    m_bSending = FALSE;
+    return StartSendLocked();
+}
+
+void CTCPClient::OnStartSend()
+{
+    {
+        CSingleLock hold(&m_lock, TRUE);
+        m_bSending = FALSE;
+        const bool wanted = !m_bClosing || m_bCloseAfterFlush;
+        if (wanted && m_lLinkState == LINK_CONNECTED && !StartSendLocked()) {
             const int error = WSAGetLastError();
             hold.Unlock();
             Abort(error);
@@ -342,7 +381,7 @@ void CTCPClient::FlushDeferredSend()
 BOOL CTCPClient::StartDeferredSendLocked()
 {
     if (!m_bSendDeferred || m_bSending || m_bClosing || m_lLinkState != LINK_CONNECTED) return TRUE;
-    return StartSendLocked();
+    return StartSendFromAnyThreadLocked();
 }
 
 void CTCPClient::SkipCompletionOnSuccessLocked()
@@ -444,8 +483,11 @@ BOOL CTCPClient::SendPacket(const void* data, DWORD length)
     }
     try {
         // Grown as needed and never shrunk (Add would give back a large block as soon as the
-        // content is small again, and a busy link would take it again at its next write).
-        m_bufOutput.EnsureBuffer(length);
+        // content is small again, and a busy link would take it again at its next write), at
+        // least doubling: grown a kilobyte at a time, a block filled by small packets would be
+        // moved once per kilobyte.
+        if (m_bufOutput.m_dwCapacity - m_bufOutput.m_dwLength < length)
+            m_bufOutput.EnsureBuffer(std::max(length, std::min<DWORD>(m_bufOutput.m_dwLength, m_dwOutputLimit)));
     } catch (CException* e) {
         e->Delete();
         return FALSE;
@@ -457,7 +499,7 @@ BOOL CTCPClient::SendPacket(const void* data, DWORD length)
         m_bSendDeferred = TRUE;  // the batch starts it
         return TRUE;
     }
-    if (StartSendLocked()) return TRUE;
+    if (StartSendFromAnyThreadLocked()) return TRUE;
     const int error = WSAGetLastError();
     hold.Unlock();
     Abort(error);
@@ -541,7 +583,31 @@ void CTCPClient::CloseSocketLocked()
     // cancelled first: a send waiting for a peer that reads nothing would otherwise keep the
     // socket, and the drop, waiting for that peer.
     if (m_hSocket != INVALID_SOCKET) CancelIoEx(reinterpret_cast<HANDLE>(m_hSocket), nullptr);
+    if (m_nIoCalls > 0) {
+        // A receive call is using the handle: it is closed once the call has returned,
+        // so the handle cannot name another socket under the call.
+        m_bCloseDeferred = TRUE;
+        m_lLinkState = LINK_CLOSED;
+        return;
+    }
     CConnection::Close();
+}
+
+SOCKET CTCPClient::BeginIoCallLocked()
+{
+    ++m_nIoCalls;
+    const SOCKET s = m_hSocket;
+    m_lock.Unlock();
+    return s;
+}
+
+void CTCPClient::EndIoCallLocked()
+{
+    m_lock.Lock();
+    if (--m_nIoCalls == 0 && m_bCloseDeferred) {
+        m_bCloseDeferred = FALSE;
+        CloseSocketLocked();
+    }
 }
 
 BOOL CTCPClient::OnReadCompleted(COverlapped* operation, DWORD bytes)
@@ -620,6 +686,8 @@ BOOL CTCPClient::OnWriteCompleted(COverlapped* operation, DWORD bytes)
 {
     if (operation->m_nOperation == OP_CONNECT) {
         OnConnectCompleted(operation);
+    } else if (operation->m_nOperation == OP_START_SEND) {
+        OnStartSend();
     } else {
         OnSendCompleted(operation->m_dwError, bytes);
     }

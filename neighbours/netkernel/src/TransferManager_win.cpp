@@ -272,6 +272,14 @@ int CTransferManager::GetAttachedCount()
     return static_cast<int>(m.attached.size());
 }
 
+BOOL CTransferManager::Post(ITransferable* item, COverlapped* operation)
+{
+    Manager& m = TheManager();
+    CSingleLock hold(&m.registryLock, TRUE);
+    if (!m.accepting || !item || !operation) return FALSE;
+    return PostQueuedCompletionStatus(m.port, 0, reinterpret_cast<ULONG_PTR>(item), operation);
+}
+
 BOOL CTransferManager::IsWorkerThread() { return t_isWorker ? TRUE : FALSE; }
 
 void CTransferManager::SetWorkerCount(int count) { InterlockedExchange(&g_fixedWorkers, count > 0 ? count : 0); }

@@ -178,6 +178,28 @@ TEST_F(TCPClient, OutputWaitsForTheLinkAndAGracefulDestroyLetsItGoOut)
     closesocket(peer);
 }
 
+// Large writes from a thread that is not a completion thread are started by one; small ones
+// go out at once. Mixed, they still reach the peer in the order they were given.
+TEST_F(TCPClient, SmallAndLargeWritesFromAnyThreadKeepTheirOrder)
+{
+    CRecordingSink sink;
+    CLoopbackListener listener;
+    Link link = Open(sink, listener, 551);
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        const size_t size = i % 3 == 0 ? 40000 + i : i % 3 == 1 ? 7 : 20000;
+        std::string block(size, static_cast<char>('a' + i % 26));
+        block.replace(0, std::min<size_t>(size, 4), std::to_string(i).substr(0, 4));
+        while (!link.client->SendPacket(block.data(), static_cast<DWORD>(block.size())))
+            ASSERT_TRUE(link.client->WaitForOutputBelow(1024 * 1024, 10000));
+        expected += block;
+    }
+    EXPECT_TRUE(ReceiveBytes(link.peer, expected.size(), 20000) == expected);
+    link.client->Destroy(0);
+    EXPECT_TRUE(WaitUntil([&] { return sink.Get(551).dropped == 1; }));
+    closesocket(link.peer);
+}
+
 TEST_F(TCPClient, SendsAfterTheEndAndPastTheOutputLimitAreRefused)
 {
     CRecordingSink sink;

@@ -98,7 +98,7 @@ public:
     virtual BOOL SendPacket(CPacket* packet, BOOL keep);
     // Queues a copy of the bytes for sending; FALSE when the link is ending or gone, or when
     // the output would pass its limit. Called on a queue thread or while received bytes are
-    // dispatched, the send starts when that batch of work ends (or once 64 KiB wait), so the
+    // dispatched, the send starts when that batch of work ends (or once 256 KiB wait), so the
     // batch goes out in one write.
     virtual BOOL SendPacket(const void* data, DWORD length);
     // bytes arrived and were appended to the input: reads packets (ReadBuffer) and hands each
@@ -159,11 +159,23 @@ private:
     // caller then gives up the link's own reference, outside the lock).
     BOOL BeginCloseLocked(int code, BOOL graceful);
     void CloseSocketLocked();
+    // Around a receive call: the lock is given up during the call, which under Wine takes long
+    // (senders keep adding output meanwhile); a close that comes during it closes the socket
+    // when the call has returned. Begin returns the socket to call.
+    SOCKET BeginIoCallLocked();
+    void EndIoCallLocked();
     BOOL StartSendLocked();
     // Starts a send put off by a batch (netkernel::CSendBatch) and gives up its reference.
     void FlushDeferredSend();
     // Starts a send that a batch put off, when output has to drain before the batch ends.
     BOOL StartDeferredSendLocked();
+    // Starts the send of waiting output: here on a completion thread or while little waits,
+    // else on a completion thread (a large write takes long under Wine, and a queue thread
+    // that wrote to each link in turn would send no faster than one link). FALSE when a send
+    // started here failed.
+    BOOL StartSendFromAnyThreadLocked();
+    // The send handed to a completion thread: starts it.
+    void OnStartSend();
     // A send finished (or the link is ending): wakes the output waiters.
     void NoteSentLocked();
     // Makes the socket skip the completion port for operations that finish at once.
@@ -186,6 +198,8 @@ private:
     BOOL m_bAttached;
     BOOL m_bSendDeferred;   // registered with a send batch that will start the send
     BOOL m_bSkipOnSuccess;  // operations that finish at once are handled where they were posted
+    BOOL m_bCloseDeferred;  // the socket is closed when the calls under way have returned
+    int m_nIoCalls;         // receive calls under way without the lock
     volatile LONG m_lOutputWaiters;
     int m_nDropCode;
     DWORD m_dwInputLimit;
@@ -194,6 +208,7 @@ private:
     CWSAOverlapped<OP_RECEIVE> m_opReceive;
     CWSAOverlapped<OP_SEND> m_opSend;
     COverlapped m_opConnect;
+    COverlapped m_opStartSend;
     BYTE* m_pReceiveBlock;
     DWORD m_dwReceiveBlock;
     volatile LONG m_lSentCount;  // moves on each finished send; output waiters wait on it

@@ -31,6 +31,10 @@ public:
     // The number of attached items.
     static int GetAttachedCount();
 
+    // Queues operation for item as if it had completed, for a completion thread to deliver.
+    // FALSE while the service is not started or when the port refuses it.
+    static BOOL Post(ITransferable* item, COverlapped* operation);
+
     // TRUE on one of the completion threads.
     static BOOL IsWorkerThread();
 

@@ -12,6 +12,7 @@ enum : int {
     OP_RECEIVE = 0,
     OP_SEND = 1,
     OP_CONNECT = 2,
+    OP_START_SEND = 3,  // a send handed to a completion thread to start
 };
 
 // An OVERLAPPED record with its operation kind and the error it completed with. One record
