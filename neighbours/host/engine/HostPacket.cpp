@@ -173,15 +173,27 @@ private:
     CHostPacketPool* m_pPool;
 };
 
-bool IsPooledHostPacket(const CPacket* packet) { return packet && typeid(*packet) == typeid(CHostPooledPacket); }
+bool IsPooledHostPacket(const CPacket* packet)
+{
+    if (!packet) return false;
+    // The same class's type record within this library; the comparison of names is for
+    // records that another library holds.
+    const std::type_info& type = typeid(*packet);
+    return &type == &typeid(CHostPooledPacket) || type == typeid(CHostPooledPacket);
+}
 
 CHostPacketPool::~CHostPacketPool()
 {
+    delete m_spare.load();
     for (CHostPooledPacket* packet : m_kept) delete packet;
 }
 
 CHostPacket* CHostPacketPool::Take(const tagPacketHeader& header)
 {
+    if (CHostPooledPacket* spare = m_spare.exchange(nullptr)) {
+        spare->Reset(header);
+        return spare;
+    }
     {
         CSingleLock hold(&m_lock, TRUE);
         if (!m_kept.empty()) {
@@ -198,8 +210,10 @@ CHostPacket* CHostPacketPool::Take(const tagPacketHeader& header)
 void CHostPacketPool::GiveBack(CHostPooledPacket* packet)
 {
     if (packet->BodyCapacity() <= kMaxKeptBody) {
+        CHostPooledPacket* none = nullptr;
+        if (m_spare.compare_exchange_strong(none, packet)) return;
         CSingleLock hold(&m_lock, TRUE);
-        if (m_kept.size() < kMaxKept) {
+        if (m_kept.size() < kMaxKept - 1) {
             try {
                 m_kept.push_back(packet);
                 return;
@@ -213,5 +227,5 @@ void CHostPacketPool::GiveBack(CHostPooledPacket* packet)
 size_t CHostPacketPool::GetKeptCount()
 {
     CSingleLock hold(&m_lock, TRUE);
-    return m_kept.size();
+    return m_kept.size() + (m_spare.load() ? 1 : 0);
 }

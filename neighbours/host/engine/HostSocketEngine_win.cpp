@@ -45,7 +45,12 @@ BOOL EncodeForSend(CPacket* packet, CBuffer& out)
 }  // namespace
 
 CHostSocketEngine::CHostSocketEngine()
-    : m_nStarts(0), m_bStopping(false), m_lStopCalls(0), m_pQueue(nullptr), m_dwPendingBytes(0)
+    : m_nStarts(0),
+      m_bStopping(false),
+      m_lStopCalls(0),
+      m_pQueue(nullptr),
+      m_dwPendingBytes(0),
+      m_lWakes(0)
 {
 }
 
@@ -110,11 +115,14 @@ BOOL CHostSocketEngine::StopLastService()
     }
     // Outside the lock, which the queue thread's deliveries take: what was queued goes out first.
     queue->StopThread(INFINITE);
+    // A sender may still be about to wake the thread for a token it added before the stop.
+    while (InterlockedCompareExchange(&m_lWakes, 0, 0)) SwitchToThread();
     delete queue;
     {
         CSingleLock pending(&m_pendingLock, TRUE);
         m_pending.clear();
         m_dwPendingBytes = 0;
+        std::string().swap(m_spare);
     }
     {
         // Under the lock no item can be freed; an item whose drop runs inside Destroy leaves
@@ -133,19 +141,32 @@ BOOL CHostSocketEngine::SendData(DWORD id, const void* data, DWORD length)
 {
     if (length && !data) return FALSE;
     if (CTransferManager::IsWorkerThread() && SendDirect(id, data, length)) return TRUE;
-    CSingleLock lock(&m_pendingLock, TRUE);
-    return AppendLocked(id, length, [&](std::string& waiting) {
-        try {
-            waiting.append(static_cast<const char*>(data), length);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
-    });
+    CQueueService* wake = nullptr;
+    BOOL sent = FALSE;
+    {
+        CSingleLock lock(&m_pendingLock, TRUE);
+        sent = AppendLocked(id, length, wake, [&](std::string& waiting) {
+            try {
+                waiting.append(static_cast<const char*>(data), length);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            return true;
+        });
+    }
+    WakeQueue(wake);
+    return sent;
+}
+
+void CHostSocketEngine::WakeQueue(CQueueService* queue)
+{
+    if (!queue) return;
+    queue->Wake();
+    InterlockedDecrement(&m_lWakes);
 }
 
 template <class Append>
-BOOL CHostSocketEngine::AppendLocked(DWORD id, DWORD length, Append append)
+BOOL CHostSocketEngine::AppendLocked(DWORD id, DWORD length, CQueueService*& wake, Append append)
 {
     if (!m_pQueue || length > kMaxPendingBytes - m_dwPendingBytes) return FALSE;
     auto found = m_pending.find(id);
@@ -159,9 +180,17 @@ BOOL CHostSocketEngine::AppendLocked(DWORD id, DWORD length, Append append)
     std::string& waiting = found->second;
     // Only the first bytes of a batch queue a token; the queue thread takes the whole batch.
     const bool first = waiting.empty();
-    if (first && !m_pQueue->AddToQueue(id, nullptr, 0)) {
-        m_pending.erase(found);
-        return FALSE;
+    if (first && waiting.capacity() < m_spare.capacity()) waiting.swap(m_spare);
+    if (first) {
+        BOOL mustWake = FALSE;
+        if (!m_pQueue->AddToQueueUnwoken(id, nullptr, 0, mustWake)) {
+            m_pending.erase(found);
+            return FALSE;
+        }
+        if (mustWake) {
+            wake = m_pQueue;
+            InterlockedIncrement(&m_lWakes);
+        }
     }
     if (!append(waiting)) {
         if (first) waiting.clear();  // the token finds nothing and is dropped
@@ -198,8 +227,13 @@ BOOL CHostSocketEngine::SendPacket(DWORD id, CPacket* packet, BOOL keep)
     } else if (const CHostPacket* own = OwnPacket(packet)) {
         // The engine's own packets are framed straight into the bytes waiting for id: one lock
         // and one copy per packet.
-        CSingleLock pending(&m_pendingLock, TRUE);
-        sent = AppendLocked(id, own->GetFrameSize(), [own](std::string& waiting) { return own->AppendFrame(waiting); });
+        CQueueService* wake = nullptr;
+        {
+            CSingleLock pending(&m_pendingLock, TRUE);
+            sent = AppendLocked(id, own->GetFrameSize(), wake,
+                                [own](std::string& waiting) { return own->AppendFrame(waiting); });
+        }
+        WakeQueue(wake);
     } else {
         // Encoded into one scratch buffer kept for the engine's life: no block per packet.
         CSingleLock pending(&m_pendingLock, TRUE);
@@ -307,8 +341,13 @@ BOOL CHostSocketEngine::OnQueueData(DWORD id, const void*, DWORD)
         m_dwPendingBytes -= static_cast<DWORD>(batch.size());
     }
     auto it = m_items.find(id);
-    if (it == m_items.end() || batch.empty()) return TRUE;
-    CTCPClient* item = it->second;
+    if (it != m_items.end() && !batch.empty() && !SendBatchLocked(id, it->second, batch)) return TRUE;
+    KeepBlock(batch);
+    return TRUE;
+}
+
+bool CHostSocketEngine::SendBatchLocked(DWORD id, CTCPClient* item, std::string& batch)
+{
     const DWORD size = static_cast<DWORD>(batch.size());
     for (;;) {
         // A stop waiting for the lock ends the wait: the batch goes back to the front of what
@@ -319,13 +358,20 @@ BOOL CHostSocketEngine::OnQueueData(DWORD id, const void*, DWORD)
             item->WaitForOutputBelow(kItemOutputHigh + 1, kDrainCheckMs);
             continue;
         }
-        if (item->SendPacket(batch.data(), size) || !open || m_bStopping) return TRUE;
+        if (item->SendPacket(batch.data(), size) || !open || m_bStopping) return true;
         if (stopCalled) {
             PutBack(id, batch);
-            return TRUE;
+            return false;
         }
         item->WaitForOutputBelow(kItemOutputHigh + 1, kDrainCheckMs);
     }
+}
+
+void CHostSocketEngine::KeepBlock(std::string& block)
+{
+    block.clear();
+    CSingleLock pending(&m_pendingLock, TRUE);
+    if (block.capacity() > m_spare.capacity() && block.capacity() <= kMaxPendingBytes) m_spare.swap(block);
 }
 
 void CHostSocketEngine::PutBack(DWORD id, std::string& batch)

@@ -129,13 +129,21 @@ BOOL CQueueService::StopThread(DWORD milliseconds)
 
 BOOL CQueueService::AddToQueue(DWORD id, const void* data, DWORD length)
 {
+    BOOL wake = FALSE;
+    const BOOL added = AddToQueueUnwoken(id, data, length, wake);
+    if (wake) WakeThread();
+    return added;
+}
+
+BOOL CQueueService::AddToQueueUnwoken(DWORD id, const void* data, DWORD length, BOOL& wake)
+{
+    wake = FALSE;
     if (length && !data) return FALSE;
-    BOOL wasEmpty = FALSE;
     {
         CSingleLock hold(&m_lock, TRUE);
         if (!m_pSink || !m_bAccepting) return FALSE;
         if (m_queue.size() + kRecordHead + length > m_dwLimit) return FALSE;
-        wasEmpty = m_queue.empty();
+        const bool wasEmpty = m_queue.empty();
         const size_t at = m_queue.size();
         try {
             m_queue.resize(at + kRecordHead + length);
@@ -146,8 +154,8 @@ BOOL CQueueService::AddToQueue(DWORD id, const void* data, DWORD length)
         std::memcpy(&m_queue[at], &id, 4);
         std::memcpy(&m_queue[at + 4], &length, 4);
         if (length) std::memcpy(&m_queue[at + kRecordHead], data, length);
+        wake = wasEmpty ? TRUE : FALSE;
     }
-    if (wasEmpty) WakeThread();
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ThreadSlot.h"
 #include "netkernel/Connection.h"
 #include "netkernel/EventService.h"
 #include "netkernel/TCPClient.h"
@@ -36,7 +37,8 @@ Manager& TheManager()
     return *manager;
 }
 
-thread_local bool t_isWorker = false;
+// Set on the completion threads.
+netkernel::CThreadSlot g_worker;
 volatile LONG g_fixedWorkers = 0;  // 0: the rule of few and many items
 
 int FixedWorkers() { return static_cast<int>(InterlockedCompareExchange(&g_fixedWorkers, 0, 0)); }
@@ -71,7 +73,7 @@ void Deliver(ITransferable* item, COverlapped* operation, DWORD bytes)
 // round trip pays in full.
 unsigned __stdcall Worker(void* param)
 {
-    t_isWorker = true;
+    g_worker.Set(&g_worker);
     HANDLE port = static_cast<HANDLE>(param);
     for (;;) {
         DWORD bytes = 0;
@@ -280,7 +282,7 @@ BOOL CTransferManager::Post(ITransferable* item, COverlapped* operation)
     return PostQueuedCompletionStatus(m.port, 0, reinterpret_cast<ULONG_PTR>(item), operation);
 }
 
-BOOL CTransferManager::IsWorkerThread() { return t_isWorker ? TRUE : FALSE; }
+BOOL CTransferManager::IsWorkerThread() { return g_worker.Get() ? TRUE : FALSE; }
 
 void CTransferManager::SetWorkerCount(int count) { InterlockedExchange(&g_fixedWorkers, count > 0 ? count : 0); }
 

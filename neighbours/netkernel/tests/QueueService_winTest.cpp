@@ -1,3 +1,4 @@
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -115,6 +116,51 @@ TEST(QueueServiceAlone, CopiesTheBytesAndRefusesWhatItCannotQueue)
     EXPECT_EQ(routing.Seen(), (std::vector<std::string>{"original", ""}));
     EXPECT_TRUE(queue.StopThread(INFINITE));
     EXPECT_FALSE(queue.AddToQueue(1, "late", 4));  // stopped
+}
+
+// A caller that adds under a lock of its own wakes the thread after letting go of it: only
+// the entry that finds the queue empty asks for the wake, and nothing is lost either way.
+TEST(QueueServiceAlone, EntriesAddedUnwokenAskForOneWakeAndAreDeliveredInOrder)
+{
+    struct CGate : IQueueServiceSink {
+        BOOL OnQueueData(DWORD, const void* data, DWORD length) override
+        {
+            while (!open) Sleep(1);
+            std::lock_guard<std::mutex> hold(mutex);
+            seen.append(static_cast<const char*>(data), length);
+            return TRUE;
+        }
+        std::atomic<bool> open{false};
+        std::mutex mutex;
+        std::string seen;
+    } gate;
+    CQueueService queue(&gate);
+    BOOL wake = TRUE;
+    EXPECT_FALSE(queue.AddToQueueUnwoken(1, "x", 1, wake));  // not started
+    EXPECT_FALSE(wake);
+    ASSERT_TRUE(queue.StartThread());
+    ASSERT_TRUE(queue.AddToQueue(1, "<", 1));  // the thread takes it and waits at the gate
+    ASSERT_TRUE(WaitUntil([&] { return queue.GetQueuedBytes() == 0; }));
+
+    EXPECT_TRUE(queue.AddToQueueUnwoken(1, "a", 1, wake));
+    EXPECT_TRUE(wake) << "the first entry into an empty queue";
+    EXPECT_TRUE(queue.AddToQueueUnwoken(2, "b", 1, wake));
+    EXPECT_FALSE(wake) << "the queue already holds an entry";
+    queue.Wake();
+    gate.open = true;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> hold(gate.mutex);
+        return gate.seen == "<ab";
+    }));
+
+    EXPECT_TRUE(queue.AddToQueueUnwoken(1, "c", 1, wake));
+    EXPECT_TRUE(wake);
+    queue.Wake();
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> hold(gate.mutex);
+        return gate.seen == "<abc";
+    }));
+    EXPECT_TRUE(queue.StopThread(INFINITE));
 }
 
 TEST(QueueServiceAlone, EntriesQueuedBeforeTheStopAreStillDelivered)

@@ -3,6 +3,7 @@
 //   CHostPacket, CHostReadPacket, CHostPacketPool
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ public:
     static constexpr size_t kMaxKept = 64;
     static constexpr size_t kMaxKeptBody = 4096;
 
-    CHostPacketPool() { m_kept.reserve(kMaxKept); }
+    CHostPacketPool() : m_spare(nullptr) { m_kept.reserve(kMaxKept); }
     // Frees the kept packets; packets still out must be released before.
     ~CHostPacketPool();
     CHostPacketPool(const CHostPacketPool&) = delete;
@@ -101,11 +102,11 @@ public:
 
 private:
     friend class CHostPooledPacket;
-
-// True for a packet that a CHostPacketPool made (a CHostPacket): a comparison of its class.
-bool IsPooledHostPacket(const CPacket* packet);
     void GiveBack(CHostPooledPacket* packet);
 
+    // The packet given back last, taken and given without the lock: a sender that makes,
+    // sends and releases one packet after another reuses it without waiting for anyone.
+    std::atomic<CHostPooledPacket*> m_spare;
     CCriticalSection m_lock;
-    std::vector<CHostPooledPacket*> m_kept;
+    std::vector<CHostPooledPacket*> m_kept;  // at most kMaxKept - 1 beside the spare
 };

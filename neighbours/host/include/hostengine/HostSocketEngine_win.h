@@ -78,13 +78,23 @@ private:
     // On the kernel's threads: the bytes go to the item under id at once when nothing waits for
     // it in the queue and its output is low; FALSE otherwise (the caller queues them).
     BOOL SendDirect(DWORD id, const void* data, DWORD length);
+    // On the queue thread, under m_lock: sends the batch to the item, waiting while its output
+    // is high; false when a stop made it put the batch back (PutBack).
+    bool SendBatchLocked(DWORD id, CTCPClient* item, std::string& batch);
+    // Keeps the block of a sent batch for the next bytes that wait (the larger one, up to
+    // kMaxPendingBytes): a busy link's batches reuse two blocks instead of growing a new one
+    // each time, which under Wine maps fresh pages for every large one.
+    void KeepBlock(std::string& block);
     // Puts a batch the queue thread could not send back in front of what waits for id.
     void PutBack(DWORD id, std::string& batch);
     // Under m_pendingLock: length more bytes for id, written by append(the bytes waiting for
     // id), which answers false when it could not (nothing is added then). FALSE while the
-    // engine is stopped, past kMaxPendingBytes, or when the queue refuses id's token.
+    // engine is stopped, past kMaxPendingBytes, or when the queue refuses id's token. A token
+    // that has to wake the queue thread sets wake: the caller passes it to WakeQueue once it
+    // has let go of m_pendingLock, which the thread takes first thing.
     template <class Append>
-    BOOL AppendLocked(DWORD id, DWORD length, Append append);
+    BOOL AppendLocked(DWORD id, DWORD length, CQueueService*& wake, Append append);
+    void WakeQueue(CQueueService* queue);
 
     // Bytes waiting for the queue thread may not pass this.
     static constexpr DWORD kMaxPendingBytes = 4u * 1024 * 1024;
@@ -107,4 +117,6 @@ private:
     std::unordered_map<DWORD, std::string> m_pending;
     DWORD m_dwPendingBytes;
     CBuffer m_scratch;  // a packet being encoded, under m_pendingLock
+    std::string m_spare;  // an empty block for the next bytes that wait, under m_pendingLock
+    volatile LONG m_lWakes;  // wakes owed to the queue thread: its stop waits for them
 };

@@ -58,6 +58,12 @@ public:
     // Queues a copy of the bytes for id. FALSE without a sink, when the thread is not running,
     // or when the queue would pass its limit.
     BOOL AddToQueue(DWORD id, const void* data, DWORD length);
+    // As AddToQueue, except that the thread is not woken here: when wake comes back TRUE the
+    // caller calls Wake() once it has let go of its own locks. A thread woken while the caller
+    // still holds a lock that the sink then takes would wait for it at once.
+    BOOL AddToQueueUnwoken(DWORD id, const void* data, DWORD length, BOOL& wake);
+    // Wakes the thread for entries added with AddToQueueUnwoken.
+    void Wake() { WakeThread(); }
     // Queues the whole batch behind what is queued, under one lock (one entry per id of the
     // batch, see CQueueBatch), and clears it. FALSE, with the batch kept, when AddToQueue
     // would refuse its bytes; an empty batch is TRUE. A producer that sends many packets
