@@ -310,6 +310,45 @@ TEST(GamePacket, BodyReaderNeedsTheWholeHeader)
     EXPECT_EQ(cut->m_bHead4, 0x44);
 }
 
+// Released plain packets leave their block for the next one: whatever the last packet held,
+// a packet read or made after it starts as a new one, and message classes of other sizes
+// still get blocks of their own.
+TEST(GamePacket, PacketsMadeAfterAReleaseStartClean)
+{
+    CData small;
+    small.m_dwHead1 = 7;
+    CBuffer frame;
+    Encode(small, frame);
+    const CData fresh;
+    for (int round = 0; round < 3; ++round) {
+        Bytes full(1000, 0xA5);
+        CPacket* used = CData::ReadBuffer(full.data(), 1000);
+        ASSERT_NE(used, nullptr);
+        static_cast<CData*>(used)->m_dwUser1 = 0x55;
+        static_cast<CData*>(used)->m_nCursor = 900;
+        used->Release();
+
+        std::unique_ptr<CData> read(static_cast<CData*>(CData::ReadBuffer(frame.m_pData + 4, 16)));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->m_dwHead1, 7u);
+        EXPECT_EQ(read->GetSize(), 16u);
+        EXPECT_EQ(read->m_dwUser1, 0u);
+        EXPECT_EQ(0, std::memcmp(read->m_Buffer + 16, fresh.m_Buffer + 16, 1000 - 16)) << round;
+
+        std::unique_ptr<CMsgFileTransfer> message(new CMsgFileTransfer);
+        std::unique_ptr<CData> made(new CData);
+        EXPECT_EQ(0, std::memcmp(made->m_Buffer, fresh.m_Buffer, sizeof fresh.m_Buffer));
+        EXPECT_EQ(made->m_nSize, 0);
+        EXPECT_EQ(made->m_dwUser1, 0u);
+        EXPECT_EQ(message->m_nSize, 0);
+        EXPECT_NE(static_cast<void*>(message.get()), static_cast<void*>(made.get()));
+        EXPECT_NE(static_cast<void*>(read.get()), static_cast<void*>(made.get()));
+    }
+    std::unique_ptr<CData> nothrow(new (std::nothrow) CData);
+    ASSERT_NE(nothrow, nullptr);
+    EXPECT_EQ(nothrow->m_nSize, 0);
+}
+
 TEST(GamePacket, CopiesCloneAndKeySetting)
 {
     const DWORD custom[4] = {1, 2, 3, 4};

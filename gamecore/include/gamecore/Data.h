@@ -3,6 +3,9 @@
 // little-endian length, then the bytes padded to a multiple of 8 and enciphered with XTEA.
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 #include "common/Packet.h"
 #include "gamecore/Api.h"
 #include "platform/CString.h"
@@ -32,6 +35,14 @@ public:
     CData(const CData& other);
     CData& operator=(const CData& other);
     ~CData() override;
+
+    // A received packet is made, read and released before the next one is made, so the block
+    // of the last plain packet released is kept for the next (DataBlock.cpp). Message classes
+    // and arrays take their blocks from the heap.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     BYTE* GetBuffer() const override;
     DWORD GetSize() const override;
