@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "HttpWorkerPool_win.h"
 #include "common/Buffer.h"
@@ -196,28 +197,44 @@ void CHttpRequestThread::Exchange()
     if (m_dwStatus < 200 || m_dwStatus > 299) return;
     CString reply;
     if (!ReadReply(request, reply)) return;
-    m_strResponse = reply;
+    m_strResponse = std::move(reply);
     m_bComplete = true;
 }
+
+namespace {
+
+// The reply's announced length, or 0 when it announces none.
+DWORD AnnouncedLength(HINTERNET request)
+{
+    DWORD length = 0;
+    DWORD size = sizeof length;
+    if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr))
+        return 0;
+    return length;
+}
+
+}  // namespace
 
 // Reads until the reply ends; false when a call fails (an abort or a time-out included) or the
 // reply passes kMaxReplyBytes. Each read asks for a large block: the call returns when the block
 // is full or the reply has ended, so a reply takes few calls whatever the network's pieces.
+//
+// The reads go into a block on the worker's stack, whose pages stay with the worker from one
+// exchange to the next, and the reply's text is made once at the length the reply announces:
+// large heap blocks cost page faults (and under Wine mappings) each time they are made.
 bool CHttpRequestThread::ReadReply(HINTERNET request, CString& reply)
 {
-    constexpr DWORD kBlock = 64 * 1024;
+    constexpr DWORD kReadBlock = 64 * 1024;
+    char block[kReadBlock];
     std::string bytes;
+    const DWORD announced = AnnouncedLength(request);
+    if (announced && announced <= kMaxReplyBytes) bytes.reserve(announced);
     for (;;) {
-        // One byte more than the cap may hold, so a reply past it is seen.
-        const DWORD room = static_cast<DWORD>(kMaxReplyBytes + 1 - bytes.size());
-        const DWORD want = room < kBlock ? room : kBlock;
-        const size_t held = bytes.size();
-        bytes.resize(held + want);
         DWORD got = 0;
-        if (!InternetReadFile(request, &bytes[held], want, &got)) return false;
-        bytes.resize(held + got);
+        if (!InternetReadFile(request, block, kReadBlock, &got)) return false;
         if (got == 0) break;  // the reply has ended
-        if (bytes.size() > kMaxReplyBytes) return false;
+        if (got > kMaxReplyBytes - bytes.size()) return false;
+        bytes.append(block, got);
     }
     reply = CString(std::move(bytes));
     return true;
