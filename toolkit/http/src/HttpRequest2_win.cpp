@@ -1,6 +1,7 @@
 #include "toolkit/HttpRequest2.h"
 
 #include "HttpAddress.h"
+#include "HttpSessions_win.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ HINTERNET CHttpRequest2::OpenRequestLocked(LPCSTR url, LPCSTR verb)
 {
     if (!ParseUrl(url, m_strHost, m_wPort, m_strPath, &m_bSecure)) return nullptr;
     if (!m_hSession) {
-        m_hSession = InternetOpenA("Platform", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+        m_hSession = toolkit_http::OpenExchangeSession();
         if (!m_hSession) return nullptr;
     }
     if (m_hConnection) {

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "HttpSessions_win.h"
 #include "HttpWorkerPool_win.h"
 #include "common/Buffer.h"
 #include "common/Packet.h"
@@ -105,11 +106,63 @@ BOOL CHttpRequestThread::Start(DWORD timeoutMs)
     m_bSent = true;
     BoundNetworkCalls(timeoutMs);
     const bool waits = timeoutMs != 0 && !m_bAutoDelete;
+    if (waits && !m_pReplySink && !m_pfnCompletion) return RunHere(timeoutMs);
+    const ULONGLONG start = GetTickCount64();
     if (!Submit(waits)) return FALSE;
     // From here an auto-delete object may already be gone.
     if (!waits) return TRUE;
-    if (!WaitForEnd(timeoutMs)) Abort();
+    // While the worker runs the exchange, the caller, which would only wait, opens the session
+    // of the next one.
+    toolkit_http::PrepareSession();
+    const ULONGLONG spent = GetTickCount64() - start;
+    if (!WaitForEnd(spent < timeoutMs ? static_cast<DWORD>(timeoutMs - spent) : 0)) Abort();
     return IsSuccess();
+}
+
+// An exchange whose caller waits for it and that tells nobody on a worker (no sink, no
+// completion) runs on the caller's thread, which would only wait: handing it to a worker and
+// back costs two thread wakes, more than a loopback exchange's own work under load. Its
+// network calls are bounded by what is left of the time-out, and one that would start after
+// it fails the exchange, as the abort at the time-out would.
+BOOL CHttpRequestThread::RunHere(DWORD timeoutMs)
+{
+    if (m_pRun) m_pRun->Release();
+    m_pRun = new (std::nothrow) CPooledRun(&CHttpRequestThread::RunExchange, this);
+    if (!m_pRun) return FALSE;
+    m_ullDeadline = GetTickCount64() + timeoutMs;
+    OfferSessionPreparation();
+    CHttpWorkerPool::Instance().RunHere(m_pRun);
+    m_ullDeadline = 0;
+    m_dwWorkerId = 0;  // the caller's thread is no worker of this exchange any more
+    return IsSuccess();
+}
+
+// An idle worker, if there is one, opens the next exchange's session while this one runs.
+void CHttpRequestThread::OfferSessionPreparation()
+{
+    auto* run = new (std::nothrow) CPooledRun([](void*) { toolkit_http::PrepareSession(); }, nullptr);
+    if (!run) return;
+    CHttpWorkerPool::Instance().Offer(run);
+    run->Release();
+}
+
+// Before a blocking call of a run with a deadline: bounds the call by what is left, or ends
+// the exchange as the abort at the time-out does when nothing is left.
+bool CHttpRequestThread::BeforeBlockingCall(HINTERNET request, bool sending)
+{
+    if (!m_ullDeadline) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= m_ullDeadline) {
+        CloseHandleOnce(&m_hRequest);
+        return false;
+    }
+    DWORD left = static_cast<DWORD>(m_ullDeadline - now);
+    if (sending) {
+        InternetSetOptionA(request, INTERNET_OPTION_CONNECT_TIMEOUT, &left, sizeof left);
+        InternetSetOptionA(request, INTERNET_OPTION_SEND_TIMEOUT, &left, sizeof left);
+    }
+    InternetSetOptionA(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &left, sizeof left);
+    return true;
 }
 
 BOOL CHttpRequestThread::StartThread() { return Submit(false); }
@@ -189,7 +242,7 @@ void CHttpRequestThread::Exchange()
     if (!request) return;  // aborted before the worker ran
     const DWORD length = m_pBody ? m_pBody->m_dwLength : 0;
     void* data = length ? m_pBody->m_pData : nullptr;
-    if (!HttpSendRequestA(request, nullptr, 0, data, length)) return;
+    if (!BeforeBlockingCall(request, true) || !HttpSendRequestA(request, nullptr, 0, data, length)) return;
     char text[32] = {};
     DWORD size = sizeof text;
     if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE, text, &size, nullptr)) return;
@@ -231,7 +284,7 @@ bool CHttpRequestThread::ReadReply(HINTERNET request, CString& reply)
     if (announced && announced <= kMaxReplyBytes) bytes.reserve(announced);
     for (;;) {
         DWORD got = 0;
-        if (!InternetReadFile(request, block, kReadBlock, &got)) return false;
+        if (!BeforeBlockingCall(request, false) || !InternetReadFile(request, block, kReadBlock, &got)) return false;
         if (got == 0) break;  // the reply has ended
         if (got > kMaxReplyBytes - bytes.size()) return false;
         bytes.append(block, got);

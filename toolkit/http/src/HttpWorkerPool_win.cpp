@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <new>
 
+#include "HttpSessions_win.h"
+
 namespace toolkit_http {
 
 namespace {
@@ -82,6 +84,37 @@ bool CHttpWorkerPool::Submit(CPooledRun* run, bool urgent)
     }
     WakeConditionVariable(&m_work);
     return true;
+}
+
+bool CHttpWorkerPool::Offer(CPooledRun* run)
+{
+    AcquireSRWLockExclusive(&m_lock);
+    bool handed = m_idle > static_cast<int>(m_queue.size());
+    if (!handed && m_workers == 0 && StartThreadLocked(nullptr)) {
+        ++m_workers;
+        handed = true;
+    }
+    if (handed) {
+        try {
+            m_queue.push_back(run);
+            run->AddRef();  // the pool's, given up when the work has returned
+            run->m_lState = CPooledRun::kQueued;
+        } catch (const std::bad_alloc&) {
+            handed = false;
+        }
+    }
+    ReleaseSRWLockExclusive(&m_lock);
+    if (handed) WakeConditionVariable(&m_work);
+    return handed;
+}
+
+void CHttpWorkerPool::RunHere(CPooledRun* run)
+{
+    run->AddRef();  // the pool's, as for a submitted run
+    AcquireSRWLockExclusive(&m_lock);
+    run->m_lState = CPooledRun::kRunning;
+    ReleaseSRWLockExclusive(&m_lock);
+    Execute(run);
 }
 
 void CHttpWorkerPool::Expedite(CPooledRun* run)
@@ -215,8 +248,9 @@ void CHttpWorkerPool::ServeQueue()
         --m_idle;
         if (!woken && m_queue.empty()) break;  // idle for the whole time
     }
-    --m_workers;
+    const bool last = --m_workers == 0;
     ReleaseSRWLockExclusive(&m_lock);
+    if (last) DropPreparedSession();
 }
 
 }  // namespace toolkit_http

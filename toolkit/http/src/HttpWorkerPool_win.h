@@ -57,6 +57,12 @@ public:
     // Hands the run to a worker (the pool takes a reference); false when no thread could be
     // started for it and it could not wait either.
     bool Submit(CPooledRun* run, bool urgent);
+    // Hands the run to a worker only when one is idle, or when there is no worker at all (one
+    // is started); false, with nothing done, otherwise. For work that helps but need not run.
+    bool Offer(CPooledRun* run);
+    // Runs the work on the calling thread, as a worker would run it: Wait and Done answer for
+    // it as for any other run.
+    void RunHere(CPooledRun* run);
     // A run still in the queue leaves it for a thread of its own; nothing for a run that has
     // started or ended, or when no thread can be had (the run keeps its place).
     void Expedite(CPooledRun* run);

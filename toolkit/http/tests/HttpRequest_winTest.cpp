@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HttpServerDouble.h"
+#include "HttpSessions_win.h"
 #include "HttpWorkerPool_win.h"
 #include "common/Buffer.h"
 #include "common/Packet.h"
@@ -91,6 +92,33 @@ WORD ClosedPort()
 {
     CLoopbackListener listener;
     return listener.Port();
+}
+
+bool IsSessionHandle(HINTERNET handle)
+{
+    DWORD type = 0;
+    DWORD size = sizeof type;
+    return handle && InternetQueryOptionA(handle, INTERNET_OPTION_HANDLE_TYPE, &type, &size) &&
+           type == INTERNET_HANDLE_TYPE_INTERNET;
+}
+
+// A session opened ahead goes to one exchange only: the next gets a session of its own, and
+// one is opened ahead again only after one was taken.
+TEST(HttpSessions, ASessionOpenedAheadGoesToOneExchange)
+{
+    toolkit_http::DropPreparedSession();
+    HINTERNET first = toolkit_http::OpenExchangeSession();
+    toolkit_http::PrepareSession();
+    HINTERNET second = toolkit_http::OpenExchangeSession();
+    HINTERNET third = toolkit_http::OpenExchangeSession();
+    for (HINTERNET session : {first, second, third}) EXPECT_TRUE(IsSessionHandle(session));
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    InternetCloseHandle(second);
+    EXPECT_TRUE(IsSessionHandle(third)) << "closing one exchange's session leaves the others";
+    InternetCloseHandle(first);
+    InternetCloseHandle(third);
+    toolkit_http::DropPreparedSession();
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -185,20 +213,24 @@ TEST_F(HttpClientTest, ExchangeTable)
         {"exactly the cap", MakeReply(200, "OK", big), TRUE, 200, big},
         {"one byte past the cap", MakeReply(200, "OK", big + "x"), FALSE, 200, ""},
     };
-    for (const ExchangeCase& c : cases) {
-        SCOPED_TRACE(c.label);
+    // With a sink the exchange runs on a worker; without one, on the waiting caller's thread.
+    for (const ExchangeCase& c : cases) for (const bool withSink : {true, false}) {
+        SCOPED_TRACE(c.label + std::string(withSink ? ", with a sink" : ", without a sink"));
         Serve(c.reply);
         const size_t before = m_server->RequestCount();
         auto request = Create();
         ASSERT_NE(nullptr, request);
         RecordingSink sink;
-        request->m_pReplySink = &sink;
+        if (withSink) request->m_pReplySink = &sink;
         EXPECT_EQ(c.success, request->SendString(CString("ticket=abc&x=1"), nullptr, 10000));
         EXPECT_EQ(c.status, request->GetStatusCode());
         EXPECT_EQ(c.response, request->GetResponse().str());
-        EXPECT_EQ(1, sink.Calls());
-        EXPECT_EQ(c.response, sink.Text());
-        EXPECT_NE(GetCurrentThreadId(), sink.Thread());
+        EXPECT_FALSE(request->IsRuning());
+        if (withSink) {
+            EXPECT_EQ(1, sink.Calls());
+            EXPECT_EQ(c.response, sink.Text());
+            EXPECT_NE(GetCurrentThreadId(), sink.Thread());
+        }
         ASSERT_EQ(before + 1, m_server->RequestCount());
         const auto received = m_server->Requests().back();
         EXPECT_EQ("POST", received.method);
@@ -226,11 +258,12 @@ TEST_F(HttpClientTest, StalledServerTimesOutPromptly)
     beforeHead.stallAt = 0;
     Reply midBody = MakeReply(200, "OK", Pattern(20000));
     midBody.stallAt = 10000;
-    for (const Reply& reply : {beforeHead, midBody}) {
+    for (const Reply& reply : {beforeHead, midBody}) for (const bool withSink : {true, false}) {
+        SCOPED_TRACE(withSink ? "with a sink" : "without a sink, on the caller's thread");
         Serve(reply);
         auto request = Create();
         RecordingSink sink;
-        request->m_pReplySink = &sink;
+        if (withSink) request->m_pReplySink = &sink;
         const auto start = Clock::now();
         EXPECT_FALSE(request->SendString(CString("x"), nullptr, 300));
         EXPECT_LT(MsSince(start), 2000);
@@ -238,8 +271,10 @@ TEST_F(HttpClientTest, StalledServerTimesOutPromptly)
         EXPECT_EQ("", request->GetResponse().str());
         EXPECT_FALSE(request->IsRuning());
         // The worker has told the sink and ended before the send returned.
-        EXPECT_EQ(1, sink.Calls());
-        EXPECT_EQ("", sink.Text());
+        if (withSink) {
+            EXPECT_EQ(1, sink.Calls());
+            EXPECT_EQ("", sink.Text());
+        }
         // Its worker is not left blocked in the stalled call: it is back in the pool.
         EXPECT_TRUE(WorkersIdle(2000));
     }

@@ -32,7 +32,10 @@ typedef void (*HttpRequestCompletion)(CHttpRequestThread* thread);
 // answer for the exchange: IsRuning while it runs or waits for a worker, StopThread waits for
 // its end, TerminateThread ends it as Abort does (a pooled thread is not killed). An exchange
 // that a caller waits for never waits behind a full pool, nor does one that a worker waits for
-// or that is aborted: each gets a thread of its own.
+// or that is aborted: each gets a thread of its own. One that its caller waits for and that
+// tells nobody (no sink, no completion) runs on the caller's thread instead, which would only
+// wait, with each network call bounded by what is left of the time-out; the thread-control
+// operations answer for it all the same.
 class CHttpRequestThread : public CServiceThread {
 public:
     // The largest reply body taken; a longer one fails the exchange.
@@ -93,6 +96,9 @@ protected:
 
 private:
     BOOL Start(DWORD timeoutMs);
+    BOOL RunHere(DWORD timeoutMs);
+    static void OfferSessionPreparation();
+    bool BeforeBlockingCall(HINTERNET request, bool sending);
     // Hands the exchange to the pool; urgent when a caller will wait for it.
     BOOL Submit(bool urgent);
     // Has a queued exchange run on a thread of its own when this thread must not wait behind
@@ -118,4 +124,5 @@ private:
     bool m_bComplete = false;  // the read loop ended normally
     toolkit_http::CPooledRun* m_pRun = nullptr;  // the run handed to the pool, once started
     volatile DWORD m_dwWorkerId = 0;
+    ULONGLONG m_ullDeadline = 0;  // a run on its caller's thread ends by then; 0 for none
 };
