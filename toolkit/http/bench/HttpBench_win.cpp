@@ -4,6 +4,10 @@
 //   loop:  one exchange after another, each waited for, as the allowance request runs;
 //   burst: 200 exchanges sent without waiting and then waited for, as the hall's match rows
 //          and the side panels' fetches come, timed from the first send to the last end.
+// Two more legs show where an exchange's time goes: the bare loop opening a session and a
+// connection per request as each exchange of the client does, and the client's loop with a
+// reply sink, whose exchanges run on a worker and back (a waited exchange without one runs on
+// its caller's thread).
 // Run by hand under Wine:
 // cmake/wine-run build/win64/bin/toolkit_http_bench.exe [seconds per round]
 #include <windows.h>
@@ -30,19 +34,28 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// One round of the bare loop; requests per second, or 0 after a failed request.
-double BareLoop(const std::string& host, WORD port, const std::string& body, double seconds)
+HINTERNET OpenSession() { return InternetOpenA("Bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0); }
+
+HINTERNET OpenConnection(HINTERNET session, const std::string& host, WORD port)
 {
-    HINTERNET session = InternetOpenA("Bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    HINTERNET connection = InternetConnectA(session, host.c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP,
-                                            0, 0);
+    return InternetConnectA(session, host.c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+}
+
+// One round of the bare loop; requests per second, or 0 after a failed request. With
+// ownSession each request gets a session and a connection of its own.
+double BareLoop(const std::string& host, WORD port, const std::string& body, double seconds, bool ownSession = false)
+{
+    HINTERNET session = OpenSession();
+    HINTERNET connection = OpenConnection(session, host, port);
     std::vector<char> buffer(kReplyBytes);
     size_t count = 0;
     bool ok = true;
     const auto start = Clock::now();
     while (ok && Seconds(start) < seconds) {
-        HINTERNET request = HttpOpenRequestA(connection, "POST", "/bench", nullptr, nullptr, nullptr,
-                                             INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI, 0);
+        HINTERNET ownedSession = ownSession ? OpenSession() : nullptr;
+        HINTERNET ownedConnection = ownSession ? OpenConnection(ownedSession, host, port) : nullptr;
+        HINTERNET request = HttpOpenRequestA(ownSession ? ownedConnection : connection, "POST", "/bench", nullptr,
+                                             nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI, 0);
         ok = request && HttpSendRequestA(request, nullptr, 0, const_cast<char*>(body.data()),
                                          static_cast<DWORD>(body.size()));
         size_t total = 0;
@@ -51,6 +64,8 @@ double BareLoop(const std::string& host, WORD port, const std::string& body, dou
             total += got;
         ok = ok && total == kReplyBytes;
         if (request) InternetCloseHandle(request);
+        if (ownedConnection) InternetCloseHandle(ownedConnection);
+        if (ownedSession) InternetCloseHandle(ownedSession);
         ++count;
     }
     const double rate = count / Seconds(start);
@@ -59,8 +74,15 @@ double BareLoop(const std::string& host, WORD port, const std::string& body, dou
     return ok ? rate : 0;
 }
 
-// One round of the client, one exchange object per request as its callers use it.
-double ClientLoop(const std::string& url, const std::string& body, double seconds)
+// Takes replies and does nothing with them.
+class IgnoringSink : public IHttpReplySink {
+public:
+    void OnHttpReply(const CString&) override {}
+};
+
+// One round of the client, one exchange object per request as its callers use it, with the
+// sink when given.
+double ClientLoop(const std::string& url, const std::string& body, double seconds, IHttpReplySink* sink = nullptr)
 {
     CHttpRequest2 builder;
     const CString text(body.c_str());
@@ -69,6 +91,7 @@ double ClientLoop(const std::string& url, const std::string& body, double second
     const auto start = Clock::now();
     while (ok && Seconds(start) < seconds) {
         std::unique_ptr<CHttpRequestThread> request(builder.CreateRequest(url.c_str(), "POST", FALSE));
+        if (request) request->m_pReplySink = sink;
         ok = request && request->SendString(text, nullptr, 10000) &&
              request->GetResponse().GetLength() == static_cast<int>(kReplyBytes);
         ++count;
@@ -108,20 +131,26 @@ int main(int argc, char** argv)
     const std::string body(200, 'b');
 
     constexpr int kBurst = 200;
-    std::vector<double> bare, client, burst;
+    IgnoringSink sink;
+    std::vector<double> bare, client, burst, ownSession, withSink;
     for (int round = 0; round < 3; ++round) {
         bare.push_back(BareLoop("127.0.0.1", server.Port(), body, seconds));
         client.push_back(ClientLoop(server.Url("/bench"), body, seconds));
         burst.push_back(ClientBurst(server.Url("/bench"), body, kBurst));
-        std::printf("round %d: bare WinINet %.0f req/s, client %.0f req/s, client burst of %d %.0f req/s\n", round + 1,
-                    bare.back(), client.back(), kBurst, burst.back());
+        ownSession.push_back(BareLoop("127.0.0.1", server.Port(), body, seconds, true));
+        withSink.push_back(ClientLoop(server.Url("/bench"), body, seconds, &sink));
+        std::printf("round %d: bare WinINet %.0f req/s, client %.0f req/s, client burst of %d %.0f req/s; bare with a "
+                    "session per request %.0f req/s, client with a sink %.0f req/s\n",
+                    round + 1, bare.back(), client.back(), kBurst, burst.back(), ownSession.back(), withSink.back());
     }
-    std::sort(bare.begin(), bare.end());
-    std::sort(client.begin(), client.end());
-    std::sort(burst.begin(), burst.end());
+    for (auto* rates : {&bare, &client, &burst, &ownSession, &withSink}) std::sort(rates->begin(), rates->end());
+    auto ratio = [&bare](const std::vector<double>& rates) { return bare[1] > 0 ? rates[1] / bare[1] : 0.0; };
     std::printf("median: bare WinINet %.0f req/s, client %.0f req/s, ratio %.2f; burst of %d %.0f req/s, ratio %.2f "
                 "(connections %zu, requests %zu)\n",
-                bare[1], client[1], bare[1] > 0 ? client[1] / bare[1] : 0.0, kBurst, burst[1],
-                bare[1] > 0 ? burst[1] / bare[1] : 0.0, server.ConnectionCount(), server.RequestCount());
+                bare[1], client[1], ratio(client), kBurst, burst[1], ratio(burst), server.ConnectionCount(),
+                server.RequestCount());
+    std::printf("median legs: bare with a session per request %.0f req/s, ratio %.2f; client with a sink %.0f req/s, "
+                "ratio %.2f\n",
+                ownSession[1], ratio(ownSession), withSink[1], ratio(withSink));
     return bare[1] > 0 && client[1] > 0 && burst[1] > 0 ? 0 : 1;
 }
