@@ -11,7 +11,7 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-# hall_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# hall_add_test(<name> SOURCES <files...> LIBS <targets...> [OWN_DESKTOP])
 # One test program per module, registered as one CTest test: every process start under
 # Wine costs time, so cases are grouped inside the program. Every program links the shared
 # test support (tests/support).
@@ -19,15 +19,45 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # The program runs its cases twice, in a shuffled order (the seed is printed, and
 # --gtest_random_seed=<seed> repeats an order): a case that leans on what an earlier case left
 # behind, or that leaves state the next run trips over, fails here and not by chance later.
+# OWN_DESKTOP: the program runs on a desktop of its own (hall_add_desktop_test below).
 function(hall_add_test name)
-  cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "OWN_DESKTOP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} hall_test_support GTest::gtest_main)
   if(HALL_WINDOWS)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_repeat=2 --gtest_shuffle
-           WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  set(arguments --gtest_brief=1 --gtest_repeat=2 --gtest_shuffle)
+  if(arg_OWN_DESKTOP)
+    hall_add_desktop_test(${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> ${arguments}
+                          WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${arguments} WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  endif()
+endfunction()
+
+# hall_add_desktop_test(<name> COMMAND <command...> [WORKING_DIRECTORY <dir>] [WITH <dir>])
+# A test that types into the focused window or whose windows take the focus: it runs on a
+# desktop of its own (cmake/own-desktop: a private X server and a copy of the booted Wine
+# prefix, in build/win64/desktops/<name>), so such tests run beside each other and beside the rest,
+# not one at a time on the shared display. A Windows program is named with the emulator
+# before it (${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:...>). WITH: a program folder the
+# test changes, copied to build/win64/desktops/<name>/<its name> for the command to run from there.
+# These are the longest tests: they start first.
+function(hall_add_desktop_test name)
+  cmake_parse_arguments(arg "" "WORKING_DIRECTORY;WITH" "COMMAND" ${ARGN})
+  set(directory ${arg_WORKING_DIRECTORY})
+  if(NOT directory)
+    set(directory ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(with)
+  if(arg_WITH)
+    set(with --with ${arg_WITH})
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/cmake/own-desktop ${with} ${CMAKE_BINARY_DIR}/desktops/${name} ${arg_COMMAND}
+           WORKING_DIRECTORY ${directory})
+  set_tests_properties(${name} PROPERTIES COST 100)
 endfunction()
 
 # hall_add_fuzz(<name> SOURCES <files...> [INCLUDES <dirs...>] [DEFINES <names...>]

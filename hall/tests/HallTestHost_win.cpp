@@ -81,8 +81,15 @@ public:
         HallTest::WriteInstallFile("Quorradine.xml", kQuorradine);
         HallTest::WriteInstallFile("Skin.xml", kSkin);
         HallTest::WriteInstallFile("App.config", kAppConfig);
-        // Skin.xml is read beside the program.
-        std::ofstream(ProgramFolder() + "\\Skin.xml", std::ios::binary) << kSkin;
+        // Skin.xml is read beside the program, which shards of this program running at once
+        // share (each with a Wine prefix of its own, so process ids may repeat): written
+        // under a name made unique there, then put in place in one step, so no shard reads it
+        // half written.
+        char written[MAX_PATH];
+        if (::GetTempFileNameA(ProgramFolder().c_str(), "skn", 0, written)) {
+            std::ofstream(written, std::ios::binary) << kSkin;
+            ::MoveFileExA(written, (ProgramFolder() + "\\Skin.xml").c_str(), MOVEFILE_REPLACE_EXISTING);
+        }
         theApp.m_hInstance = ::GetModuleHandleA(nullptr);
         CCommonLog::SetSink(&CommonSink, nullptr);
         CEventService::SetLogSink(&KernelSink, nullptr);

@@ -111,7 +111,11 @@ class ProbeEndToEnd(unittest.TestCase):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
-    parser.add_argument("--prefix", required=True, help="the Wine prefix the probe runs in")
+    parser.add_argument("--prefix", default=os.environ.get("HALL_WINEPREFIX"),
+                        help="the Wine prefix the probe runs in, whose web handler is changed (HALL_WINEPREFIX,"
+                             " as cmake/own-desktop gives, when not named)")
     args, rest = parser.parse_known_args()
+    if not args.prefix:
+        parser.error("no Wine prefix: give --prefix or HALL_WINEPREFIX")
     BIN, PREFIX = args.bin, args.prefix
     unittest.main(argv=[sys.argv[0], "-v", *rest])
