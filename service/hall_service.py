@@ -22,6 +22,7 @@ import base64
 import hashlib
 import ipaddress
 import json
+import os
 import struct
 import sys
 import time
@@ -374,8 +375,11 @@ class Service:
             self.web.pages.site = "http://%s:%d" % (host, self.ports["web"])
         self.log.write(event="ready", host=host, ports=self.ports)
         if self.args.ready_file:
-            with open(self.args.ready_file, "w", encoding="utf-8") as f:
+            # Put in place whole, so whoever waits for the file never reads it half written.
+            written = self.args.ready_file + ".tmp"
+            with open(written, "w", encoding="utf-8") as f:
                 json.dump({"host": host, "ports": self.ports}, f)
+            os.replace(written, self.args.ready_file)
         return started
 
 

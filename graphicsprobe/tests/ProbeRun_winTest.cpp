@@ -307,7 +307,9 @@ TEST_F(ProbeRun, ACrashingDriverIsReported)
         }
         UseFakeOpenGL();
         PROCESS_INFORMATION process = Start("12 345", row.fault);
-        const DWORD crashed = Finish(process, 30000);
+        // Wine's dump writer alone takes 15-20 s, and far longer while the machine is busy
+        // with builds and other tests.
+        const DWORD crashed = Finish(process, 240000);
         EXPECT_NE(0u, crashed);
         EXPECT_NE(STILL_ACTIVE, crashed);
 
@@ -320,7 +322,7 @@ TEST_F(ProbeRun, ACrashingDriverIsReported)
                 << "the driver could not replace the probe's filter";
         }
 
-        HWND box = FindBox(20000);
+        HWND box = FindBox(120000);
         ASSERT_NE(nullptr, box) << "the message box";
         std::vector<ReportSeen> reports = Reports();
         ASSERT_EQ(1u, reports.size()) << "the report went before the message";

@@ -150,9 +150,14 @@ class Service:
                                          "--port", "0", "--log", self.log_path, "--ready-file", ready, *extra],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _started.append(self.process)
-        for _ in range(100):
-            if os.path.exists(ready):
-                break
+        # Seconds on a quiet machine, far longer while builds and other tests load it.
+        end = time.time() + 120
+        while not os.path.exists(ready):
+            if self.process.poll() is not None:
+                raise RuntimeError("the local service ended (status %s) before it was ready; see %s"
+                                   % (self.process.returncode, self.log_path))
+            if time.time() > end:
+                raise RuntimeError("the local service was not ready within 120 s")
             time.sleep(0.05)
         with open(ready, encoding="utf-8") as f:
             self.ports = json.load(f)["ports"]
