@@ -19,7 +19,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # The program runs its cases twice, in a shuffled order (the seed is printed, and
 # --gtest_random_seed=<seed> repeats an order): a case that leans on what an earlier case left
 # behind, or that leaves state the next run trips over, fails here and not by chance later.
-# OWN_DESKTOP: the program runs on a desktop of its own (hall_add_desktop_test below).
+# OWN_DESKTOP: under Wine, the program runs on a desktop of its own (hall_add_desktop_test
+# below).
 function(hall_add_test name)
   cmake_parse_arguments(arg "OWN_DESKTOP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
@@ -28,7 +29,7 @@ function(hall_add_test name)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
   set(arguments --gtest_brief=1 --gtest_repeat=2 --gtest_shuffle)
-  if(arg_OWN_DESKTOP)
+  if(arg_OWN_DESKTOP AND HALL_WINDOWS)
     hall_add_desktop_test(${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> ${arguments}
                           WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   else()

@@ -159,6 +159,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
     parser.add_argument("--screenshots")
+    parser.add_argument("--shard", help="I/N: only the I-th of N shares of the cases")
     args, rest = parser.parse_known_args()
     BIN, SHOTS = args.bin, args.screenshots
-    unittest.main(argv=[sys.argv[0], "-v", *rest])
+    run.main(["-v", *rest], args.shard)

@@ -9,6 +9,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(REPO, "scripts"))
@@ -208,6 +209,29 @@ class Host:
             return ""
         with open(path, "rb") as f:
             return f.read().decode("gbk", "replace")
+
+
+def main(argv, shard=None):
+    """Runs the calling program's cases as unittest.main does with argv (options and case
+    names). shard "I/N" runs only the I-th of N shares of its cases instead (every N-th case in
+    name order, from the I-th), so that a long program runs as N tests at once."""
+    if not shard:
+        unittest.main(module="__main__", argv=[sys.argv[0], *argv])
+        return
+    index, count = (int(n) for n in shard.split("/"))
+    if not 0 <= index < count:
+        sys.exit("shard %s: the index is not below the count" % shard)
+
+    def cases(suite):
+        for item in suite:
+            if isinstance(item, unittest.TestSuite):
+                yield from cases(item)
+            else:
+                yield item
+    chosen = sorted(cases(unittest.defaultTestLoader.loadTestsFromModule(sys.modules["__main__"])),
+                    key=lambda case: case.id())[index::count]
+    result = unittest.TextTestRunner(verbosity=2).run(unittest.TestSuite(chosen))
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 def xdotool(*args):
