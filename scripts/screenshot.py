@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes a PNG of an X display (or of one window of it) through xwd: the screenshots of the
-run command and of the end-to-end tests.
+run command and of the end-to-end tests. Where a compositing manager runs (the run command's
+own X server starts one), a window is read with what lies over it blended by its alpha
+(window_compose.py), as the player sees it.
 
     screenshot.py OUT.png [--display :N] [--window ID]
 """
@@ -10,6 +12,9 @@ import struct
 import subprocess
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import window_compose  # noqa: E402
 
 
 def read_xwd(data):
@@ -53,6 +58,11 @@ def main(argv):
     parser.add_argument("--display", default=os.environ.get("DISPLAY", ":0"))
     parser.add_argument("--window", help="an X window id; the whole screen by default")
     args = parser.parse_args(argv)
+    if args.window:
+        composed = window_compose.compose(args.display, int(args.window, 0))
+        if composed:
+            write_png(args.out, *composed)
+            return
     command = ["xwd", "-silent", "-display", args.display]
     command += ["-id", args.window] if args.window else ["-root"]
     data = subprocess.run(command, check=True, capture_output=True).stdout

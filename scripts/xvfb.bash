@@ -30,9 +30,44 @@ start_private_xvfb() {
   export DISPLAY=":$number"
 }
 
-# stop_private_xvfb: ends the server start_private_xvfb started and waits until it is gone (it
-# removes its socket as it goes; with -displayfd it writes no lock file). Nothing when there is none.
+# start_private_compositor <log file>
+# Starts a compositing manager (xcompmgr) on the private server and sets HALL_COMPOSITOR_PID.
+# Without one, Xvfb shows a layered window with per-pixel alpha (the hall's first-run guide) as
+# black over everything below it; with one, each window keeps its own contents, which the
+# screenshots blend as the player's screen would (scripts/window_compose.py). Waits until it
+# holds the screen's compositing selection; returns non-zero when it does not come up.
+start_private_compositor() {
+  local log=$1 script_dir
+  script_dir=$(dirname "${BASH_SOURCE[0]}")
+  xcompmgr </dev/null >"$log" 2>&1 6>&- 7>&- 8>&- &
+  HALL_COMPOSITOR_PID=$!
+  for _ in $(seq 50); do
+    if python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import window_compose as w
+d = w.Display(sys.argv[2]); sys.exit(0 if d.compositing() else 1)' "$script_dir" "$DISPLAY" 2>/dev/null; then
+      return 0
+    fi
+    kill -0 "$HALL_COMPOSITOR_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "xcompmgr did not start (its output, $log, follows)" >&2
+  cat "$log" >&2
+  stop_private_compositor
+  return 1
+}
+
+stop_private_compositor() {
+  [ -n "${HALL_COMPOSITOR_PID:-}" ] || return 0
+  kill "$HALL_COMPOSITOR_PID" 2>/dev/null
+  wait "$HALL_COMPOSITOR_PID" 2>/dev/null
+  HALL_COMPOSITOR_PID=""
+  return 0
+}
+
+# stop_private_xvfb: ends the server start_private_xvfb started (and its compositing manager,
+# if one was started) and waits until it is gone (it removes its socket as it goes; with
+# -displayfd it writes no lock file). Nothing when there is none.
 stop_private_xvfb() {
+  stop_private_compositor
   [ -n "${HALL_XVFB_PID:-}" ] || return 0
   kill "$HALL_XVFB_PID" 2>/dev/null
   wait "$HALL_XVFB_PID" 2>/dev/null
