@@ -19,6 +19,9 @@ constexpr UINT WM_SHOW_SHADOW = 0x4F1;
 // Posted by the frame to itself at its first paint: the main and right web panes are made
 // after it.
 constexpr UINT WM_MAKE_PANES = 0x4F2;
+// Posted by the frame to itself at its first paint: the allowance tip's window is made after it
+// (when the tip was not shown at that paint).
+constexpr UINT WM_MAKE_TIP = 0x4F3;
 // Posted to the frame when texts wait for the message box and no box of them stands.
 constexpr UINT WM_SHOW_NOTICES = 0x4FA;
 

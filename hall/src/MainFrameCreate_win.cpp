@@ -209,7 +209,6 @@ bool CMainFrame::CreateParts()
     MoveWindow(kDesignRect, FALSE);
     CenterWindow();
     m_bShadowOnResize = 1;
-    CreateToolTip();
     return true;
 }
 
@@ -409,12 +408,14 @@ void CMainFrame::StartGuide()
     SendMessage(WM_GUIDE_DONE, 0, 0);
 }
 
-void CMainFrame::CreateToolTip()
+bool CMainFrame::EnsureToolTip()
 {
+    if (m_hToolTip) return true;
+    if (!m_hWnd) return false;
     m_hToolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, theApp.m_hInstance,
                                    nullptr);
-    if (!m_hToolTip) return;
+    if (!m_hToolTip) return false;
     static char text[] = "领取1000银子";
     m_ToolInfo = TOOLINFOA{};
     m_ToolInfo.cbSize = TTTOOLINFOA_V2_SIZE;
@@ -425,4 +426,5 @@ void CMainFrame::CreateToolTip()
     m_ToolInfo.hinst = theApp.m_hInstance;
     m_ToolInfo.lpszText = text;
     ::SendMessageA(m_hToolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&m_ToolInfo));
+    return true;
 }

@@ -115,11 +115,12 @@ void CMainFrame::OpenRechargePage()
 
 void CMainFrame::ShowBasicLivingTip(BOOL show)
 {
-    if (!m_hToolTip) return;
     if (!show) {
+        if (!m_hToolTip) return;
         ::SendMessageA(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_ToolInfo));
         return;
     }
+    if (!EnsureToolTip()) return;
     static char text[] = "领取1000银子";
     m_ToolInfo.lpszText = text;
     ::SendMessageA(m_hToolTip, TTM_SETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&m_ToolInfo));

@@ -95,6 +95,10 @@ bool CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         if (m_pShadowFrame && m_pShadowFrame->m_hWnd) ShowShadowBehind();
         result = 0;
         return true;
+    case WM_MAKE_TIP:
+        EnsureToolTip();
+        result = 0;
+        return true;
     case WM_USER_REFRESH:
         if (IHalvedorn* userInfo = m_UserInfoHelper.GetInterface()) userInfo->Refresh();
         result = 1;

@@ -188,6 +188,10 @@ void CMainFrame::OnFirstManagerPaint()
     m_RightPane.ShowWindow(SW_SHOW);
     m_MainPane.ShowWindow(SW_SHOW);
     PostMessage(WM_MAKE_PANES);
+    // The allowance tip's window is made once this paint is on the screen too (before the shadow
+    // is shown, as it was made before the shadow when it was made with the frame), unless the tip
+    // is shown now.
+    PostMessage(WM_MAKE_TIP);
     RECT window;
     GetWindowRect(&window);
     // The shadow follows once this paint is on the screen: its own first paint (a layered
@@ -198,12 +202,18 @@ void CMainFrame::OnFirstManagerPaint()
         m_pGuide->ShowWindow(SW_SHOW);
     }
     SetFocus();
+    if (WantsBasicLivingTip()) ShowBasicLivingTip(TRUE);
+}
+
+// A logged-in player whose mobile number (attribute 32) is not an 11-character text.
+bool CMainFrame::WantsBasicLivingTip() const
+{
     IGameObject* player = PlayerManager.GetFirst();
-    if (!player) return;
+    if (!player) return false;
     const DWORD_PTR mobile = player->HasValue(UA_MOBILE) ? player->GetValue(UA_MOBILE) : GAME_VALUE_NONE;
     const size_t length =
         mobile == GAME_VALUE_NONE || mobile == 0 ? 0 : std::strlen(reinterpret_cast<const char*>(mobile));
-    if (length != 11) ShowBasicLivingTip(TRUE);
+    return length != 11;
 }
 
 void CMainFrame::OnSizeShadow(UINT sizeType)

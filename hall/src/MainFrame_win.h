@@ -259,11 +259,14 @@ private:
     void MakePane(CWebBase& pane, UINT id, DWORD hostFlags);
     void CreateShadowFrame(const RECT& owner);
     void StartGuide();
-    void CreateToolTip();
+    // The allowance tip's window, made when it is first needed (ShowBasicLivingTip), else
+    // after the first paint (WM_MAKE_TIP).
+    bool EnsureToolTip();
 
     // Layout and window procedure (MainFrameLayout_win.cpp).
     void LayoutFrame(UINT sizeType, int width, int height);
     void OnFirstManagerPaint();
+    bool WantsBasicLivingTip() const;
     LRESULT OnNcHitTest(POINT screen);
     BOOL OnSetCursor(UINT hitCode);
     void OnNcLButtonDown(UINT hitCode, POINT screen);

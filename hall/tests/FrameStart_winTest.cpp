@@ -10,6 +10,7 @@
 #include "toolkit/ShadowDlg.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
+#include "hostlink/AttributeIds.h"
 #include "ui/UIButton.h"
 #include "ui/UIImage.h"
 
@@ -150,7 +151,8 @@ TEST_F(FrameStart, WindowControlsAndPlaces)
 
 // The web panes come after the first paint: the frame is on the screen first, the main and the
 // right pane are made next (the main pane's page first) and shown; a page opened in between
-// still opens in the main pane. A pane made after a change of size is made in its place.
+// still opens in the main pane. A pane made after a change of size is made in its place. The
+// allowance tip's window is made after the first paint too.
 TEST_F(FrameStart, PanesComeAfterTheFirstPaint)
 {
     ASSERT_TRUE(theApp.m_KorvalineHelper.CreateInstance());
@@ -160,6 +162,7 @@ TEST_F(FrameStart, PanesComeAfterTheFirstPaint)
     ASSERT_TRUE(WaitFor([&] { return frame->m_bFirstManagerPaint == 0; }, 10000));
     EXPECT_FALSE(frame->m_MainPane.IsWindow());
     EXPECT_FALSE(frame->m_RightPane.IsWindow());
+    EXPECT_EQ(nullptr, frame->m_hToolTip);
     Hall()->OpenUrl("http://127.0.0.1:9/news.htm", FALSE);
     EXPECT_STREQ("http://127.0.0.1:9/news.htm", frame->m_MainPane.GetLocation().GetString());
     EXPECT_TRUE(::IsWindowVisible(frame->m_MainPane.m_hWnd));
@@ -171,6 +174,9 @@ TEST_F(FrameStart, PanesComeAfterTheFirstPaint)
     EXPECT_LT(right, HallLog::Find("hall page 1033: http://127.0.0.1:9/news.htm"));
     Pump(100);
     EXPECT_EQ(1, HallLog::Count("hall page 2002:"));  // made once
+    ASSERT_NE(nullptr, frame->m_pShadowFrame);
+    EXPECT_TRUE(::IsWindowVisible(frame->m_pShadowFrame->m_hWnd));
+    EXPECT_NE(nullptr, frame->m_hToolTip);
 
     ::SetWindowPos(FrameWindow(), nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Hall()->ShowGameDetail(12000);
@@ -205,6 +211,33 @@ TEST_F(FrameStart, ModulesInOrder)
     EXPECT_FALSE(::IsWindowVisible(Frame()->m_hToolTip));
     // The user folder and its profile.
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((InstallDir() + "\\Data\\Users\\10001").c_str()));
+}
+
+// A player without a bound mobile number gets the allowance tip at the first paint, over the
+// frame's top left; with a bound number its window is made after that paint, and a module that
+// asks for the tip before gets it at once.
+TEST_F(FrameStart, TheTipAtTheFirstPaintWithoutABoundMobile)
+{
+    IGameObject* player = PlayerManager.GetFirst();
+    player->SetValue(UA_MOBILE, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(nullptr, "1380000")));
+    ASSERT_EQ(1, StartHall());
+    HWND tip = Frame()->m_hToolTip;
+    ASSERT_NE(nullptr, tip);
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    RECT frame, shown;
+    ::GetWindowRect(FrameWindow(), &frame);
+    ::GetWindowRect(tip, &shown);
+    EXPECT_EQ(frame.left + 80, shown.left);
+    EXPECT_EQ(frame.top + 94, shown.top);
+    StopHall();
+
+    player->SetValue(UA_MOBILE, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(nullptr, "13800000000")));
+    ASSERT_TRUE(theApp.m_KorvalineHelper.CreateInstance());
+    ASSERT_EQ(1, theApp.m_KorvalineHelper->CreateFrame());
+    EXPECT_EQ(nullptr, Frame()->m_hToolTip);
+    Hall()->ShowBasicLivingTip(TRUE);
+    ASSERT_NE(nullptr, Frame()->m_hToolTip);
+    EXPECT_TRUE(::IsWindowVisible(Frame()->m_hToolTip));
 }
 
 // A module that cannot be loaded: the frame is not created, CreateFrame says so (0) and the
