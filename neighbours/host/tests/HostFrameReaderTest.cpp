@@ -64,7 +64,9 @@ TEST(HostFrameReader, ReadsEveryFrameAtAnOffsetAndRemovesOnce)
             const Read read = ReadAll(bytes, piece, into);
             EXPECT_FALSE(read.bad);
             EXPECT_EQ(read.bodies, bodies);
-            if (piece == bytes.size()) EXPECT_EQ(read.removals, 1) << "one removal for the whole burst";
+            if (piece == bytes.size()) {
+                EXPECT_EQ(read.removals, 1) << "one removal for the whole burst";
+            }
         }
     }
 }

@@ -163,7 +163,7 @@ void RunSelectThreads(const IPacketFormat& format, const std::vector<SOCKET>& ou
         for (int i = t; i < connections; i += kPlainThreads) {
             SetNonBlocking(out[i]);
             SetNonBlocking(in[i]);
-            senders.push_back(SelectSender{out[i], ShareOf(packets, connections, i)});
+            senders.push_back(SelectSender{out[i], ShareOf(packets, connections, i), 0, {}, 0});
             receivers.push_back(SelectReceiver{in[i], ShareOf(packets, connections, i), CFrameChecker(format), {}});
         }
         threads.emplace_back([&, go, senders]() mutable {
