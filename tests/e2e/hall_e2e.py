@@ -31,7 +31,7 @@ class HallCase(unittest.TestCase):
         run.set_guide(self.FIRST_RUN)
         self.host = run.Host(self.folder)
         window = run.find_window(run.TITLE)
-        self.assertIsNotNone(window, "the login dialog did not appear")
+        self.assertIsNotNone(window, "the login dialog did not appear\n" + self.host.state())
         time.sleep(1)
         run.fill_login(window, *self.ACCOUNT)
         run.click(window, *run.LOGIN)

@@ -203,6 +203,16 @@ class Host:
         with open(self.report, encoding="utf-8") as f:
             return dict(line.strip().split("=", 1) for line in f if "=" in line)
 
+    def state(self):
+        """What a failed wait for the host's window reports: whether the host still runs, the
+        windows the display shows, and the end of the host's log (its folder goes with the test)."""
+        code = self.process.poll()
+        lines = ["the host %s" % ("still runs" if code is None else "ended with %s" % code),
+                 "visible windows: %s" % ", ".join(
+                     repr(xdotool("getwindowname", w)) for w in xdotool("search", "--onlyvisible", "--name", "").split()),
+                 "the end of its log:", *self.log().splitlines()[-20:]]
+        return "\n".join(lines)
+
     def log(self):
         path = os.path.join(self.folder, "Ostravine.log")
         if not os.path.exists(path):

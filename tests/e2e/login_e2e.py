@@ -35,7 +35,7 @@ class LoginEndToEnd(unittest.TestCase):
         run.write_settings(self.folder, self.service.ports["logon"], **self.settings())
         self.host = run.Host(self.folder, hall=False)
         self.window = run.find_window(run.TITLE)
-        self.assertIsNotNone(self.window, "the login dialog did not appear")
+        self.assertIsNotNone(self.window, "the login dialog did not appear\n" + self.host.state())
 
     def tearDown(self):
         if self.host:
@@ -125,7 +125,7 @@ class LoginEndToEnd(unittest.TestCase):
         run.write_settings(self.folder, self.service.ports["logon"], **settings)
         self.host = run.Host(self.folder, hall=False)
         self.window = run.find_window(run.TITLE)
-        self.assertIsNotNone(self.window, "the login dialog did not appear")
+        self.assertIsNotNone(self.window, "the login dialog did not appear\n" + self.host.state())
 
     def test_first_escape_with_no_attempt_ends_the_dialog(self):
         self.assertEqual(1, self.end_with_escape())

@@ -65,7 +65,7 @@ class LoginPopups(unittest.TestCase):
     def start(self):
         self.host = run.Host(self.folder, hall=False)
         self.window = run.find_window(run.TITLE)
-        self.assertIsNotNone(self.window, "the login dialog did not appear")
+        self.assertIsNotNone(self.window, "the login dialog did not appear\n" + self.host.state())
         time.sleep(0.5)
 
     def tearDown(self):

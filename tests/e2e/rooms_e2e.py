@@ -30,7 +30,7 @@ class RoomsEndToEnd(unittest.TestCase):
         run.set_guide(0)
         self.host = run.Host(self.folder)
         window = run.find_window(run.TITLE)
-        self.assertIsNotNone(window, "the login dialog did not appear")
+        self.assertIsNotNone(window, "the login dialog did not appear\n" + self.host.state())
         time.sleep(1)
         run.fill_login(window, *run.DEMO)
         run.click(window, *run.LOGIN)
