@@ -5,6 +5,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -29,6 +30,17 @@ def _end_leftovers():
                 process.wait(10)
             except subprocess.TimeoutExpired:
                 pass
+
+
+# A test program ended by SIGTERM (cmake/own-desktop passes its own end on) runs no atexit
+# handler by itself; raising SystemExit instead would only fail the running case (unittest
+# catches it), so the leftovers are ended here and the program leaves at once.
+def _end_on_term(signum, frame):
+    _end_leftovers()
+    os._exit(128 + signum)
+
+
+signal.signal(signal.SIGTERM, _end_on_term)
 
 SETTINGS = """<?xml version="1.0" encoding="utf-8"?>
 <Settings>
