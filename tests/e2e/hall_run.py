@@ -215,6 +215,14 @@ class Host:
         with open(self.report, encoding="utf-8") as f:
             return dict(line.strip().split("=", 1) for line in f if "=" in line)
 
+    def login_window(self, timeout=60.0):
+        """The host's login dialog; when it does not appear, a failure that tells why it may not
+        have (the state below)."""
+        window = find_window(TITLE, timeout)
+        if window is None:
+            raise AssertionError("the login dialog did not appear\n" + self.state())
+        return window
+
     def state(self):
         """What a failed wait for the host's window reports: whether the host still runs, the
         windows the display shows, and the end of the host's log (its folder goes with the test)."""

@@ -83,8 +83,7 @@ class HostileLogon(unittest.TestCase):
         ])
         run.write_settings(self.folder, self.server.server_address[1])
         self.host = run.Host(self.folder, hall=False)
-        self.window = run.find_window(run.TITLE)
-        self.assertIsNotNone(self.window, "the login dialog did not appear\n" + self.host.state())
+        self.window = self.host.login_window()
 
     def tearDown(self):
         if self.host.process.poll() is None:

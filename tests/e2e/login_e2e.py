@@ -34,8 +34,7 @@ class LoginEndToEnd(unittest.TestCase):
         self.service = run.Service(self.folder, "--stall-port", "0")
         run.write_settings(self.folder, self.service.ports["logon"], **self.settings())
         self.host = run.Host(self.folder, hall=False)
-        self.window = run.find_window(run.TITLE)
-        self.assertIsNotNone(self.window, "the login dialog did not appear\n" + self.host.state())
+        self.window = self.host.login_window()
 
     def tearDown(self):
         if self.host:
@@ -124,8 +123,7 @@ class LoginEndToEnd(unittest.TestCase):
         self.host = None
         run.write_settings(self.folder, self.service.ports["logon"], **settings)
         self.host = run.Host(self.folder, hall=False)
-        self.window = run.find_window(run.TITLE)
-        self.assertIsNotNone(self.window, "the login dialog did not appear\n" + self.host.state())
+        self.window = self.host.login_window()
 
     def test_first_escape_with_no_attempt_ends_the_dialog(self):
         self.assertEqual(1, self.end_with_escape())

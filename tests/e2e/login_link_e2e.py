@@ -28,8 +28,7 @@ class ProxyLink(unittest.TestCase):
         run.write_settings(self.folder, self.service.ports["logon"], proxy_type=proxy_type,
                            proxy_port=self.service.ports[proxy_name], proxy_user=user)
         self.host = run.Host(self.folder, hall=False)
-        window = run.find_window(run.TITLE)
-        self.assertIsNotNone(window, "the login dialog did not appear\n" + self.host.state())
+        window = self.host.login_window()
         run.fill_login(window, *run.DEMO)
         run.click(window, *run.LOGIN)
         self.assertEqual(0, self.host.wait(60), "no logon through the proxy")

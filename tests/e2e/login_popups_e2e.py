@@ -64,8 +64,7 @@ class LoginPopups(unittest.TestCase):
 
     def start(self):
         self.host = run.Host(self.folder, hall=False)
-        self.window = run.find_window(run.TITLE)
-        self.assertIsNotNone(self.window, "the login dialog did not appear\n" + self.host.state())
+        self.window = self.host.login_window()
         time.sleep(0.5)
 
     def tearDown(self):

@@ -29,8 +29,7 @@ class RoomsEndToEnd(unittest.TestCase):
         # No first-run guide over the hall.
         run.set_guide(0)
         self.host = run.Host(self.folder)
-        window = run.find_window(run.TITLE)
-        self.assertIsNotNone(window, "the login dialog did not appear\n" + self.host.state())
+        window = self.host.login_window()
         time.sleep(1)
         run.fill_login(window, *run.DEMO)
         run.click(window, *run.LOGIN)
