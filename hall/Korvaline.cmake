@@ -23,10 +23,11 @@ set(korvaline_sources
   src/RoomContainer_win.cpp
   src/RoomSingleRowUI_win.cpp
   src/TextMeasure_win.cpp
+  src/WebSite_win.cpp
   ${HOSTLINK_WIN_SOURCES}
 )
 set(korvaline_libraries hall_core hostlink module_interfaces quenterbrooke socket_engine_interfaces brennomastic ui
-                        toolkit_shadow toolkit_config toolkit_browser toolkit_component toolkit_http platform_win
+                        toolkit_shadow toolkit_config toolkit_browser toolkit_component toolkit_http web_address platform_win
                         pellucinor
                         comctl32 shell32 ws2_32)
 

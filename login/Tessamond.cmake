@@ -33,7 +33,7 @@ if(BUILD_TESTING)
     SOURCES ${tessamond_sources} Tessamond.rc tests/LibraryModule_winTest.cpp tests/LoginWindows_winTest.cpp
             tests/LogonDlg_winTest.cpp tests/LogonDlgPage_winTest.cpp tests/LogonHostile_winTest.cpp
             tests/SavedAccountsFile_winTest.cpp tests/WebBase_winTest.cpp
-    LIBS ostravine_app ostravine_core toolkit_loader ${tessamond_libraries})
+    LIBS ostravine_app ostravine_core toolkit_loader ${tessamond_libraries} web_address)
   target_include_directories(login_win_tests PRIVATE include src)
   # The logon tests start the host's service engine, which is loaded from beside the program.
   add_dependencies(login_win_tests brennomastic ostravine_engine)

@@ -6,7 +6,6 @@
 
 #include <winsock2.h>
 #include <windows.h>
-#include <shellapi.h>
 
 #include "ApplyService_win.h"
 #include "hostlink/AttributeIds.h"
@@ -17,6 +16,7 @@
 #include "MainFrame_win.h"
 #include "PageFunctions.h"
 #include "RoomContainer_win.h"
+#include "WebSite_win.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
@@ -258,14 +258,8 @@ void CMainFrame::OnIconClick()
 
 void CMainFrame::OpenWebSite()
 {
-    // The site address is a format whose one %s takes the ticket; it is opened only as an
-    // http(s) address.
+    // The site address is a format whose one %s takes the ticket.
     CString ticket;
     BuildWebToken(ticket);
-    const std::string address = FormatSiteAddress(Settings.m_strSiteUrl, ticket);
-    if (!IsWebAddress(address.c_str())) {
-        CEventService::Message(LOG_ERROR, "hall: the web site's address is not an http(s) address");
-        return;
-    }
-    ::ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenWebSiteWithTicket(Settings.m_strSiteUrl, ticket);
 }

@@ -2,10 +2,10 @@
 
 #include "RoomBrowerRule_win.h"
 #include "RoomRankView_win.h"
-#include "WebAddress_win.h"
 #include "SideSites_win.h"
 #include "roompanels/SideMessages.h"
 #include "common/Log.h"
+#include "webaddress/ShellOpen.h"
 
 namespace {
 
@@ -205,9 +205,9 @@ void CHaixuanRoomInfo::OnPress(int x, int y)
     using Action = roompanels::MatchTabs::Action;
     switch (m_tabs.Press(roompanels::HitTestMatchView(x, y, client.Width()))) {
     case Action::kOpenMatchList:
-        roompanels::OpenWebAddress(roompanels::MatchListAddress(m_sites.publicSite, m_dwRoomID, m_strMatchID.GetString(),
-                                                                 m_form == roompanels::MatchForm::kKnockOut)
-                                        .c_str());
+        webaddress::OpenWithShell(roompanels::MatchListAddress(m_sites.publicSite, m_dwRoomID, m_strMatchID.GetString(),
+                                                               m_form == roompanels::MatchForm::kKnockOut)
+                                      .c_str());
         return;
     case Action::kShowRanking:
         ShowCurrentPanel();

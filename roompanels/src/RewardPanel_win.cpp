@@ -19,9 +19,9 @@
 #include "PlayerAttributes_win.h"
 #include "RewardTexts.h"
 #include "RoomPanelsModule_win.h"
-#include "WebAddress_win.h"
 #include "platform/win/ResourceHandle.h"
 #include "sharedviews/DynMessageBox.h"
+#include "webaddress/ShellOpen.h"
 
 using namespace roompanels;
 
@@ -378,7 +378,7 @@ void CRewardPanel::ShowReplies()
         if (reply.second.IsEmpty()) {
             ShowMessage(reply.first, 0, MB_OK);
         } else if (ShowMessage(reply.first, 0, MB_OKCANCEL) == IDOK) {
-            OpenWebAddress(reply.second);
+            webaddress::OpenWithShell(reply.second);
         }
         if (alive.expired()) return;  // the panel went while the box was up
     }

@@ -1,8 +1,8 @@
 #include "RoomRankView_win.h"
 
-#include "WebAddress_win.h"
 #include "SideTabs.h"
 #include "SideText.h"
+#include "webaddress/ShellOpen.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ LRESULT CRoomRankView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: {
         const int kind = roompanels::ShareKindAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         if (kind)
-            roompanels::OpenWebAddress(
-                roompanels::ShareAddress(m_sites.clientPageSite, kind, m_lRank, m_dwRoomID).c_str());
+            webaddress::OpenWithShell(roompanels::ShareAddress(m_sites.clientPageSite, kind, m_lRank, m_dwRoomID).c_str());
         return 0;
     }
     case WM_SETCURSOR: {

@@ -17,6 +17,7 @@
 #include "support/SideTestSupport_win.h"
 #include "support/ViewTestSupport_win.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/ShellLaunches.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(MatchView, RulesPageKeepsOneBrowserForEveryRecord)
 
 TEST_F(MatchView, BarAndShareLinksOpenEscapedWebAddresses)
 {
-    COpenedAddresses opened;
+    CShellLaunches opened;
     CRoomWindow room(2);
     SendRecord(room, MatchRecord({false, 259001, "A&b=1", 0, 0, 7, 0, 0, 2}));
     ClickClient(room.View(), 100, 368);  // the bar, on the ranking tab
@@ -220,7 +221,7 @@ TEST_F(MatchView, BarAndShareLinksOpenEscapedWebAddresses)
 
 TEST_F(MatchView, TabStripChoosesThePanelAndClearsItsDot)
 {
-    COpenedAddresses opened;
+    CShellLaunches opened;
     CRoomWindow room(2);
     auto* view = room.ViewAs<CHaixuanRoomInfo>();
     ASSERT_NE(nullptr, view);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,20 +14,37 @@
 #include "DataTask_win.h"
 #include "HttpServerDouble.h"
 #include "RewardPanel_win.h"
-#include "WebAddress_win.h"
 #include "platform/CodePage.h"
 #include "support/FakePlayer_win.h"
 #include "support/PanelTestSupport_win.h"
 #include "support/SideTestSupport_win.h"
+#include "testsupport/HostileAddresses.h"
+#include "testsupport/ShellLaunches.h"
 
 namespace {
 
 using namespace roompanels;
 
-std::vector<std::string> g_opened;
-void RecordOpened(const char* url) { g_opened.push_back(url); }
-
 std::string Utf8(const char* text) { return platform::AnsiToUtf8(text).str(); }
+
+// A GBK text as a JSON string's content (UTF-8, quotes, backslashes and controls escaped).
+std::string JsonText(const char* text)
+{
+    std::string out;
+    for (unsigned char c : Utf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 CHttpServerDouble::Reply Accepted(int ret, const char* message, const std::string& url = "")
 {
@@ -46,8 +64,7 @@ protected:
     void SetUp() override
     {
         CDataTask::SetExchangeTimeout(3000);
-        m_previousOpener = SetSideAddressOpener(&RecordOpened);
-        g_opened.clear();
+        m_launches.Clear();
         m_view.reset(new CRecordingView);
         ASSERT_TRUE(m_panel.Create(WS_VISIBLE, CRect(0, 0, 280, 500), m_view.get(), 403));
         m_panel.SetSource(&m_player, "http://127.0.0.1:1/reward/");
@@ -58,7 +75,6 @@ protected:
         m_panel.DestroyWindow();
         m_view.reset();
         EXPECT_TRUE(WaitForSideWorkers());
-        SetSideAddressOpener(m_previousOpener);
         CDataTask::SetExchangeTimeout(0);
     }
 
@@ -81,7 +97,7 @@ protected:
     CFakePlayer m_player{10001, "S10001", 0x1, 0x2};
     std::unique_ptr<CRecordingView> m_view;
     CRewardPanel m_panel;
-    SideAddressOpener m_previousOpener = nullptr;
+    CShellLaunches m_launches;
 };
 
 TEST_F(RewardPanelTest, OneBoxPerTypeWithItsRowsInTheItemsOrder)
@@ -217,7 +233,7 @@ TEST_F(RewardPanelTest, AnOfferedPageOpensOnOkAndOnlyWhenItIsAWebAddress)
     };
     for (const auto& c : cases) {
         url = c.url;
-        g_opened.clear();
+        m_launches.Clear();
         Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
         const UINT key = c.key;
         CModalScript answer("提示消息", {[key](HWND box) {
@@ -227,7 +243,35 @@ TEST_F(RewardPanelTest, AnOfferedPageOpensOnOkAndOnlyWhenItIsAWebAddress)
         ClickClaim(0, 0);
         ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; })) << c.url;
         PumpUntil([] { return false; }, 200);
-        EXPECT_EQ(g_opened.size(), c.opened) << c.url;
+        EXPECT_EQ(m_launches.Opened().size(), c.opened) << c.url;
+    }
+}
+
+// The page an acceptance offers comes from the reward service: OK hands the shell what the
+// address rule makes of it, or nothing.
+TEST_F(RewardPanelTest, AnOfferedPageReachesTheShellOnlyThroughTheAddressRule)
+{
+    const char* url = "";
+    CHttpServerDouble server([&url](const CHttpServerDouble::Request&) {
+        CHttpServerDouble::Reply reply;
+        reply.body = "{\"ret\":1,\"session\":\"s\",\"message\":\"" + Utf8("领取成功！") + "\",\"url\":\"" +
+                     JsonText(url) + "\"}";
+        return reply;
+    });
+    m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
+    for (const HostileAddress& row : kHostileAddresses) {
+        SCOPED_TRACE(row.label);
+        url = row.text;
+        m_launches.Clear();
+        Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+        CModalScript answer("提示消息", {[](HWND box) {
+                                            PressKey(box, VK_RETURN);
+                                            return true;
+                                        }});
+        ClickClaim(0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, m_launches.Opened());
     }
 }
 

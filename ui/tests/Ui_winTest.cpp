@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "WinTestHost.h"
+#include "testsupport/HostileAddresses.h"
+#include "testsupport/ShellLaunches.h"
 #include "platform/win/GdiPlusSession.h"
 #include "ui/UIButton.h"
 #include "ui/UIDrawCache.h"
@@ -143,15 +145,7 @@ TEST_F(UiWindowTest, MouseMessagesEnterLeaveAndNonClientPositions)
 
 TEST_F(UiWindowTest, LabelClicksAndLinks)
 {
-    // The hook is a plain function, so what it records is static: emptied here, and the shell
-    // hook put back at the end, so the test holds when it runs again or before another.
-    static std::vector<std::string> opened;
-    opened.clear();
-    struct RestoreHook {
-        void (*saved)(const char*) = CLabelUI::s_openLink;
-        ~RestoreHook() { CLabelUI::s_openLink = saved; }
-    } restore;
-    CLabelUI::s_openLink = [](const char* url) { opened.push_back(url); };
+    CShellLaunches launches;
     auto* label = new CLabelUI;
     label->SetName("lbl");
     label->SetFont("宋体", 12);
@@ -183,12 +177,33 @@ TEST_F(UiWindowTest, LabelClicksAndLinks)
     host.Mouse(WM_MOUSEMOVE, 20, 15, MK_LBUTTON);
     host.Mouse(WM_LBUTTONUP, 20, 15);
     EXPECT_EQ(host.notes, (Notes{"click lbl"}));
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(launches.Opened().empty());
 
     label->SetLinkUrl("http://example.invalid/a?b=1");
     host.Mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
     host.Mouse(WM_LBUTTONUP, 20, 15);
-    EXPECT_EQ(opened, (std::vector<std::string>{"http://example.invalid/a?b=1"}));
+    EXPECT_EQ(launches.Opened(), (std::vector<std::string>{"http://example.invalid/a?b=1"}));
+}
+
+// A link comes from a server or a message text: the shell gets what the address rule makes of
+// it, or nothing.
+TEST_F(UiWindowTest, LabelLinksReachTheShellOnlyThroughTheAddressRule)
+{
+    CShellLaunches launches;
+    auto* label = new CLabelUI;
+    label->SetFont("宋体", 12);
+    label->SetText("link");
+    label->SetPos(10, 10, 80, 20);
+    host.root->Add(label);
+    host.Settle();
+    for (const HostileAddress& row : kHostileAddresses) {
+        SCOPED_TRACE(row.label);
+        launches.Clear();
+        label->SetLinkUrl(row.text);
+        host.Mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
+        host.Mouse(WM_LBUTTONUP, 20, 15);
+        EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, launches.Opened());
+    }
 }
 
 TEST_F(UiWindowTest, ButtonCellsByStateAndCancelledPress)
