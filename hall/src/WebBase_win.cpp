@@ -189,6 +189,11 @@ CString CWebBase::RunPageFunction(int id, const char* argument)
 void CWebBase::ShowPlayerCenterSoon(const char* address)
 {
     if (m_bPlayerCenterPending || !HallInterface()) return;
+    // The player centre's browser would hand any other kind of address to the shell.
+    if (!IsWebAddress(address)) {
+        CEventService::Message(LOG_ERROR, "hall: a page asked for the player centre on an address that is not http(s)");
+        return;
+    }
     m_bPlayerCenterPending = true;
     m_strPendingPlayerCenter = address;
     SetTimer(kPlayerCenterTimer, 100);
