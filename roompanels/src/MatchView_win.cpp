@@ -17,6 +17,9 @@ const COLORREF kTabLine = RGB(189, 207, 221);
 // The skinned list draws its rows when its parent hands it the drawing request at this offset.
 const UINT kReflect = 0x2000;
 
+// Shows the match records taken since the last showing (posted to the view itself).
+const UINT kShowMatchMessage = WM_APP + 0x434;
+
 // The band of the tab strip, with its dots (view coordinates).
 RECT TabStripRect(int width) { return RECT{0, 97, width, 131}; }
 
@@ -115,6 +118,9 @@ bool CHaixuanRoomInfo::HandleSideMessage(UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIDE_MATCH_INFO:
         OnMatchInfo(reinterpret_cast<const uint8_t*>(wParam));
         return true;
+    case kShowMatchMessage:
+        ShowPendingMatch();
+        return true;
     case WM_SIDE_REWARD_URL:
         OnRewardUrl(reinterpret_cast<IGameObject*>(wParam), reinterpret_cast<const char*>(lParam));
         return true;
@@ -146,6 +152,9 @@ bool CHaixuanRoomInfo::HandleSideMessage(UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// The record's values are taken at once (the fetches and the bar's page use them); what the
+// screen shows of it (the rank list, the rules page, the repaints) waits for one showing after
+// the records that arrive with it, so a burst of records costs one showing of the latest.
 void CHaixuanRoomInfo::OnMatchInfo(const uint8_t* record)
 {
     roompanels::MatchInfo info;
@@ -156,7 +165,6 @@ void CHaixuanRoomInfo::OnMatchInfo(const uint8_t* record)
     m_dwRoomID = info.roomId;
     m_strMatchID = info.matchId.c_str();
     if (m_pRankView) m_pRankView->m_dwRoomID = info.roomId;
-    if (m_pRule) m_pRule->SetMatch(m_strMatchID, m_dwRoomID);
     if (info.replacesList) {
         if (info.hasOwnResult && m_pRankView) {
             m_pRankView->m_lRank = info.own.rank;
@@ -164,8 +172,16 @@ void CHaixuanRoomInfo::OnMatchInfo(const uint8_t* record)
             m_pRankView->m_lMoney = info.own.money;
         }
         m_bHasEntries = !info.entries.empty();
-        m_RankList.SetEntries(info.entries, m_nRoomKind);
     }
+    // One showing per turn of the message loop; a queue too full to take the request shows now.
+    if (m_pendingShow.Add(info) && !PostMessage(kShowMatchMessage)) ShowPendingMatch();
+}
+
+void CHaixuanRoomInfo::ShowPendingMatch()
+{
+    const roompanels::PendingMatchShow::Show show = m_pendingShow.Take();
+    if (show.setRules && m_pRule) m_pRule->SetMatch(show.matchId.c_str(), show.roomId);
+    if (show.replaceList) m_RankList.SetEntries(show.entries, m_nRoomKind);
     if (m_pRankView) m_pRankView->Invalidate(FALSE);
     // The bar shows the counters and whether the list has entries.
     const RECT bar{3, 357, 277, 379};

@@ -14,6 +14,7 @@
 #include "SideTabs.h"
 #include "SideView_win.h"
 #include "FetchWorkers_win.h"
+#include "PendingMatchShow.h"
 #include "UserTaskPanel_win.h"
 
 class CRoomRankView;
@@ -47,6 +48,7 @@ private:
     int OnCreate(LPCREATESTRUCTA cs) override;
     bool HandleSideMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void OnMatchInfo(const uint8_t* record);
+    void ShowPendingMatch();
     void OnRewardUrl(IGameObject* player, const char* base);
     void OnTaskUrl(IGameObject* player, const char* base);
     void OnPress(int x, int y);
@@ -76,6 +78,7 @@ private:
     int m_nRoomKind;
     DWORD m_dwRoomID = 0;
     roompanels::MatchTabs m_tabs;
+    roompanels::PendingMatchShow m_pendingShow;  // records taken, not shown yet
     roompanels::CViewTokenHolder m_token;  // where the fetch workers report
 };
 
