@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/XML.h"
+#include "ConfigDocument.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const char kSeparator = '/';
 // App.config is read with the header flag: a file without its XML declaration is refused.
 std::unique_ptr<CXMLElement> LoadDocument(const CString& path, BOOL header = TRUE)
 {
-    return std::unique_ptr<CXMLElement>(CXMLElement::FromFile(path, header));
+    return LoadConfigDocument(path, header);
 }
 
 // root/group/name of the data folder's App.config, read once; found tells whether the element
