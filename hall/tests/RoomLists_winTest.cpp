@@ -309,9 +309,9 @@ TEST_F(MatchRows, RepliesOfEveryShape)
                         10000))
         << column(0, 4) << " " << column(5, 3) << " " << column(6, 3) << " " << column(3, 4) << " " << column(4, 4);
     Pump(200);
-    // Not JSON, and wrong types: the columns stay as they were.
+    // Not JSON: the column stays as it was. A "len" that is not a number counts as 0.
     EXPECT_EQ("载入失败", column(1, 4));
-    EXPECT_EQ("载入失败", column(2, 4));
+    EXPECT_EQ("比赛已结束", column(2, 4));
     EXPECT_TRUE(group->GetRow(5)->IsLoaded());
     // Each request's body is its address.
     std::lock_guard<std::mutex> hold(m_lock);
