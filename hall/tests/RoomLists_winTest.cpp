@@ -123,6 +123,12 @@ protected:
         ::SendMessageA(m_window, message, MK_LBUTTON, where);
         ::SendMessageA(m_window, WM_LBUTTONUP, 0, where);
     }
+    // What the system sends for a double click: a press, then the double click.
+    void DoubleClick(POINT at)
+    {
+        Press(at, WM_LBUTTONDOWN);
+        Press(at, WM_LBUTTONDBLCLK);
+    }
     static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
     static std::string Text(CLabelUI* label) { return label ? std::string(label->GetText().GetString()) : ""; }
 
@@ -204,6 +210,25 @@ TEST_F(RoomLists, PressesEnterOrOpenTheDetailPage)
     Press(Centre(daily->GetButton()->GetPos()), WM_LBUTTONDBLCLK);
     EXPECT_EQ("EnterRoom 150001;", m_hall.calls);
     EXPECT_EQ(0u, group->GetPendingDetail());
+
+    // A double click on the button is its press and the double click that follows: one entry.
+    // The next press is a click of its own again.
+    for (CRoomSingleRowUI* row : {ordinary, daily}) {
+        m_hall.calls.clear();
+        const std::string once = "EnterRoom " + std::to_string(row->GetRoomId()) + ";";
+        DoubleClick(Centre(row->GetButton()->GetPos()));
+        EXPECT_EQ(once, m_hall.calls);
+        EXPECT_EQ(0u, group->GetPendingDetail());
+        Press(Centre(row->GetButton()->GetPos()), WM_LBUTTONDOWN);
+        EXPECT_EQ(once + once, m_hall.calls);
+    }
+    // The double click whose press was the row's, not its button's, enters (once).
+    m_hall.calls.clear();
+    const RECT name = ordinary->GetNameLabel()->GetPos();
+    Press(Centre(name), WM_LBUTTONDOWN);
+    EXPECT_EQ("", m_hall.calls);
+    Press(Centre(ordinary->GetButton()->GetPos()), WM_LBUTTONDBLCLK);
+    EXPECT_EQ("EnterRoom 12001;", m_hall.calls);
 
     // Pressing a daily row elsewhere marks it pressed and arms the detail page.
     m_hall.calls.clear();
