@@ -6,9 +6,9 @@
 // the check address again (the hall downloads a game that is not installed without a check of
 // its own), then GETs the cab (the address the check named, else the check address's folder
 // followed by the cab name) into the download folder under a temporary name, renamed once
-// whole; it returns when the download has ended. GetCabinetDigest gives the digest the last
-// check of that cab named. Only http:// and https:// addresses are fetched, and the cab name
-// must be a bare file name.
+// whole; it returns when the download has ended. Beside IEbbrathine the module offers
+// IDownloadDigest, whose GetCabinetDigest gives the digest the last check of that cab named.
+// Only http:// and https:// addresses are fetched, and the cab name must be a bare file name.
 #include <windows.h>
 #include <wininet.h>
 
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "ModuleRecord.h"
+#include "modules/DownloadDigest.h"
 #include "modules/Ebbrathine.h"
 
 namespace {
@@ -81,7 +82,7 @@ int JsonNumber(const std::string& text, const char* key)
     return start == std::string::npos ? 0 : std::atoi(text.c_str() + start + needle.size());
 }
 
-class CEbbrathine : public IEbbrathine {
+class CEbbrathine : public IEbbrathine, public IDownloadDigest {
 public:
     CEbbrathine() { MODULE_RECORD("Ebbrathine", "loaded"); }
     ~CEbbrathine() { MODULE_RECORD("Ebbrathine", "unloaded"); }
@@ -90,6 +91,9 @@ public:
     void* QueryInterface(const GUID& riid, DWORD version) override
     {
         if (void* found = QueryComponentInterface<IEbbrathine>(this, riid, version, IID_IEbbrathine, VER_IEbbrathine))
+            return found;
+        if (void* found =
+                QueryComponentInterface<IDownloadDigest>(this, riid, version, IID_IDownloadDigest, VER_IDownloadDigest))
             return found;
         return QueryComponentInterface<IEbbrathine>(this, riid, version, IID_IUnknownEx, VER_IEbbrathine);
     }
