@@ -63,6 +63,9 @@ void AppendValue(const Json::Value& value, std::string& out)
     }
 }
 
+// Whether the byte is written as an escape, which starts with a backslash.
+bool IsEscaped(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
+
 }  // namespace
 
 void AppendJsonString(const char* text, size_t length, std::string& out)
@@ -77,6 +80,13 @@ void AppendJsonString(const char* text, size_t length, std::string& out)
             continue;
         }
         const unsigned char c = static_cast<unsigned char>(text[pos++]);
+        // A lead byte that is no character, before a byte written as an escape: raw, it would
+        // make one character with the escape's backslash for every GBK reader. It goes out as
+        // the code page's default character, as a conversion writes a byte that is none.
+        if (platform::IsLeadByte(c) && pos < size && IsEscaped(static_cast<unsigned char>(text[pos]))) {
+            out += '?';
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

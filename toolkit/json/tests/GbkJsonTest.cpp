@@ -54,10 +54,11 @@ TEST(GbkJson, WriterKeepsDoubleByteCharactersWhole)
         {"then a real backslash", "\xD5\x5C\\", "\"\xD5\x5C\\\\\""},
         {"0x7C and a bracket among ASCII", "a\x83\x7C" "b\xDF\x5B" "c", "\"a\x83\x7C" "b\xDF\x5B" "c\""},
         {"ASCII escapes around one", "\"\t\xCB\x7B\n", "\"\\\"\\t\xCB\x7B\\n\""},
-        // A lead byte before a byte that cannot be a second byte stands alone: the quote after
-        // it is escaped, or the string would end there.
-        {"lead byte before a quote", "\x81\"", "\"\x81\\\"\""},
-        {"lead byte before a control byte", "\x81\x01", "\"\x81\\u0001\""},
+        // A lead byte that is no character stays as it is, unless an escape follows it: the
+        // escape's backslash would make a character with it.
+        {"lead byte before a quote", "\x81\"", "\"?\\\"\""},
+        {"lead byte before a control byte", "\x81\x01", "\"?\\u0001\""},
+        {"lead byte before a byte that needs no escape", "\x81/\x81\x7F", "\"\x81/\x81\x7F\""},
         {"lead byte at the end", "x\x81", "\"x\x81\""},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,9 @@ std::string GbkJsonForReading(const char* text, size_t length);
 // Appends the bytes as a JSON string in double quotes: '"', '\\', BS, FF, LF, CR and TAB as
 // their two-character escapes, the other bytes below 0x20 as "\u00XX" (upper-case digits),
 // and every other byte as it is; a double-byte character is copied whole, so its second byte
-// is never escaped.
+// is never escaped. A lead byte that is no character, standing before a byte written as an
+// escape, is written as '?': raw, every GBK reader would read it and the escape's backslash as
+// one character.
 void AppendJsonString(const char* text, size_t length, std::string& out);
 
 // The compact text of a value: no blanks, object members in ascending byte order of their
