@@ -32,15 +32,6 @@ BOOL Load(CPacket& packet, std::string bytes)
     return packet.LoadPacket(reinterpret_cast<BYTE*>(&bytes[0]), static_cast<DWORD>(bytes.size()));
 }
 
-// The text inside a JSON string as a peer writes it: only a backslash of its own is escaped
-// (none of the delimiters here but the backslash needs an escape).
-std::string InJson(const TDelimiterText& t)
-{
-    std::string text = t.gbk;
-    if (t.aloneAt >= 0 && t.delimiter == '\\') text.insert(static_cast<size_t>(t.aloneAt), "\\");
-    return text;
-}
-
 TEST(GbkText, AllowanceReplyBytesBothWays)
 {
     for (const TDelimiterText& t : DelimiterTexts()) {
@@ -49,12 +40,12 @@ TEST(GbkText, AllowanceReplyBytesBothWays)
         written.hRet = 7;
         written.hReason = CString(t.gbk.data(), static_cast<int>(t.gbk.size()));
         written.money = 500;
-        const std::string body = "{\"hReason\":\"" + InJson(t) + "\",\"hRet\":7,\"money\":500}\n";
+        const std::string body = "{\"hReason\":\"" + t.GbkInJson() + "\",\"hRet\":7,\"money\":500}\n";
         EXPECT_EQ(body, Encode(written));
 
         // A peer's order: the text first, numbers after it.
         CRespBasicLiving read;
-        ASSERT_TRUE(Load(read, "{\"hReason\":\"" + InJson(t) + "\",\"hRet\":7,\"money\":500}"));
+        ASSERT_TRUE(Load(read, "{\"hReason\":\"" + t.GbkInJson() + "\",\"hRet\":7,\"money\":500}"));
         EXPECT_EQ(t.gbk, std::string(read.hReason.GetString(), read.hReason.GetLength()));
         EXPECT_EQ(7, read.hRet);
         EXPECT_EQ(500, read.money);

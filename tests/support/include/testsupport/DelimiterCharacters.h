@@ -33,10 +33,25 @@ struct TDelimiterText {
     std::string utf8;
     char delimiter;  // the ASCII byte the character's second byte is
     int aloneAt;     // where that delimiter stands as a character of its own in gbk, or -1
+
+    // The text inside a JSON string as a peer writes it: only a backslash standing as a
+    // character of its own is escaped (no other of these delimiters needs an escape).
+    std::string GbkInJson() const { return InJson(gbk, aloneAt); }
+    std::string Utf8InJson() const
+    {
+        return InJson(utf8, aloneAt < 0 ? -1 : static_cast<int>(utf8.size()) - 1);
+    }
+
+private:
+    std::string InJson(std::string text, int at) const
+    {
+        if (at >= 0 && delimiter == '\\') text.insert(static_cast<size_t>(at), "\\");
+        return text;
+    }
 };
 
 // Every character alone, among ASCII letters, at the end of a text, and followed by the very
-// delimiter its second byte is (which a scan must still find).
+// delimiter its second byte is (which a scan must still find; it ends the text).
 inline std::vector<TDelimiterText> DelimiterTexts()
 {
     std::vector<TDelimiterText> texts;
