@@ -40,6 +40,6 @@ struct TAllowanceReply {
 extern const char kAllowanceUnreadable[];
 
 // Loads the reply (UTF-8 on the wire) into packet, the data engine's RespBasicLiving: read as
-// UTF-8 JSON, its strings converted to GBK; the packet stays the caller's. A null packet, a load that fails or a
-// packet of another kind give the unread reply.
+// UTF-8 JSON, its strings converted to GBK; the packet stays the caller's. A null packet, a load
+// that fails or a packet of another kind give the unread reply.
 TAllowanceReply ReadAllowanceReply(CPacket* packet, const char* utf8, size_t length);
