@@ -39,7 +39,7 @@ struct TAllowanceReply {
 // The text shown when the reply could not be read.
 extern const char kAllowanceUnreadable[];
 
-// Loads the reply (UTF-8 on the wire) into packet, the data engine's RespBasicLiving, after
-// converting it to GBK; the packet stays the caller's. A null packet, a load that fails or a
-// packet of another kind give the unread reply.
+// Loads the reply (UTF-8 on the wire) into packet, the data engine's RespBasicLiving: read as
+// UTF-8 JSON, its strings converted to GBK; the packet stays the caller's. A null packet, a load
+// that fails or a packet of another kind give the unread reply.
 TAllowanceReply ReadAllowanceReply(CPacket* packet, const char* utf8, size_t length);

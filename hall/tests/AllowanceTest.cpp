@@ -7,6 +7,7 @@
 
 #include "Allowance.h"
 #include "dataengine/BankerMessages.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
@@ -59,6 +60,19 @@ TEST(Allowance, RepliesAreReadFromUtf8)
         EXPECT_EQ(row.hRet, reply.hRet);
         EXPECT_EQ(CString(row.reason ? row.reason : kAllowanceUnreadable), reply.hReason);
         EXPECT_EQ(row.money, reply.money);
+    }
+}
+
+TEST(Allowance, ReasonsKeepEveryDoubleByteCharacterWhole)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const std::string text = "{\"hRet\":0,\"hReason\":\"" + t.Utf8InJson() + "\",\"money\":1000}";
+        CRespBasicLiving packet;
+        const TAllowanceReply reply = ReadAllowanceReply(&packet, text.data(), text.size());
+        EXPECT_TRUE(reply.read);
+        EXPECT_EQ(t.gbk, reply.hReason.GetString());
+        EXPECT_EQ(1000, reply.money);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MatchReply.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
@@ -92,6 +93,21 @@ TEST(MatchReply, TimedReplies)
         const TMatchReply reply = ReadMatchReply(false, 150002, row.reply);
         EXPECT_EQ(row.status, reply.status) << row.label;
         EXPECT_EQ(row.start, reply.start ? *reply.start : std::string("=")) << row.label;
+    }
+}
+
+TEST(MatchReply, TextsKeepEveryDoubleByteCharacterWhole)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const std::string text = "\"" + t.Utf8InJson() + "\"";
+        const TMatchReply daily =
+            ReadMatchReply(true, 150001, "{\"len\":1,\"items\":[{\"userNum\":" + text + ",\"other\":1}]}");
+        EXPECT_EQ(std::optional<std::string>(t.gbk + "人报名"), DailyColumnText(daily));
+        const TMatchReply timed = ReadMatchReply(
+            false, 150002, "{\"len\":2,\"items\":[{\"froomid\":150001,\"fdatebeginChar\":\"x\"},{\"fdatebeginChar\":" + text +
+                               ",\"froomid\":150002}]}");
+        EXPECT_EQ(std::optional<std::string>(t.gbk), timed.start);
     }
 }
 

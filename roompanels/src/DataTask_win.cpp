@@ -5,7 +5,6 @@
 #include "PlayerAttributes_win.h"
 #include "TaskAddresses.h"
 #include "TaskJson.h"
-#include "platform/CodePage.h"
 #include "toolkit/HttpRequest2.h"
 
 namespace {
@@ -30,7 +29,7 @@ BOOL PostEmptyRequest(const char* address, CString& reply)
     const CString bytes = sent ? exchange->GetResponse() : CString();
     delete exchange;
     if (!sent) return FALSE;
-    reply = CString(platform::ConvertCodePage(bytes.GetString(), static_cast<size_t>(bytes.GetLength()), CP_UTF8, CP_ACP));
+    reply = bytes;
     return TRUE;
 }
 

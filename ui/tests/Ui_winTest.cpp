@@ -603,21 +603,27 @@ TEST_F(UiWindowTest, ImageCache)
     EXPECT_EQ(CRect(detached.GetPos()), CRect(0, 0, 3, 3));
 }
 
+// Writes a 2 x 1 24-bit BMP: not a PNG, so GDI+ decodes it.
+bool WriteTinyBmp(const std::string& path)
+{
+    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+                                 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, bmp, sizeof bmp, &written, nullptr) && written == sizeof bmp;
+    ::CloseHandle(file);
+    return ok;
+}
+
 TEST_F(UiWindowTest, FilesUnderTheResourcePathAndTheGdiPlusFallback)
 {
     EXPECT_TRUE(CGdiPlusSession::IsRunning());  // while a manager lives
     char folder[MAX_PATH];
     ::GetTempPathA(MAX_PATH, folder);
-    // A 2 x 1 24-bit BMP: not a PNG, so GDI+ decodes it.
-    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
-                                 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0,
-                                 0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
     const std::string path = std::string(folder) + "ui-fallback.bmp";
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    ::WriteFile(file, bmp, sizeof bmp, &written, nullptr);
-    ::CloseHandle(file);
+    ASSERT_TRUE(WriteTinyBmp(path));
     host.manager.SetResourcePath(folder);
     TUIImageInfo* image = host.manager.GetImage("ui-fallback.bmp", nullptr, 0, nullptr);
     ASSERT_NE(image, nullptr);
@@ -625,6 +631,20 @@ TEST_F(UiWindowTest, FilesUnderTheResourcePathAndTheGdiPlusFallback)
     EXPECT_EQ(image->nY, 1);
     EXPECT_FALSE(image->alphaChannel);
     ::DeleteFileA(path.c_str());
+}
+
+TEST_F(UiWindowTest, AResourceFolderNamedWithABackslashSecondByteIsOneFolder)
+{
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "ui-\xD5\x5C";  // 誠: its second byte is 0x5C
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(WriteTinyBmp(folder + "\\ui-folder.bmp"));
+    host.manager.SetResourcePath(folder.c_str());
+    EXPECT_EQ(folder + "\\", host.manager.GetResourcePath().GetString());
+    EXPECT_NE(host.manager.GetImage("ui-folder.bmp", nullptr, 0, nullptr), nullptr);
+    ::DeleteFileA((folder + "\\ui-folder.bmp").c_str());
+    ::RemoveDirectoryA(folder.c_str());
 }
 
 TEST_F(UiWindowTest, ToolTipOnHoverAndReflectedCommands)

@@ -20,6 +20,7 @@
 #include "ModuleRecord.h"
 #include "modules/DownloadDigest.h"
 #include "modules/Ebbrathine.h"
+#include "platform/Gbk.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ bool IsWebAddress(const std::string& address)
 
 bool IsBareName(const char* name)
 {
-    return *name && !std::strpbrk(name, "\\/:") && !std::strstr(name, "..");
+    return *name && platform::FindAnyAscii(name, static_cast<int>(std::strlen(name)), "\\/:") < 0 &&
+           !std::strstr(name, "..");
 }
 
 // The body of a GET, up to limit bytes; false on any failure or a status other than 2xx. With
@@ -122,7 +124,8 @@ public:
             address = check.substr(0, slash + 1) + cab;
         }
         ::CreateDirectoryA(folder.c_str(), nullptr);
-        const std::string target = folder + (folder.back() == '\\' ? "" : "\\") + cab;
+        const bool separated = platform::EndsWithPathSeparator(folder.data(), static_cast<int>(folder.size()));
+        const std::string target = folder + (separated ? "" : "\\") + cab;
         const std::string part = target + ".part";
         HANDLE file = ::CreateFileA(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return FALSE;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ConfigDocument.h"
+#include "platform/Gbk.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ CHallConfig::CHallConfig(const char* installDir, const char* dataDir, const char
 CString CHallConfig::JoinPath(const char* folder, const char* name)
 {
     CString path(folder);
-    if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\' && path[path.GetLength() - 1] != '/')
-        path += kSeparator;
+    if (!path.IsEmpty() && !platform::EndsWithPathSeparator(path.GetString(), path.GetLength())) path += kSeparator;
     path += name;
     return path;
 }

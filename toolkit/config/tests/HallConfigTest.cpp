@@ -7,6 +7,7 @@
 
 #include "ConfigFolder.h"
 #include "common/XML.h"
+#include "testsupport/DelimiterCharacters.h"
 #include "testsupport/LogRecorder.h"
 
 namespace {
@@ -34,6 +35,22 @@ const char kAppConfig[] =
     "    <GetMobileCheck Url=\"\"/>\n"
     "  </PlayerCenter>\n"
     "</configuration>\n";
+
+TEST(HallConfig, FoldersEndingInADoubleByteCharacterStillGetTheirSeparator)
+{
+#if defined(_WIN32)
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+#endif
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        if (t.delimiter != '\\') continue;
+        SCOPED_TRACE(t.label);
+        const std::string folder = "data\\" + t.gbk;  // 誠 is D5 5C: the folder does not end in a separator
+        const std::string expected = folder + (t.aloneAt >= 0 ? "" : separator) + "App.config";
+        EXPECT_EQ(expected, CHallConfig::JoinPath(folder.c_str(), "App.config").GetString());
+    }
+}
 
 TEST(HallConfig, ProviderPagesTakeTheFirstElementAndGiveEmptyForAnythingMissing)
 {
