@@ -313,10 +313,12 @@ TEST_F(MatchView, ABurstOfRecordsIsShownOnceAndTheLoopAnswersAtOnce)
     const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
     std::printf("[ burst    ] %d match records (%zu bytes) taken in %lld ms; the loop answered %lld ms after\n",
                 kRecords, bytes, static_cast<long long>(ms(sent - start)), static_cast<long long>(ms(answered - sent)));
-    // Bounds loose enough for a busy machine (the figures above are the measure; a quiet one
-    // answers within 50 ms): shown one by one, the burst took more than 80 s.
-    EXPECT_LT(ms(sent - start), 5000);
-    EXPECT_LT(ms(answered - sent), 250);
+    // Bounds loose enough for a machine busy with a parallel test run (the figures above are the
+    // measure; a quiet one takes the burst in under 0.5 s and answers within 50 ms, while a loaded
+    // one was seen at 5.3 s and 209 ms): shown one by one, the burst took more than 80 s. The
+    // single rewrite above is what tells a coalesced burst from one shown record by record.
+    EXPECT_LT(ms(sent - start), 30000);
+    EXPECT_LT(ms(answered - sent), 1000);
 }
 
 TEST_F(MatchView, Screenshot)
