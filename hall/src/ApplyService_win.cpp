@@ -8,6 +8,7 @@
 #include "MainFrame_win.h"
 #include "common/Packet.h"
 #include "common/PacketHeader.h"
+#include "host/AttributeIds.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"

@@ -4,10 +4,10 @@
 
 #include "FrameMessages.h"
 #include "MainFrame_win.h"
+#include "host/AttributeIds.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "netkernel/EventService.h"
 #include "toolkit/HallConfig.h"
 #include "toolkit/HttpRequest2.h"

@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "ApplyService_win.h"
-#include "hostlink/AttributeIds.h"
+#include "host/AttributeIds.h"
 #include "hostlink/PlayerValues.h"
 #include "FrameMessages.h"
 #include "HallPaths_win.h"

@@ -10,9 +10,9 @@
 #include "MainFrame_win.h"
 #include "RoomEntry.h"
 #include "common/WinFileInfo.h"
+#include "host/AttributeIds.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "modules/DownloadDigest.h"
 #include "netkernel/EventService.h"
 

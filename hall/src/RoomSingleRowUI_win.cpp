@@ -5,7 +5,7 @@
 #include "RoomContainer_win.h"
 #include "RoomListLayout.h"
 #include "RoomRows.h"
-#include "hostlink/AttributeIds.h"
+#include "host/AttributeIds.h"
 #include "ui/UIDrawUtil.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"

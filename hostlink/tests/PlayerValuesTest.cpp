@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/AttributeIds.h"
 #include "hostlink/PlayerValues.h"
 
 namespace {

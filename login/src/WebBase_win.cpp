@@ -1,9 +1,9 @@
 #include "WebBase_win.h"
 
 #include "common/DataEncode.h"
+#include "host/AttributeIds.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "toolkit/HallConfig.h"
 #include "toolkit/TicketEncoder.h"
 

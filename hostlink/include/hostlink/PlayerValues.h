@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "hostlink/AttributeIds.h"
+#include "hostlink/AttributeTables.h"
 #include "platform/Types.h"
 
 // What one packet holds, in the order it came.

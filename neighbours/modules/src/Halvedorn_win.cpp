@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "ModuleRecord.h"
+#include "host/AttributeIds.h"
 #include "host/PlayerManager.h"
-#include "hostlink/AttributeIds.h"
 #include "modules/Halvedorn.h"
 #include "platform/win/Wnd.h"
 #include "ui/UIContainer.h"
