@@ -26,7 +26,7 @@ set(korvaline_sources
   src/WebSite_win.cpp
   ${HOSTLINK_WIN_SOURCES}
 )
-set(korvaline_libraries hall_core hostlink module_interfaces quenterbrooke socket_engine_interfaces brennomastic ui
+set(korvaline_libraries hall_core hostlink module_interfaces player_reader quenterbrooke socket_engine_interfaces brennomastic ui
                         toolkit_shadow toolkit_config toolkit_browser toolkit_component toolkit_http web_address platform_win
                         pellucinor
                         comctl32 shell32 ws2_32)

@@ -17,7 +17,7 @@ set(tessamond_sources
   src/WindowWnd_win.cpp
   ${HOSTLINK_WIN_SOURCES}
 )
-set(tessamond_libraries login_core hostlink hall_contracts quenterbrooke socket_engine_interfaces ui toolkit_shadow toolkit_config
+set(tessamond_libraries login_core hostlink hall_contracts player_reader quenterbrooke socket_engine_interfaces ui toolkit_shadow toolkit_config
                         toolkit_component toolkit_browser toolkit_ticket brennomastic platform_ole platform_win
                         ws2_32 iphlpapi advapi32 gdiplus msimg32 ole32)
 add_library(tessamond SHARED ${tessamond_sources} src/Tessamond_win.cpp Tessamond.rc)

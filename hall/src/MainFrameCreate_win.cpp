@@ -9,9 +9,9 @@
 #include "HallPaths_win.h"
 #include "HallRoomTab_win.h"
 #include "RoomContainer_win.h"
-#include "host/AttributeIds.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Profiles.h"
 #include "host/Settings.h"
 #include "netkernel/EventService.h"
@@ -220,7 +220,7 @@ bool CMainFrame::LoadUserFolder()
         return false;
     }
     CString id;
-    id.Format("%u", static_cast<unsigned>(player->GetValue(UA_USERID)));
+    id.Format("%u", static_cast<unsigned>(PlayerNumber(player, UA_USERID)));
     const CString users = Settings.DataPath("Users");
     ::CreateDirectoryA(users, nullptr);
     const CString folder = users + "\\" + id;
