@@ -1,6 +1,5 @@
 #include "Allowance.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "common/Packet.h"
@@ -8,13 +7,6 @@
 #include "toolkit/GbkJson.h"
 
 const char kAllowanceUnreadable[] = "暂时无法领取低保，请稍后再试。";
-
-std::string FormatUserToken(DWORD high, DWORD low)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%08x%08x", static_cast<unsigned>(high), static_cast<unsigned>(low));
-    return text;
-}
 
 int AllowanceDialogMode(int hRet)
 {

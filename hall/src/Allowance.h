@@ -1,19 +1,15 @@
-// The allowance's platform-free parts: the texts that identify the player to the allowance
-// service, the dialog's mode by the service's result, and the reading of its reply.
-//   FormatUserToken, AllowanceDialogMode, TAllowanceReply, ReadAllowanceReply
+// The allowance's platform-free parts: the dialog's mode by the service's result, and the
+// reading of its reply. The token that identifies the player to the service is the player
+// reader's (host/PlayerReader.h).
+//   AllowanceDialogMode, TAllowanceReply, ReadAllowanceReply
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "platform/CString.h"
 #include "platform/Types.h"
 
 class CPacket;
-
-// The user token: the two ticket words (attribute 255, then 254) as eight lower-case
-// hexadecimal digits each, 16 characters, leading zeros kept.
-std::string FormatUserToken(DWORD high, DWORD low);
 
 // The allowance dialog's modes: the message alone, or the message with the recharge link.
 constexpr int ALLOWANCE_MODE_MESSAGE = 0;

@@ -11,8 +11,8 @@
 #include "RoomEntry.h"
 #include "common/WinFileInfo.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "modules/DownloadDigest.h"
 #include "netkernel/EventService.h"
 
@@ -100,9 +100,8 @@ void CMainFrame::ReenterLastRoom()
     IGameObject* player = PlayerManager.GetFirst();
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
     if (!player || !tree) return;
-    const DWORD_PTR room = player->GetValue(UA_LAST_ROOM);
-    if (room == GAME_VALUE_NONE || room == 0 || static_cast<DWORD>(room) == 0xFFFFFFFFu) return;
-    const DWORD id = static_cast<DWORD>(room);
+    const DWORD id = PlayerNumber(player, UA_LAST_ROOM);
+    if (id == 0 || id == 0xFFFFFFFFu) return;
     if (tree->GetServerItem(static_cast<int>(id / 1000), static_cast<int>(id % 1000))) EnterRoom(id);
 }
 
@@ -191,9 +190,8 @@ void CMainFrame::StartWistmarrow()
     IGameObject* player = PlayerManager.GetFirst();
     const std::string command =
         FestivalCommandLine(Settings.m_strInstallDir.GetString(), player != nullptr,
-                            player ? static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH)) : 0,
-                            player ? static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW)) : 0,
-                            player ? static_cast<DWORD>(player->GetValue(UA_USERID)) : 0);
+                            PlayerNumber(player, UA_TOKEN_HIGH), PlayerNumber(player, UA_TOKEN_LOW),
+                            PlayerNumber(player, UA_USERID));
     if (command.empty()) {
         CEventService::Message(LOG_ERROR, "hall: the install folder cannot be put in a command line");
         return;

@@ -5,7 +5,7 @@
 #include "RoomContainer_win.h"
 #include "RoomListLayout.h"
 #include "RoomRows.h"
-#include "hostlink/AttributeIds.h"
+#include "host/PlayerReader.h"
 #include "ui/UIDrawUtil.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
@@ -296,7 +296,7 @@ void CRoomSingleRowUI::StartRequest(bool daily)
     m_bAskAgain = false;
     DropRequest();
     IGameObject* player = PlayerManager.GetFirst();
-    const DWORD userId = player ? static_cast<DWORD>(player->GetValue(UA_USERID)) : 0;
+    const DWORD userId = PlayerNumber(player, UA_USERID);
     const CString address = Settings.m_strWebApi + MatchRequestPath(daily, m_dwRoomId, player != nullptr, userId).c_str();
     m_pRequest = m_pList->ReplyPort().Send(m_dwRowId, daily, m_dwRoomId, address);
     m_bReplyTaken = false;

@@ -5,9 +5,9 @@
 
 #include "DataTask_win.h"
 #include "JsonText.h"
-#include "PlayerAttributes_win.h"
 #include "RemarkCoding.h"
 #include "common/Packet.h"
+#include "host/PlayerReader.h"
 #include "toolkit/GbkJson.h"
 #include "toolkit/HttpRequest2.h"
 
@@ -19,8 +19,8 @@ constexpr int kDeviceId = 10;
 template <class Record>
 void FillIdentity(Record& record, IGameObject* player)
 {
-    record.session = roompanels::PlayerText(player, roompanels::kSession);
-    const CString athentic = roompanels::PlayerAthentic(player);
+    record.session = PlayerText(player, UA_SESSION);
+    const CString athentic = PlayerTokenHex(player);
     std::memcpy(record.ticket, athentic.GetString(), sizeof record.ticket);
 }
 

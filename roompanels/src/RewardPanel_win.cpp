@@ -16,9 +16,9 @@
 #include "PanelGdi_win.h"
 #include "PanelLayout.h"
 #include "PanelMessages_win.h"
-#include "PlayerAttributes_win.h"
 #include "RewardTexts.h"
 #include "RoomPanelsModule_win.h"
+#include "host/PlayerReader.h"
 #include "platform/win/ResourceHandle.h"
 #include "sharedviews/DynMessageBox.h"
 #include "webaddress/ShellOpen.h"
@@ -316,7 +316,7 @@ LRESULT CRewardPanel::Fill(const sGetTotalResponse* totals, const CArrayTemplate
 
 void CRewardPanel::Accept(int boxIndex, int rowIndex)
 {
-    const DWORD uid = PlayerNumber(m_pPlayer, kUserId);
+    const DWORD uid = PlayerNumber(m_pPlayer, UA_USERID);
     if (m_pPlayer == nullptr || uid == 0 || boxIndex < 0 || boxIndex >= m_Boxes.GetCount()) return;
     const CRewardBox* box = m_Boxes[boxIndex];
     if (rowIndex < 0 || rowIndex >= box->m_Items.GetCount()) return;

@@ -1,22 +1,12 @@
-// The player object's attribute ids (the values of the host's IGameObject) that the login
-// view, the hall and the modules around them name, and the id tables with which each view
-// reads the attribute packet (command 5). Platform-free.
-//   UA_* ids, kLogonAttributeTable, kHallAttributeTable
+// The id tables with which each view reads the attribute packet (command 5): which ids of a
+// packet the login view and the hall take as numbers and which as texts. The ids themselves, as
+// the player object knows them, are named beside it (host/AttributeIds.h). Platform-free.
+//   TAttributeTable, kLogonAttributeTable, kHallAttributeTable
 #pragma once
 
 #include <cstddef>
 
 #include "platform/Types.h"
-
-constexpr WORD UA_USERID = 0;       // the user id (folders, tickets, web calls, the user-id packet)
-constexpr WORD UA_SILVER = 4;       // the first money value the user-info module shows
-constexpr WORD UA_SESSION = 10;     // text: the session of the reward requests
-constexpr WORD UA_BALANCE2 = 16;    // the second money value the user-info module shows
-constexpr WORD UA_PASSWORD = 24;    // text: the password of the logon
-constexpr WORD UA_MOBILE = 32;      // text: the bound mobile number (11 characters when bound)
-constexpr WORD UA_LAST_ROOM = 80;   // the last room, entered again when the hall starts
-constexpr WORD UA_TOKEN_LOW = 254;  // the logon token's low 32 bits
-constexpr WORD UA_TOKEN_HIGH = 255; // the logon token's high 32 bits
 
 // Which ids of an attribute packet a view reads as numbers (a u32 value) and which as texts
 // (a u16-length string); an id in neither is skipped with its four-byte value.
