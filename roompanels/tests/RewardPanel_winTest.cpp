@@ -169,7 +169,7 @@ TEST_F(RewardPanelTest, AcceptingTheOnlyRowCollapsesItsBoxAndTheOthersMoveUp)
                                         return true;
                                     }});
     ClickClaim(0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_FALSE(silver->IsExpanded());
     EXPECT_EQ(silver->GetHeight(), 0);
     EXPECT_EQ(silver->m_Items.GetCount(), 0);
@@ -190,10 +190,37 @@ TEST_F(RewardPanelTest, AcceptingTheOnlyRowCollapsesItsBoxAndTheOthersMoveUp)
                                        return true;
                                    }});
     ClickClaim(1, 0);
-    ASSERT_TRUE(PumpUntil([&] { return again.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return again.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_EQ(prize->GetContentHeight(), before - rowHeight - 12);
     ASSERT_EQ(prize->m_Items.GetCount(), 1);
     EXPECT_EQ(prize->m_Items[0].id, 302);
+}
+
+// An acceptance answered after the panel was filled again was for boxes that are gone: it takes
+// no row of the new fill away, and its reply still shows.
+TEST_F(RewardPanelTest, AnAcceptanceAnsweredAfterARefillTakesNoRowAway)
+{
+    CHttpServerDouble server([](const CHttpServerDouble::Request&) {
+        CHttpServerDouble::Reply reply = Accepted(1, "领取成功！");
+        reply.stallAt = 0;
+        return reply;
+    });
+    m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
+    Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+    ClickClaim(0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
+    Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+    CModalScript answer("提示消息", {[](HWND box) {
+                                        PressKey(box, VK_RETURN);
+                                        return true;
+                                    }});
+    server.ReleaseStalls();
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
+    ASSERT_EQ(m_panel.m_Boxes.GetCount(), 1);
+    EXPECT_EQ(m_panel.m_Boxes[0]->m_Items.GetCount(), 1);
+    CString title;
+    m_panel.m_Boxes[0]->GetWindowText(title);
+    EXPECT_STREQ(title, "银子奖励总计:1.2万两");
 }
 
 TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
@@ -203,7 +230,7 @@ TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
     Fill({kPoints, kPrize}, {{4, {{401, 30, "points"}}}, {3, {{301, 1, "prize"}}}});
     // Type 1: no button, and a click where one would be does nothing.
     ClickClaim(0, 0);
-    EXPECT_EQ(m_panel.PendingAcceptances(), 0);
+    EXPECT_EQ(m_panel.PendingExchanges(), 0);
     EXPECT_EQ(m_panel.m_Boxes[0]->HitClaimButton(Centre(m_panel.m_Boxes[0]->ClaimRect(0))), -1);
     // Type 3: the click accepts; a refusal (ret 0) leaves the row and shows the reply.
     CModalScript answer("提示消息", {[](HWND box) {
@@ -211,8 +238,8 @@ TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
                                         return true;
                                     }});
     ClickClaim(1, 0);
-    EXPECT_EQ(m_panel.PendingAcceptances(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    EXPECT_EQ(m_panel.PendingExchanges(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_EQ(m_panel.m_Boxes[1]->m_Items.GetCount(), 1);
     EXPECT_EQ(server.Requests().size(), 1u);
 }
@@ -241,7 +268,7 @@ TEST_F(RewardPanelTest, AnOfferedPageOpensOnOkAndOnlyWhenItIsAWebAddress)
                                             return true;
                                         }});
         ClickClaim(0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; })) << c.url;
+        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; })) << c.url;
         PumpUntil([] { return false; }, 200);
         EXPECT_EQ(m_launches.Opened().size(), c.opened) << c.url;
     }
@@ -269,7 +296,7 @@ TEST_F(RewardPanelTest, AnOfferedPageReachesTheShellOnlyThroughTheAddressRule)
                                             return true;
                                         }});
         ClickClaim(0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
         PumpUntil([] { return false; }, 100);
         EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, m_launches.Opened());
     }
@@ -289,7 +316,7 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
         ClickClaim(0, 0);
         EXPECT_TRUE(cancel.Finished());
     }
-    EXPECT_EQ(m_panel.PendingAcceptances(), 0) << "cancelled: nothing accepted";
+    EXPECT_EQ(m_panel.PendingExchanges(), 0) << "cancelled: nothing accepted";
     CModalScript remark("备注信息", {[](HWND dialog) {
                                        ::SetDlgItemTextA(dialog, 6070, " ");
                                        ::PostMessageA(dialog, WM_COMMAND, 6071, 0);
@@ -301,7 +328,7 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
                                         PressKey(box, VK_RETURN);
                                         return true;
                                     }});
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].body.find("\"remark\":\"R10KA8KUG7w%3D%0A\""), std::string::npos) << requests[0].body;
