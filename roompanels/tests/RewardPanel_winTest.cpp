@@ -54,6 +54,14 @@ CHttpServerDouble::Reply Accepted(int ret, const char* message, const std::strin
     return reply;
 }
 
+// An acceptance the reward service answers (ret 1) only once the server's stalls are released.
+CHttpServerDouble::Reply StalledAcceptance(const CHttpServerDouble::Request&)
+{
+    CHttpServerDouble::Reply reply = Accepted(1, "领取成功！");
+    reply.stallAt = 0;
+    return reply;
+}
+
 const TotalsEntry kSilver{1, 12345, 2, 0, "银子", "两", ""};
 const TotalsEntry kPhone{2, 50, 4, 1, "话费", "元", "请输入手机号码："};
 const TotalsEntry kPrize{3, 1, 3, 0, "实物奖品", "件", ""};
@@ -85,6 +93,16 @@ protected:
         CItemRecords records;
         for (const auto& type : items) records.Add(MakeItems(type.first, type.second));
         EXPECT_EQ(m_panel.Fill(&totals, records.Get()), 1);
+    }
+
+    // Fills the panel with one silver row and accepts it against the server; returns once the
+    // request came.
+    void AcceptTheSilverRow(CHttpServerDouble& server)
+    {
+        m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
+        Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+        ClickClaim(0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
     }
 
     void ClickClaim(int box, int row)
@@ -200,15 +218,8 @@ TEST_F(RewardPanelTest, AcceptingTheOnlyRowCollapsesItsBoxAndTheOthersMoveUp)
 // no row of the new fill away, and its reply still shows.
 TEST_F(RewardPanelTest, AnAcceptanceAnsweredAfterARefillTakesNoRowAway)
 {
-    CHttpServerDouble server([](const CHttpServerDouble::Request&) {
-        CHttpServerDouble::Reply reply = Accepted(1, "领取成功！");
-        reply.stallAt = 0;
-        return reply;
-    });
-    m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
-    Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
-    ClickClaim(0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
+    CHttpServerDouble server(StalledAcceptance);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheSilverRow(server));
     Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
     CModalScript answer("提示消息", {[](HWND box) {
                                         PressKey(box, VK_RETURN);
@@ -337,15 +348,8 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
 
 TEST_F(RewardPanelTest, AViewClosedWhileAnAcceptanceRuns)
 {
-    CHttpServerDouble server([](const CHttpServerDouble::Request&) {
-        CHttpServerDouble::Reply reply = Accepted(1, "领取成功！");
-        reply.stallAt = 0;
-        return reply;
-    });
-    m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
-    Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
-    ClickClaim(0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
+    CHttpServerDouble server(StalledAcceptance);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheSilverRow(server));
     m_panel.DestroyWindow();
     m_view.reset();
     server.ReleaseStalls();
