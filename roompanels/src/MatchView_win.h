@@ -5,17 +5,14 @@
 //   CHaixuanRoomInfo, CKnockOutRoomInfo
 #pragma once
 
-#include "RewardPanel_win.h"
 #include "RoomRankList_win.h"
 #include "SideAddresses.h"
 #include "SideDrawing_win.h"
-#include "SideWorker_win.h"
+#include "SidePanels_win.h"
 #include "SideRecords.h"
 #include "SideTabs.h"
 #include "SideView_win.h"
-#include "FetchWorkers_win.h"
 #include "PendingMatchShow.h"
-#include "UserTaskPanel_win.h"
 
 class CRoomRankView;
 class CRoomBrowerRule;
@@ -33,8 +30,8 @@ public:
     CRoomRankView* Card() const { return m_pRankView; }
     CRoomBrowerRule* Rules() const { return m_pRule; }
     CRoomRankList& RankList() { return m_RankList; }
-    CRewardPanel& RewardPanel() { return m_RewardPanel; }
-    CUserTaskPanel& TaskPanel() { return m_TaskPanel; }
+    CRewardPanel& RewardPanel() { return m_panels.Rewards(); }
+    CUserTaskPanel& TaskPanel() { return m_panels.Tasks(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -54,7 +51,6 @@ private:
     void OnPress(int x, int y);
     void FetchRewards();
     void FetchTasks();
-    roompanels::tagFetchSource Source(const CString& base) const;
     bool OnSetCursor();
     void RepaintTabs();
     void ShowCurrentPanel();
@@ -66,8 +62,7 @@ private:
     CRoomRankView* m_pRankView = nullptr;  // deletes itself with its window
     CRoomBrowerRule* m_pRule = nullptr;     // likewise
     CRoomRankList m_RankList;
-    CRewardPanel m_RewardPanel;
-    CUserTaskPanel m_TaskPanel;
+    CSidePanels m_panels;  // the reward and task panels with the player and their base addresses
     CSkinImage m_spare[4], m_emptyBar;
     CPngImage m_rankTab, m_rankTabGrey, m_barUpdate, m_barEnd, m_rewardTab, m_rewardTabGrey, m_taskTab,
         m_taskTabGrey, m_dot;
@@ -79,7 +74,6 @@ private:
     DWORD m_dwRoomID = 0;
     roompanels::MatchTabs m_tabs;
     roompanels::PendingMatchShow m_pendingShow;  // records taken, not shown yet
-    roompanels::CViewTokenHolder m_token;  // where the fetch workers report
 };
 
 class CKnockOutRoomInfo : public CHaixuanRoomInfo {

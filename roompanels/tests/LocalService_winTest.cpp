@@ -146,7 +146,7 @@ TEST_F(LocalService, PanelsFilledClaimedAndAccepted)
         EXPECT_TRUE(remark.Finished());
     }
     Answer("提示消息", VK_RETURN);
-    ASSERT_TRUE(PumpUntil([&] { return m_script->Finished() && m_rewards.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_script->Finished() && m_rewards.PendingExchanges() == 0; }));
     EXPECT_EQ(phone->GetHeight(), 0) << "its only row accepted";
 
     // A fetch again shows what is left.

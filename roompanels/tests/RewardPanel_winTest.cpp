@@ -54,6 +54,14 @@ CHttpServerDouble::Reply Accepted(int ret, const char* message, const std::strin
     return reply;
 }
 
+// An acceptance the reward service answers (ret 1) only once the server's stalls are released.
+CHttpServerDouble::Reply StalledAcceptance(const CHttpServerDouble::Request&)
+{
+    CHttpServerDouble::Reply reply = Accepted(1, "领取成功！");
+    reply.stallAt = 0;
+    return reply;
+}
+
 const TotalsEntry kSilver{1, 12345, 2, 0, "银子", "两", ""};
 const TotalsEntry kPhone{2, 50, 4, 1, "话费", "元", "请输入手机号码："};
 const TotalsEntry kPrize{3, 1, 3, 0, "实物奖品", "件", ""};
@@ -85,6 +93,16 @@ protected:
         CItemRecords records;
         for (const auto& type : items) records.Add(MakeItems(type.first, type.second));
         EXPECT_EQ(m_panel.Fill(&totals, records.Get()), 1);
+    }
+
+    // Fills the panel with one silver row and accepts it against the server; returns once the
+    // request came.
+    void AcceptTheSilverRow(CHttpServerDouble& server)
+    {
+        m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
+        Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+        ClickClaim(0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
     }
 
     void ClickClaim(int box, int row)
@@ -169,7 +187,7 @@ TEST_F(RewardPanelTest, AcceptingTheOnlyRowCollapsesItsBoxAndTheOthersMoveUp)
                                         return true;
                                     }});
     ClickClaim(0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_FALSE(silver->IsExpanded());
     EXPECT_EQ(silver->GetHeight(), 0);
     EXPECT_EQ(silver->m_Items.GetCount(), 0);
@@ -190,10 +208,30 @@ TEST_F(RewardPanelTest, AcceptingTheOnlyRowCollapsesItsBoxAndTheOthersMoveUp)
                                        return true;
                                    }});
     ClickClaim(1, 0);
-    ASSERT_TRUE(PumpUntil([&] { return again.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return again.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_EQ(prize->GetContentHeight(), before - rowHeight - 12);
     ASSERT_EQ(prize->m_Items.GetCount(), 1);
     EXPECT_EQ(prize->m_Items[0].id, 302);
+}
+
+// An acceptance answered after the panel was filled again was for boxes that are gone: it takes
+// no row of the new fill away, and its reply still shows.
+TEST_F(RewardPanelTest, AnAcceptanceAnsweredAfterARefillTakesNoRowAway)
+{
+    CHttpServerDouble server(StalledAcceptance);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheSilverRow(server));
+    Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+    CModalScript answer("提示消息", {[](HWND box) {
+                                        PressKey(box, VK_RETURN);
+                                        return true;
+                                    }});
+    server.ReleaseStalls();
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
+    ASSERT_EQ(m_panel.m_Boxes.GetCount(), 1);
+    EXPECT_EQ(m_panel.m_Boxes[0]->m_Items.GetCount(), 1);
+    CString title;
+    m_panel.m_Boxes[0]->GetWindowText(title);
+    EXPECT_STREQ(title, "银子奖励总计:1.2万两");
 }
 
 TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
@@ -203,7 +241,7 @@ TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
     Fill({kPoints, kPrize}, {{4, {{401, 30, "points"}}}, {3, {{301, 1, "prize"}}}});
     // Type 1: no button, and a click where one would be does nothing.
     ClickClaim(0, 0);
-    EXPECT_EQ(m_panel.PendingAcceptances(), 0);
+    EXPECT_EQ(m_panel.PendingExchanges(), 0);
     EXPECT_EQ(m_panel.m_Boxes[0]->HitClaimButton(Centre(m_panel.m_Boxes[0]->ClaimRect(0))), -1);
     // Type 3: the click accepts; a refusal (ret 0) leaves the row and shows the reply.
     CModalScript answer("提示消息", {[](HWND box) {
@@ -211,8 +249,8 @@ TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
                                         return true;
                                     }});
     ClickClaim(1, 0);
-    EXPECT_EQ(m_panel.PendingAcceptances(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    EXPECT_EQ(m_panel.PendingExchanges(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_EQ(m_panel.m_Boxes[1]->m_Items.GetCount(), 1);
     EXPECT_EQ(server.Requests().size(), 1u);
 }
@@ -241,7 +279,7 @@ TEST_F(RewardPanelTest, AnOfferedPageOpensOnOkAndOnlyWhenItIsAWebAddress)
                                             return true;
                                         }});
         ClickClaim(0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; })) << c.url;
+        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; })) << c.url;
         PumpUntil([] { return false; }, 200);
         EXPECT_EQ(m_launches.Opened().size(), c.opened) << c.url;
     }
@@ -269,7 +307,7 @@ TEST_F(RewardPanelTest, AnOfferedPageReachesTheShellOnlyThroughTheAddressRule)
                                             return true;
                                         }});
         ClickClaim(0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
         PumpUntil([] { return false; }, 100);
         EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, m_launches.Opened());
     }
@@ -289,7 +327,7 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
         ClickClaim(0, 0);
         EXPECT_TRUE(cancel.Finished());
     }
-    EXPECT_EQ(m_panel.PendingAcceptances(), 0) << "cancelled: nothing accepted";
+    EXPECT_EQ(m_panel.PendingExchanges(), 0) << "cancelled: nothing accepted";
     CModalScript remark("备注信息", {[](HWND dialog) {
                                        ::SetDlgItemTextA(dialog, 6070, " ");
                                        ::PostMessageA(dialog, WM_COMMAND, 6071, 0);
@@ -301,7 +339,7 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
                                         PressKey(box, VK_RETURN);
                                         return true;
                                     }});
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].body.find("\"remark\":\"R10KA8KUG7w%3D%0A\""), std::string::npos) << requests[0].body;
@@ -310,15 +348,8 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
 
 TEST_F(RewardPanelTest, AViewClosedWhileAnAcceptanceRuns)
 {
-    CHttpServerDouble server([](const CHttpServerDouble::Request&) {
-        CHttpServerDouble::Reply reply = Accepted(1, "领取成功！");
-        reply.stallAt = 0;
-        return reply;
-    });
-    m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
-    Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
-    ClickClaim(0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
+    CHttpServerDouble server(StalledAcceptance);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheSilverRow(server));
     m_panel.DestroyWindow();
     m_view.reset();
     server.ReleaseStalls();
