@@ -14,12 +14,15 @@
 #include "host/Settings.h"
 #include "hostlink/AttributeIds.h"
 #include "netkernel/EventService.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/ResourceHandle.h"
 #include "toolkit/HttpRequest2.h"
 
 namespace {
 
 constexpr DWORD kAllowanceTimeoutMs = 6000;
+// The reply is one small object (a result, a text, an amount); a longer one is not read.
+constexpr DWORD kAllowanceReplyBytes = 16 * 1024;
 
 // A numeric attribute, 0 when the player holds none.
 int PlayerNumber(IGameObject* player, DWORD id)
@@ -45,6 +48,7 @@ bool PostAllowanceRequest(const CString& address, CPacket* request, CString& rep
         CEventService::Message(LOG_ERROR, "hall: no allowance request could be made for \"%s\"", address.GetString());
         return false;
     }
+    exchange->SetMaxReplyBytes(kAllowanceReplyBytes);
     const BOOL done = exchange->SendPacket(request, kAllowanceTimeoutMs);
     if (done) reply = exchange->GetResponse();
     else
@@ -75,8 +79,12 @@ void CMainFrame::RequestBasicLiving()
         record->authentic = token.c_str();
     }
     CString replyText;
+    const bool answered = request && PostAllowanceRequest(address, request, replyText);
+    // The hall read no input while it waited: a click made meanwhile (on this button again,
+    // say) is not taken as made now.
+    DropQueuedClicks();
     // A failed exchange ends the request without a word; the engine stays loaded until the next.
-    if (!request || !PostAllowanceRequest(address, request, replyText)) return;
+    if (!answered) return;
 
     CPacket* replyPacket = nullptr;
     m_DataEngineHelper->CreatePacket(&replyPacket, "RespBasicLiving");
