@@ -100,15 +100,19 @@ void CExchange::RunNetwork(void* self)
     exchange->Release();
 }
 
+// The end is told before the handles close: closing a request whose reply was not read whole
+// has WinINet read (and drop) what keeps coming first.
 void CExchange::Network()
 {
     TReceived received;
     if (!Ended()) received = Talk();
+    // Unless the exchange ended at its deadline or by an abort (what came is then dropped).
+    if (Claim()) {
+        m_bComplete = received.complete;
+        m_response = std::move(received.bytes);
+        CHttpWorkerPool::Instance().RunHere(m_pEnd);
+    }
     CloseHandles();
-    if (!Claim()) return;  // ended at its deadline or aborted: what came is dropped
-    m_bComplete = received.complete;
-    m_response = std::move(received.bytes);
-    CHttpWorkerPool::Instance().RunHere(m_pEnd);
 }
 
 CExchange::TReceived CExchange::Talk()
