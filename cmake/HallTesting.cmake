@@ -14,7 +14,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # hall_add_test(<name> SOURCES <files...> LIBS <targets...> [OWN_DESKTOP])
 # One test program per module, registered as one CTest test: every process start under
 # Wine costs time, so cases are grouped inside the program. Every program links the shared
-# test support (tests/support).
+# test support (tests/support), and those of the layers above the common library its doubles
+# (common/testdoubles).
 #
 # The program runs its cases twice, in a shuffled order (the seed is printed, and
 # --gtest_random_seed=<seed> repeats an order): a case that leans on what an earlier case left
@@ -25,6 +26,9 @@ function(hall_add_test name)
   cmake_parse_arguments(arg "OWN_DESKTOP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} hall_test_support GTest::gtest_main)
+  if(TARGET common_test_doubles)
+    target_link_libraries(${name} PRIVATE common_test_doubles)
+  endif()
   if(HALL_WINDOWS)
     target_link_options(${name} PRIVATE -mconsole)
   endif()

@@ -23,23 +23,24 @@ set(korvaline_sources
   src/RoomContainer_win.cpp
   src/RoomSingleRowUI_win.cpp
   src/TextMeasure_win.cpp
+  src/WebSite_win.cpp
   ${HOSTLINK_WIN_SOURCES}
 )
-set(korvaline_libraries hall_core hostlink module_interfaces quenterbrooke socket_engine_interfaces brennomastic ui
-                        toolkit_shadow toolkit_config toolkit_browser toolkit_component toolkit_http platform_win
+set(korvaline_libraries hall_core hostlink module_interfaces player_reader quenterbrooke socket_engine_interfaces brennomastic ui
+                        toolkit_shadow toolkit_config toolkit_browser toolkit_component toolkit_http web_address platform_win
                         pellucinor
                         comctl32 shell32 ws2_32)
 
 add_library(korvaline SHARED ${korvaline_sources} src/Korvaline_win.cpp Korvaline.rc)
 set_target_properties(korvaline PROPERTIES OUTPUT_NAME Korvaline PREFIX "")
-target_include_directories(korvaline PUBLIC include PRIVATE src ${PROJECT_SOURCE_DIR}/sharedviews/include)
+target_include_directories(korvaline PRIVATE src ${PROJECT_SOURCE_DIR}/sharedviews/include)
 target_link_libraries(korvaline PRIVATE ${korvaline_libraries} ostravine_exports)
 
 # The same parts for the hall's tests, whose program carries the host's objects itself (so the
 # host's services are its own, not imported).
 if(BUILD_TESTING)
   add_library(korvaline_test_objects OBJECT ${korvaline_sources})
-  target_include_directories(korvaline_test_objects PUBLIC include src ${PROJECT_SOURCE_DIR}/sharedviews/include)
+  target_include_directories(korvaline_test_objects PUBLIC src ${PROJECT_SOURCE_DIR}/sharedviews/include)
   target_link_libraries(korvaline_test_objects PUBLIC ${korvaline_libraries} ostravine_core toolkit_loader)
 endif()
 

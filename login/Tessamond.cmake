@@ -17,12 +17,12 @@ set(tessamond_sources
   src/WindowWnd_win.cpp
   ${HOSTLINK_WIN_SOURCES}
 )
-set(tessamond_libraries login_core hostlink quenterbrooke socket_engine_interfaces ui toolkit_shadow toolkit_config
+set(tessamond_libraries login_core hostlink hall_contracts player_reader quenterbrooke socket_engine_interfaces ui toolkit_shadow toolkit_config
                         toolkit_component toolkit_browser toolkit_ticket brennomastic platform_ole platform_win
                         ws2_32 iphlpapi advapi32 gdiplus msimg32 ole32)
 add_library(tessamond SHARED ${tessamond_sources} src/Tessamond_win.cpp Tessamond.rc)
 set_target_properties(tessamond PROPERTIES OUTPUT_NAME Tessamond PREFIX "")
-target_include_directories(tessamond PUBLIC include PRIVATE src)
+target_include_directories(tessamond PRIVATE src)
 target_link_libraries(tessamond PRIVATE ostravine_exports ${tessamond_libraries})
 
 # The library's windows under Wine, in a test program that compiles the library's sources and
@@ -33,8 +33,8 @@ if(BUILD_TESTING)
     SOURCES ${tessamond_sources} Tessamond.rc tests/LibraryModule_winTest.cpp tests/LoginWindows_winTest.cpp
             tests/LogonDlg_winTest.cpp tests/LogonDlgPage_winTest.cpp tests/LogonHostile_winTest.cpp
             tests/SavedAccountsFile_winTest.cpp tests/WebBase_winTest.cpp
-    LIBS ostravine_app ostravine_core toolkit_loader ${tessamond_libraries})
-  target_include_directories(login_win_tests PRIVATE include src)
+    LIBS ostravine_app ostravine_core toolkit_loader ${tessamond_libraries} web_address)
+  target_include_directories(login_win_tests PRIVATE src)
   # The logon tests start the host's service engine, which is loaded from beside the program.
   add_dependencies(login_win_tests brennomastic ostravine_engine)
 endif()

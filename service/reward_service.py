@@ -33,9 +33,11 @@ NOT_JSON_USER = 10007
 WRONG_TYPES_USER = 10003
 START_TIME = 1718000000  # 2024-06-10, the items' times count on from here
 
-# cid: (award, unit, accept type, remark type, prompt, [(item id, amount, detail)])
+# cid: (award, unit, accept type, remark type, prompt, [(item id, amount, detail)]). The silver
+# items' details hold 億 and 遊, whose second bytes in GBK are a bar and a bracket (83 7C, DF 5B):
+# the client must keep them whole.
 REWARDS = {
-    1: ("银子", "两", 2, 0, "", [(101, 5000, "比赛第3名奖励"), (102, 7345, "每日登录奖励")]),
+    1: ("银子", "两", 2, 0, "", [(101, 5000, "億元大奖赛第3名奖励"), (102, 7345, "每日登录遊戏奖励")]),
     2: ("话费", "元", 4, 1, "请输入接收话费的手机号码：", [(201, 50, "话费充值卡50元")]),
     3: ("实物奖品", "件", 3, 1, "请填写收货地址和联系电话：", [(301, 1, "比赛纪念T恤")]),
     4: ("比赛积分", "分", 1, 0, "", [(401, 30, "周赛积分")]),

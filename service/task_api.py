@@ -26,9 +26,10 @@ FAILING_USER = 10006
 NOT_JSON_USER = 10007
 WRONG_TYPES_USER = 10003
 
-# (class, text, target count, award type, award amount); award type 1 is silver.
+# (class, text, target count, award type, award amount); award type 1 is silver. The first
+# text holds 誠, whose second byte in GBK is a backslash (D5 5C): the client must keep it whole.
 TEMPLATES = (
-    (2, "每日对局5局", 5, 1, 500),
+    (2, "誠邀好友对局5局", 5, 1, 500),
     (1, "首次获胜", 1, 1, 1000),
     (2, "每日获胜3局", 3, 1, 300),
     (3, "2小时内对局2局", 2, 1, 200),

@@ -1,4 +1,6 @@
 // Cabinet files over FCI and FDI, with the C run-time's allocator and low-level file functions.
+// Extraction with the built-in handler is staged (CabinetStaging_win.h): no file is replaced
+// unless every file of the cabinet came out whole.
 #include "common/Cabinet.h"
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "CabinetStaging_win.h"
 #include "platform/CodePage.h"
 #include "platform/Gbk.h"
 
@@ -111,9 +114,8 @@ bool IsInsideFolder(const std::string& folder, const std::string& target)
 }
 
 // The checked target path of a copy-file notice, or an empty text when its name is refused.
-std::string CheckedTarget(const FDINOTIFICATION* pfdin)
+std::string CheckedTarget(const std::string& destination, const FDINOTIFICATION* pfdin)
 {
-    const char* destination = static_cast<const char*>(pfdin->pv);
     std::string name = StoredName(pfdin);
     std::string target = destination + name;
     if (IsSafeStoredName(name) && IsInsideFolder(destination, target)) return target;
@@ -122,46 +124,44 @@ std::string CheckedTarget(const FDINOTIFICATION* pfdin)
     return std::string();
 }
 
-// First pass over a cabinet: only checks the names, so a bad one stops the extraction before
-// any file is written.
+CStagedExtraction& Extraction(const FDINOTIFICATION* pfdin) { return *static_cast<CStagedExtraction*>(pfdin->pv); }
+
+// First pass over a cabinet: only checks the names (and counts the files), so a bad one stops
+// the extraction before any file is written.
 FNFDINOTIFY(CheckNamesNotify)
 {
     if (fdint != fdintCOPY_FILE) return 0;
-    return CheckedTarget(pfdin).empty() ? -1 : 0;  // 0 skips the file
+    CStagedExtraction& extraction = Extraction(pfdin);
+    const std::string target = CheckedTarget(extraction.Destination(), pfdin);
+    if (target.empty()) return -1;
+    extraction.Expect(target);
+    return 0;  // skips the file
 }
 
 INT_PTR OpenTarget(const FDINOTIFICATION* pfdin)
 {
-    std::string target = CheckedTarget(pfdin);
+    CStagedExtraction& extraction = Extraction(pfdin);
+    std::string target = CheckedTarget(extraction.Destination(), pfdin);
     if (target.empty()) return -1;
     CreateFolderLevels(target);
-    return _open(target.c_str(), _O_BINARY | _O_CREAT | _O_WRONLY | _O_TRUNC | _O_SEQUENTIAL,
-                 _S_IREAD | _S_IWRITE);
+    return extraction.Open(target, pfdin->cb);
 }
 
-INT_PTR CloseTarget(const FDINOTIFICATION* pfdin)
-{
-    FILETIME local, utc;
-    if (DosDateTimeToFileTime(pfdin->date, pfdin->time, &local) &&
-        LocalFileTimeToFileTime(&local, &utc)) {
-        SetFileTime(reinterpret_cast<HANDLE>(_get_osfhandle(static_cast<int>(pfdin->hf))), &utc,
-                    nullptr, &utc);
-    }
-    if (_close(static_cast<int>(pfdin->hf)) != 0) return FALSE;
-    std::string target = static_cast<const char*>(pfdin->pv) + StoredName(pfdin);
-    DWORD attributes = pfdin->attribs & kKeptAttributes;
-    SetFileAttributesA(target.c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
-    return TRUE;
-}
-
-// The built-in handler; pfdin->pv is the destination folder with its final backslash.
+// The built-in handler; pfdin->pv is the staged extraction.
 FNFDINOTIFY(ExtractNotify)
 {
     switch (fdint) {
     case fdintCOPY_FILE: return OpenTarget(pfdin);
-    case fdintCLOSE_FILE_INFO: return CloseTarget(pfdin);
+    case fdintCLOSE_FILE_INFO: return Extraction(pfdin).Close(*pfdin);
     default: return 0;
     }
+}
+
+// The cabinet's bytes are all there: a cabinet cut short is not read at all.
+bool IsWholeCabinet(int fd, const FDICABINETINFO& info)
+{
+    const __int64 size = _filelengthi64(fd);
+    return size >= 0 && size >= static_cast<__int64>(info.cbCabinet);
 }
 
 // ---- C run-time callbacks.
@@ -171,7 +171,11 @@ FNFREE(CrtFree) { std::free(pv); }
 FNOPEN(CrtOpen) { return _open(pszFile, oflag, pmode); }
 FNREAD(CrtRead) { return static_cast<UINT>(_read(static_cast<int>(hf), pv, cb)); }
 FNWRITE(CrtWrite) { return static_cast<UINT>(_write(static_cast<int>(hf), pv, cb)); }
-FNCLOSE(CrtClose) { return _close(static_cast<int>(hf)); }
+FNCLOSE(CrtClose)
+{
+    if (CStagedExtraction* extraction = CStagedExtraction::Current()) extraction->Closed(hf);
+    return _close(static_cast<int>(hf));
+}
 FNSEEK(CrtSeek) { return _lseek(static_cast<int>(hf), dist, seektype); }
 
 FNFCIOPEN(FciOpen)
@@ -361,7 +365,7 @@ BOOL CCabinet::Decompress(const char* cab, const char* destFolder, PFNFDINOTIFY 
 
     int fd = _open(cab, _O_BINARY | _O_RDONLY | _O_SEQUENTIAL);
     FDICABINETINFO info;
-    BOOL isCabinet = fd != -1 && FDIIsCabinet(hfdi, fd, &info);
+    BOOL isCabinet = fd != -1 && FDIIsCabinet(hfdi, fd, &info) && IsWholeCabinet(fd, info);
     if (fd != -1) _close(fd);
     if (!isCabinet) {
         FDIDestroy(hfdi);
@@ -372,16 +376,21 @@ BOOL CCabinet::Decompress(const char* cab, const char* destFolder, PFNFDINOTIFY 
     // different threads keep their own.
     std::string destination = destFolder;
     if (!EndsWithSeparator(destination)) destination += '\\';
+    CStagedExtraction extraction(destination);
     std::string cabPath = cab;
     size_t cut = LastBackslash(cabPath);
     std::string cabFolder = cut == std::string::npos ? std::string() : cabPath.substr(0, cut + 1);
     std::string cabName = cut == std::string::npos ? cabPath : cabPath.substr(cut + 1);
 
     CreateFolderLevels(destination);
-    void* user = &destination[0];
-    BOOL copied = FDICopy(hfdi, &cabName[0], &cabFolder[0], 0, CheckNamesNotify, nullptr, user) &&
-                  FDICopy(hfdi, &cabName[0], &cabFolder[0], 0,
-                          notify != nullptr ? notify : ExtractNotify, nullptr, user);
+    CStagedExtraction::Current() = &extraction;
+    BOOL copied = FDICopy(hfdi, &cabName[0], &cabFolder[0], 0, CheckNamesNotify, nullptr, &extraction);
+    if (copied && notify != nullptr)
+        copied = FDICopy(hfdi, &cabName[0], &cabFolder[0], 0, notify, nullptr, &destination[0]);
+    else if (copied)
+        copied = FDICopy(hfdi, &cabName[0], &cabFolder[0], 0, ExtractNotify, nullptr, &extraction) &&
+                 extraction.Commit();
+    CStagedExtraction::Current() = nullptr;
     if (!copied) {
         FDIDestroy(hfdi);
         return FALSE;

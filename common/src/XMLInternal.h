@@ -17,7 +17,7 @@ struct CXMLAttributeIndex {
 namespace xmlimpl {
 
 // The reader takes no file larger than this.
-constexpr DWORD kMaxFileSize = 0x400000;
+constexpr DWORD kMaxFileSize = CXMLElement::maxFileBytes;
 
 // An element starts hashing its attribute keys once it holds this many.
 constexpr int kIndexThreshold = 12;

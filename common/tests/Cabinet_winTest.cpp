@@ -114,8 +114,9 @@ struct CraftedFile {
 };
 
 // An uncompressed one-folder cabinet laid out byte by byte: header (36 bytes), one folder
-// entry (8), the file entries, then one data block. Checksums 0 mean "not computed".
-std::string CraftCabinet(const std::vector<CraftedFile>& files)
+// entry (8), the file entries, then one data block. Checksums 0 mean "not computed"; the data
+// block's can be given.
+std::string CraftCabinet(const std::vector<CraftedFile>& files, uint32_t blockChecksum = 0)
 {
     std::string entries, data;
     for (const CraftedFile& file : files) {
@@ -148,7 +149,7 @@ std::string CraftCabinet(const std::vector<CraftedFile>& files)
     Put16(cab, 1);  // data blocks
     Put16(cab, 0);  // no compression
     cab += entries;
-    Put32(cab, 0);
+    Put32(cab, blockChecksum);
     Put16(cab, static_cast<uint16_t>(data.size()));
     Put16(cab, static_cast<uint16_t>(data.size()));
     cab += data;
@@ -319,6 +320,123 @@ TEST(Cabinet, StoredNamesThatLeaveTheDestinationAreRefusedBeforeAnythingIsWritte
         EXPECT_FALSE(PathExists(temp / "zz_cab_escape.txt")) << name;
         EXPECT_FALSE(PathExists("\\zz_cab_escape.txt")) << name;
         EXPECT_FALSE(PathExists("C:\\zz_cab_escape.txt")) << name;
+    }
+}
+
+// The cabinet checksum over bytes, XORing little-endian words, a tail of fewer than four
+// bytes taken first byte highest.
+uint32_t CabinetChecksum(const std::string& bytes, uint32_t seed)
+{
+    uint32_t value = seed;
+    size_t i = 0;
+    for (; i + 4 <= bytes.size(); i += 4) {
+        value ^= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) |
+                 static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
+                 static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 2])) << 16 |
+                 static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 3])) << 24;
+    }
+    uint32_t tail = 0;
+    for (; i < bytes.size(); ++i) tail = (tail << 8) | static_cast<unsigned char>(bytes[i]);
+    return value ^ tail;
+}
+
+// The checksum the single data block of a crafted cabinet of these files must carry.
+uint32_t BlockChecksum(const std::vector<CraftedFile>& files)
+{
+    std::string data;
+    for (const CraftedFile& file : files) data += file.data;
+    std::string sizes;
+    Put16(sizes, static_cast<uint16_t>(data.size()));
+    Put16(sizes, static_cast<uint16_t>(data.size()));
+    return CabinetChecksum(sizes, CabinetChecksum(data, 0));
+}
+
+void SetCabinetSize(std::string& cab, size_t size)
+{
+    std::string field;
+    Put32(field, static_cast<uint32_t>(size));
+    cab.replace(8, 4, field);
+}
+
+// An extraction either puts every file of the cabinet in place or changes nothing: each old
+// file stays byte for byte, and nothing of the new ones is left beside them.
+TEST(Cabinet, AFailedExtractionLeavesEveryOldFileAsItWas)
+{
+    const std::vector<CraftedFile> files = {
+        {"first.txt", "the new first file", 0x20},
+        {"dir\\second.txt", "the new second file", 0x20},
+    };
+    const uint32_t good = BlockChecksum(files);
+    const std::string whole = CraftCabinet(files, good);
+    std::string cutKnowingIt = whole.substr(0, whole.size() - 5);  // the header says so too
+    SetCabinetSize(cutKnowingIt, cutKnowingIt.size());
+    std::vector<CraftedFile> blocked = files;
+    blocked.push_back({"blocked", "x", 0x20});  // a folder of that name is in the way
+    // The second file's entry (after the header, the folder and the first entry of 16 bytes and
+    // its name) says 40 bytes more than the data holds.
+    std::string sizeBeyondData = whole;
+    const size_t secondEntry = 36 + 8 + 16 + files[0].name.size() + 1;
+    std::string size;
+    Put32(size, static_cast<uint32_t>(files[1].data.size() + 40));
+    sizeBeyondData.replace(secondEntry, 4, size);
+    const struct {
+        const char* label;
+        std::string cab;
+    } rows[] = {
+        {"cut short", whole.substr(0, whole.size() - 5)},
+        {"cut in its data, the header cut with it", cutKnowingIt},
+        {"a data block whose checksum does not match", CraftCabinet(files, good ^ 0x00010000)},
+        {"a file's size past the data", sizeBeyondData},
+        {"a target that cannot be replaced", CraftCabinet(blocked, BlockChecksum(blocked))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        CTestFolder temp;
+        const std::string out = temp / "out";
+        ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((out + "\\dir").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((out + "\\blocked").c_str(), nullptr));
+        ASSERT_TRUE(WriteTextFile(out + "\\first.txt", "old first"));
+        ASSERT_TRUE(WriteTextFile(out + "\\dir\\second.txt", "old second"));
+        SetFileAttributesA((out + "\\first.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        ASSERT_TRUE(WriteTextFile(temp / "update.cab", row.cab));
+        CCabinet cabinet;
+        EXPECT_FALSE(cabinet.Decompress((temp / "update.cab").c_str(), out.c_str()));
+        EXPECT_EQ((std::vector<std::string>{"dir\\second.txt", "first.txt"}), FilesUnder(out));
+        EXPECT_EQ("old first", ReadTextFile(out + "\\first.txt"));
+        EXPECT_EQ("old second", ReadTextFile(out + "\\dir\\second.txt"));
+        EXPECT_TRUE(Attributes(out + "\\first.txt").dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+
+        // The whole cabinet replaces both, the read-only one too, and leaves nothing else.
+        ASSERT_TRUE(WriteTextFile(temp / "update.cab", whole));
+        ASSERT_TRUE(cabinet.Decompress((temp / "update.cab").c_str(), out.c_str()));
+        EXPECT_EQ((std::vector<std::string>{"dir\\second.txt", "first.txt"}), FilesUnder(out));
+        EXPECT_EQ("the new first file", ReadTextFile(out + "\\first.txt"));
+        EXPECT_EQ("the new second file", ReadTextFile(out + "\\dir\\second.txt"));
+        EXPECT_FALSE(Attributes(out + "\\first.txt").dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    }
+}
+
+// Every cut of a cabinet, its header's size left as it was or cut with it, fails and leaves
+// the old file as it was, with nothing beside it.
+TEST(Cabinet, EveryCutOfACabinetChangesNothing)
+{
+    const std::vector<CraftedFile> files = {{"a.txt", "new a", 0x20}, {"b.txt", "new b", 0x20}};
+    const std::string whole = CraftCabinet(files, BlockChecksum(files));
+    CTestFolder temp;
+    const std::string out = temp / "out";
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(WriteTextFile(out + "\\a.txt", "old a"));
+    for (size_t length = 0; length < whole.size(); ++length) {
+        for (bool headerCut : {false, true}) {
+            std::string cab = whole.substr(0, length);
+            if (headerCut && length >= 12) SetCabinetSize(cab, length);
+            ASSERT_TRUE(WriteTextFile(temp / "cut.cab", cab));
+            CCabinet cabinet;
+            EXPECT_FALSE(cabinet.Decompress((temp / "cut.cab").c_str(), out.c_str())) << length << " " << headerCut;
+            EXPECT_EQ(std::vector<std::string>{"a.txt"}, FilesUnder(out)) << length << " " << headerCut;
+            EXPECT_EQ("old a", ReadTextFile(out + "\\a.txt")) << length << " " << headerCut;
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/DelimiterCharacters.h"
+
 namespace {
 
 std::string Str(const CString& text) { return text.str(); }
@@ -113,6 +115,17 @@ TEST(StringUtilsTest, URLEncodeTable)
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Str(CStringUtils::URLEncode(c.text)), c.encoded) << c.text;
+}
+
+TEST(StringUtilsTest, URLCodingTakesEveryByteOfADoubleByteCharacter)
+{
+    EXPECT_EQ(Str(CStringUtils::URLEncode("\xD5\x5C|\x83\x7C")), "%D5%5C%7C%83%7C");
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        const std::string encoded = Str(CStringUtils::URLEncode(t.gbk.c_str()));
+        EXPECT_EQ(t.gbk, Str(CStringUtils::URLDecode(encoded.c_str()))) << t.label;
+        EXPECT_EQ(Str(CStringUtils::GBKToUTF8(t.gbk.c_str())), t.utf8) << t.label;
+        EXPECT_EQ(Str(CStringUtils::UTF8ToGBK(t.utf8.c_str())), t.gbk) << t.label;
+    }
 }
 
 TEST(StringUtilsTest, URLDecodeTable)

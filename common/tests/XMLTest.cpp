@@ -11,6 +11,7 @@
 #include "common/XML.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
@@ -373,6 +374,28 @@ TEST(XMLWriter, RoundTrips)
         ASSERT_TRUE(back) << text.str();
         EXPECT_EQ(back->GetValue(), row.back);
         EXPECT_EQ(back->GetAttributeValue("v"), row.back);
+    }
+}
+
+TEST(XMLWriter, DoubleByteCharactersGoOutAsUtf8AndComeBackWhole)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        CXMLElement e(nullptr, "e");
+        e.SetValue(t.gbk.c_str());
+        e.AddAttribute("v", t.gbk.c_str());
+        const std::string utf8 = e.ToString(FALSE, FALSE).str();
+        EXPECT_EQ("<e v=\"" + t.utf8 + "\">" + t.utf8 + "</e>", utf8);
+        Tree back = ParseBytes(utf8);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(t.gbk, back->GetValue().str());
+        EXPECT_EQ(t.gbk, back->GetAttributeValue("v").str());
+        // GBK text read as it stands: the element's text ends at the '<' after the character.
+        const std::string gbk = "<e v=\"" + t.gbk + "\"><c/>" + t.gbk + "</e>";
+        Tree direct = Parse(gbk.c_str());
+        ASSERT_TRUE(direct);
+        EXPECT_EQ(t.gbk, direct->GetValue().str());
+        EXPECT_EQ(t.gbk, direct->GetAttributeValue("v").str());
     }
 }
 

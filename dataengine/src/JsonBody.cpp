@@ -3,8 +3,9 @@
 
 #include <json/reader.h>
 
-#include <cstdio>
 #include <cstring>
+
+#include "toolkit/GbkJson.h"
 
 namespace {
 
@@ -110,90 +111,7 @@ int JsonToTruth(const Json::Value* member)
     }
 }
 
-namespace {
-
-void WriteString(const char* begin, const char* end, std::string& out)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    out += '"';
-    for (const char* p = begin; p != end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            // A zero byte is escaped like the other control bytes: raw, it would end the text.
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    out += '"';
-}
-
-void WriteValue(const Json::Value& value, std::string& out)
-{
-    switch (value.type()) {
-    case Json::nullValue: out += "null"; break;
-    case Json::intValue: out += std::to_string(value.asLargestInt()); break;
-    case Json::uintValue: out += std::to_string(value.asLargestUInt()); break;
-    case Json::realValue: {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.17g", value.asDouble());
-        out += text;
-        break;
-    }
-    case Json::booleanValue: out += value.asBool() ? "true" : "false"; break;
-    case Json::stringValue: {
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        value.getString(&begin, &end);
-        WriteString(begin, end, out);
-        break;
-    }
-    case Json::arrayValue:
-        out += '[';
-        for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
-            if (i) out += ',';
-            WriteValue(value[i], out);
-        }
-        out += ']';
-        break;
-    case Json::objectValue: {
-        // The members are held in ascending byte order of their names.
-        out += '{';
-        bool first = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!first) out += ',';
-            first = false;
-            const char* end = nullptr;
-            const char* name = it.memberName(&end);
-            WriteString(name, end, out);
-            out += ':';
-            WriteValue(*it, out);
-        }
-        out += '}';
-        break;
-    }
-    }
-}
-
-}  // namespace
-
-void WriteJsonText(const Json::Value& value, std::string& out)
-{
-    WriteValue(value, out);
-    out += '\n';
-}
+void WriteJsonText(const Json::Value& value, std::string& out) { toolkit::WriteCompactJson(value, out); }
 
 bool ParseJsonBody(const BYTE* data, DWORD length, Json::Value& root)
 {
@@ -201,8 +119,9 @@ bool ParseJsonBody(const BYTE* data, DWORD length, Json::Value& root)
     try {
         Json::Reader reader;
         Json::Value parsed;
-        const char* begin = reinterpret_cast<const char*>(data);
-        if (!reader.parse(begin, begin + length, parsed, true)) return false;
+        // The body is GBK: a double-byte character's 0x5C second byte is no escape.
+        const std::string text = toolkit::GbkJsonForReading(reinterpret_cast<const char*>(data), length);
+        if (!reader.parse(text.data(), text.data() + text.size(), parsed, true)) return false;
         if (!parsed.isObject() && !parsed.isNull()) return false;
         root.swap(parsed);
         return true;

@@ -5,6 +5,7 @@
 
 #include "DataReporter.h"
 #include "netkernel/EventService.h"
+#include "platform/Gbk.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ void ProgramTitle(char* title, DWORD capacity)
 {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const char* name = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '\\' || *p == '/') name = p + 1;
+    const char* name = path + platform::LastPathSeparator(path, lstrlenA(path)) + 1;
     lstrcpynA(title, name, static_cast<int>(capacity));
     for (char* p = title + lstrlenA(title); p > title; --p) {
         if (p[-1] == '.') {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <iphlpapi.h>
-#include <shellapi.h>
 
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "graphicsprobe/ReportText.h"
 #include "toolkit/HttpRequest2.h"
 #include "toolkit/HttpRequestThread.h"
+#include "webaddress/ShellOpen.h"
 
 namespace graphicsprobe {
 
@@ -53,13 +53,18 @@ void ReportGraphicsFailure(const CString& userId, const CString& apiHost)
     delete request;
 }
 
+bool OpenHelpPage(const CString& webHost)
+{
+    // The host comes from a file beside the program: what the rule refuses is not opened.
+    return webaddress::OpenWithShell(BuildHelpAddress(webHost), SW_SHOWNORMAL).Accepted();
+}
+
 int RunCrashReport(const CString& userId)
 {
     const ProbeSettings settings = LoadProbeSettings();
     ReportGraphicsFailure(userId, settings.apiHost);
     MessageBoxA(nullptr, kUpdateDriverText, kMessageTitle, MB_OK);
-    // Always an http:// address: the shell opens it in the browser, nothing else.
-    ShellExecuteA(nullptr, "open", BuildHelpAddress(settings.webHost), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenHelpPage(settings.webHost);
     return 0;
 }
 

@@ -15,6 +15,11 @@ CString FirstAdapterText();
 // retried.
 void ReportGraphicsFailure(const CString& userId, const CString& apiHost);
 
+// Opens the help page of the web site of webHost (from the settings file) in the user's
+// browser, through the address rule of the shell; false when the rule refused the address and
+// nothing was opened.
+bool OpenHelpPage(const CString& webHost);
+
 // What the program does when started in report mode: the report, the message box, then the
 // help page of the web site. Returns the program's exit code.
 int RunCrashReport(const CString& userId);

@@ -16,6 +16,7 @@
 #include "GLProbe_win.h"
 #include "GraphicsReport_win.h"
 #include "graphicsprobe/ReportText.h"
+#include "testsupport/ShellLaunches.h"
 
 namespace {
 
@@ -126,6 +127,34 @@ TEST(GLProbe, AdapterTextIsTheFirstAdapter)
         }
     }
     EXPECT_STREQ(expected.c_str(), FirstAdapterText());
+}
+
+// The web host comes from the settings file beside the program: the help page on it reaches the
+// shell only as the address rule makes it.
+TEST(HelpPage, ReachesTheShellOnlyThroughTheAddressRule)
+{
+    const struct {
+        const char* host;
+        const char* opened;  // null: nothing
+    } rows[] = {
+        {"www.example", "http://www.example/index/p145.htm"},
+        {"127.0.0.1:8080", "http://127.0.0.1:8080/index/p145.htm"},
+        {"x\" & calc.exe & \"", nullptr},
+        {"a b.example", nullptr},
+        {"user@evil.example", nullptr},
+        {"\xD3\xCE.example", nullptr},
+        {"a.example:99999", nullptr},
+        {"", nullptr},
+        {"a.example/x y", "http://a.example/x%20y/index/p145.htm"},
+        {"a.example?q=\"", "http://a.example?q=%22/index/p145.htm"},
+    };
+    CShellLaunches launches;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.host);
+        launches.Clear();
+        EXPECT_EQ(row.opened != nullptr, OpenHelpPage(row.host));
+        EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, launches.Opened());
+    }
 }
 
 }  // namespace

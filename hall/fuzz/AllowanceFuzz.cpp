@@ -1,5 +1,6 @@
 // libFuzzer target for the allowance reply: any bytes as the service's answer (UTF-8 on the
-// wire), converted and read into the data engine's RespBasicLiving. A reply that is not read
+// wire), read as JSON with its strings converted to GBK, and read into the data engine's
+// RespBasicLiving. A reply that is not read
 // must leave the defined values: result -1 and no money.
 #include <cstddef>
 #include <cstdint>

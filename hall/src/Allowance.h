@@ -1,19 +1,15 @@
-// The allowance's platform-free parts: the texts that identify the player to the allowance
-// service, the dialog's mode by the service's result, and the reading of its reply.
-//   FormatUserToken, AllowanceDialogMode, TAllowanceReply, ReadAllowanceReply
+// The allowance's platform-free parts: the dialog's mode by the service's result, and the
+// reading of its reply. The token that identifies the player to the service is the player
+// reader's (host/PlayerReader.h).
+//   AllowanceDialogMode, TAllowanceReply, ReadAllowanceReply
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "platform/CString.h"
 #include "platform/Types.h"
 
 class CPacket;
-
-// The user token: the two ticket words (attribute 255, then 254) as eight lower-case
-// hexadecimal digits each, 16 characters, leading zeros kept.
-std::string FormatUserToken(DWORD high, DWORD low);
 
 // The allowance dialog's modes: the message alone, or the message with the recharge link.
 constexpr int ALLOWANCE_MODE_MESSAGE = 0;
@@ -39,7 +35,7 @@ struct TAllowanceReply {
 // The text shown when the reply could not be read.
 extern const char kAllowanceUnreadable[];
 
-// Loads the reply (UTF-8 on the wire) into packet, the data engine's RespBasicLiving, after
-// converting it to GBK; the packet stays the caller's. A null packet, a load that fails or a
-// packet of another kind give the unread reply.
+// Loads the reply (UTF-8 on the wire) into packet, the data engine's RespBasicLiving: read as
+// UTF-8 JSON, its strings converted to GBK; the packet stays the caller's. A null packet, a load
+// that fails or a packet of another kind give the unread reply.
 TAllowanceReply ReadAllowanceReply(CPacket* packet, const char* utf8, size_t length);

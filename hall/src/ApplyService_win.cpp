@@ -10,6 +10,7 @@
 #include "common/PacketHeader.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Settings.h"
 #include "hostlink/HostLink_win.h"
 #include "hostlink/PlayerValues.h"
@@ -134,7 +135,7 @@ void OnApplyConnectEvent(WORD kind, DWORD, DWORD, DWORD_PTR, DWORD_PTR param)
     if (kind != EVENT_CONNECT) return;
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return;
-    const DWORD body[2] = {static_cast<DWORD>(player->GetValue(UA_USERID)), static_cast<DWORD>(param)};
+    const DWORD body[2] = {PlayerNumber(player, UA_USERID), static_cast<DWORD>(param)};
     ApplyService().SendPacket(ApplyService().MakePacket(APPLY_CMD_USERID, body, sizeof body), APPLY_SOCKET_ID);
 }
 
@@ -142,7 +143,7 @@ void CMainFrame::SendApplyUserId()
 {
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return;
-    const DWORD userId = static_cast<DWORD>(player->GetValue(UA_USERID));
+    const DWORD userId = PlayerNumber(player, UA_USERID);
     ApplyService().SendPacket(ApplyService().MakePacket(APPLY_CMD_USERID, &userId, sizeof userId), APPLY_SOCKET_ID);
 }
 
@@ -162,10 +163,10 @@ void CMainFrame::ApplyPlayerValues(const TPlayerValues& values)
     // Only the logged-in player's attributes are taken: a packet naming anyone else would
     // leave a player object the host might take for the logged-in one.
     IGameObject* player = PlayerManager.GetFirst();
-    if (values.userRead && (!player || static_cast<DWORD>(player->GetValue(UA_USERID)) != values.userId)) {
+    if (values.userRead && (!player || PlayerNumber(player, UA_USERID) != values.userId)) {
         CEventService::Message(LOG_ERROR, "hall: attribute packet for user %u dropped: the hall is user %u's",
                                static_cast<unsigned>(values.userId),
-                               player ? static_cast<unsigned>(player->GetValue(UA_USERID)) : 0u);
+                               static_cast<unsigned>(PlayerNumber(player, UA_USERID)));
     } else if (values.userRead) {
         WritePlayerValues(m_hWnd, player, values);
     }
@@ -178,8 +179,7 @@ void CMainFrame::RefreshUserMoney()
     IGameObject* player = PlayerManager.GetFirst();
     if (!userInfo || !player) return;
     // An attribute the player does not hold shows as 0.
-    const DWORD_PTR silver = player->GetValue(UA_SILVER), balance = player->GetValue(UA_BALANCE2);
-    userInfo->UpdateMoney(silver == GAME_VALUE_NONE ? 0 : static_cast<int>(silver),
-                          balance == GAME_VALUE_NONE ? 0 : static_cast<int>(balance));
+    userInfo->UpdateMoney(static_cast<int>(PlayerNumber(player, UA_SILVER)),
+                          static_cast<int>(PlayerNumber(player, UA_BALANCE2)));
     userInfo->Redraw();
 }

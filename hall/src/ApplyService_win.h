@@ -16,6 +16,7 @@
 
 #include <atomic>
 
+#include "hostlink/PlayerValues.h"  // APPLY_CMD_ATTRIBUTES, the attribute packet the link receives
 #include "netkernel/EventService.h"
 #include "netkernel/TCPClient.h"
 
@@ -24,7 +25,6 @@ class ITCPSocketEngine2;
 
 constexpr DWORD APPLY_SOCKET_ID = 1;
 constexpr DWORD APPLY_CMD_USERID = 0;
-constexpr DWORD APPLY_CMD_ATTRIBUTES = 5;
 constexpr DWORD APPLY_CMD_INIT = 100;
 constexpr DWORD APPLY_CMD_NOTICE = 0x80000064;
 // Time given to a connect that ConnectApplyService started.

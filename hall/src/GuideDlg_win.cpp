@@ -6,8 +6,8 @@
 #include "MainFrame_win.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "netkernel/EventService.h"
 #include "platform/win/InputQueue.h"
 #include "toolkit/HallConfig.h"
@@ -171,7 +171,7 @@ void CGuideDlg::ReportArea(CString area)
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return;
     const std::string address =
-        std::string(Settings.m_strWebSite.GetString()) + AreaReportPath(static_cast<unsigned>(player->GetValue(UA_USERID)), area);
+        std::string(Settings.m_strWebSite.GetString()) + AreaReportPath(PlayerNumber(player, UA_USERID), area);
     CHttpRequest2 builder;
     CHttpRequestThread* request = builder.CreateRequest(address.c_str(), "getUserAreaApi", FALSE);
     if (!request) {

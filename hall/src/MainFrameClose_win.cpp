@@ -8,7 +8,7 @@
 #include "MainFrame_win.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
-#include "hostlink/AttributeIds.h"
+#include "host/PlayerReader.h"
 #include "netkernel/EventService.h"
 #include "platform/win/ResourceHandle.h"
 #include "toolkit/ShadowDlg.h"
@@ -121,7 +121,7 @@ void CMainFrame::TearDown()
 
     IGameObject* player = PlayerManager.GetFirst();
     if (player && m_ServerTreeHelper.GetInterface())
-        m_ServerTreeHelper->OnUserLeave(static_cast<DWORD>(player->GetValue(UA_USERID)), 999);
+        m_ServerTreeHelper->OnUserLeave(PlayerNumber(player, UA_USERID), 999);
     m_UserInfoHelper.CloseInstance();
     m_ServerTreeHelper.CloseInstance();
     m_RoomViewHelper.CloseInstance();

@@ -11,9 +11,9 @@
 #include "RoomContainer_win.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Profiles.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "netkernel/EventService.h"
 #include "toolkit/HallConfig.h"
 #include "toolkit/ShadowDlg.h"
@@ -220,7 +220,7 @@ bool CMainFrame::LoadUserFolder()
         return false;
     }
     CString id;
-    id.Format("%u", static_cast<unsigned>(player->GetValue(UA_USERID)));
+    id.Format("%u", static_cast<unsigned>(PlayerNumber(player, UA_USERID)));
     const CString users = Settings.DataPath("Users");
     ::CreateDirectoryA(users, nullptr);
     const CString folder = users + "\\" + id;

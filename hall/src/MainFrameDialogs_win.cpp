@@ -11,8 +11,8 @@
 #include "common/Packet.h"
 #include "dataengine/BankerMessages.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "netkernel/EventService.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/ResourceHandle.h"
@@ -23,13 +23,6 @@ namespace {
 constexpr DWORD kAllowanceTimeoutMs = 6000;
 // The reply is one small object (a result, a text, an amount); a longer one is not read.
 constexpr DWORD kAllowanceReplyBytes = 16 * 1024;
-
-// A numeric attribute, 0 when the player holds none.
-int PlayerNumber(IGameObject* player, DWORD id)
-{
-    const DWORD_PTR value = player->GetValue(id);
-    return value == GAME_VALUE_NONE ? 0 : static_cast<int>(static_cast<DWORD>(value));
-}
 
 int AddMoney(int shown, int granted)
 {
@@ -68,15 +61,14 @@ void CMainFrame::RequestBasicLiving()
     }
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return;
-    const DWORD userId = static_cast<DWORD>(player->GetValue(UA_USERID));
-    const std::string token = FormatUserToken(static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH)),
-                                              static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW)));
+    const DWORD userId = PlayerNumber(player, UA_USERID);
+    const CString token = PlayerTokenHex(player);
     CPacket* request = nullptr;
     m_DataEngineHelper->CreatePacket(&request, "GetBasicLiving");
     const CString address = HallConfig().ReadBasicLivingUrl(Settings.m_strServerHost);
     if (auto* record = dynamic_cast<sGetBasicLiving*>(request)) {
         record->userid = userId;
-        record->authentic = token.c_str();
+        record->authentic = token;
     }
     CString replyText;
     const bool answered = request && PostAllowanceRequest(address, request, replyText);
@@ -107,7 +99,8 @@ void CMainFrame::RequestBasicLiving()
     // A reply that could not be read grants nothing: the shown money stays.
     if (reply.read)
         if (IHalvedorn* userInfo = m_UserInfoHelper.GetInterface())
-            userInfo->UpdateMoney(AddMoney(PlayerNumber(player, 4), reply.money), PlayerNumber(player, 16));
+            userInfo->UpdateMoney(AddMoney(static_cast<int>(PlayerNumber(player, UA_SILVER)), reply.money),
+                                  static_cast<int>(PlayerNumber(player, UA_BALANCE2)));
     m_DataEngineHelper.CloseInstance();
     if (answer == ALLOWANCE_RESULT_RECHARGE) OpenRechargePage();
 }

@@ -6,10 +6,9 @@
 
 #include <winsock2.h>
 #include <windows.h>
-#include <shellapi.h>
 
 #include "ApplyService_win.h"
-#include "hostlink/AttributeIds.h"
+#include "host/PlayerReader.h"
 #include "hostlink/PlayerValues.h"
 #include "FrameMessages.h"
 #include "HallPaths_win.h"
@@ -17,6 +16,7 @@
 #include "MainFrame_win.h"
 #include "PageFunctions.h"
 #include "RoomContainer_win.h"
+#include "WebSite_win.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
@@ -29,14 +29,6 @@ namespace {
 bool Is(const TUINotify& msg, const char* name, const char* type)
 {
     return msg.pSender && msg.pSender->GetName() == name && msg.sType == type;
-}
-
-// A text of the player object, empty when it holds none.
-CString PlayerText(IGameObject* player, DWORD id)
-{
-    if (!player || !player->HasValue(id)) return CString();
-    const DWORD_PTR value = player->GetValue(id);
-    return value == GAME_VALUE_NONE || value == 0 ? CString() : CString(reinterpret_cast<const char*>(value));
 }
 
 }  // namespace
@@ -216,12 +208,12 @@ void CMainFrame::Notify(TUINotify& msg)
     }
     IGameObject* player = PlayerManager.GetFirst();
     if (Is(msg, "Vip", "click")) {
-        const DWORD_PTR vip = player ? player->GetValue(UA_BALANCE2) : GAME_VALUE_NONE;
-        ShowPlayerCenter(vip != GAME_VALUE_NONE && (vip & 0xF) ? Settings.m_strVipUrl : Settings.m_strRechargeUrl);
+        const DWORD vip = PlayerNumber(player, UA_BALANCE2);
+        ShowPlayerCenter((vip & 0xF) ? Settings.m_strVipUrl : Settings.m_strRechargeUrl);
     } else if (Is(msg, "monthcard", "click") || Is(msg, "btnReCharge", "click")) {
         ShowPlayerCenter(Settings.m_strRechargeUrl);
     } else if (Is(msg, "mobile", "click")) {
-        const bool bound = PlayerText(player, 32).GetLength() == 11;
+        const bool bound = PlayerText(player, UA_MOBILE).GetLength() == 11;
         ShowPlayerCenter(HallConfig().ReadPlayerCenterUrl(bound ? "SafeCenter" : "SecurityPage", Settings.m_strWebSite));
     } else if (Is(msg, "star", "click")) {
         ShowPlayerCenter(Settings.m_strVipUrl);
@@ -258,14 +250,8 @@ void CMainFrame::OnIconClick()
 
 void CMainFrame::OpenWebSite()
 {
-    // The site address is a format whose one %s takes the ticket; it is opened only as an
-    // http(s) address.
+    // The site address is a format whose one %s takes the ticket.
     CString ticket;
     BuildWebToken(ticket);
-    const std::string address = FormatSiteAddress(Settings.m_strSiteUrl, ticket);
-    if (!IsWebAddress(address.c_str())) {
-        CEventService::Message(LOG_ERROR, "hall: the web site's address is not an http(s) address");
-        return;
-    }
-    ::ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenWebSiteWithTicket(Settings.m_strSiteUrl, ticket);
 }

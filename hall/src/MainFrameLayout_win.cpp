@@ -10,7 +10,7 @@
 #include "MainFrame_win.h"
 #include "RoomContainer_win.h"
 #include "host/PlayerManager.h"
-#include "hostlink/AttributeIds.h"
+#include "host/PlayerReader.h"
 #include "toolkit/ShadowDlg.h"
 #include "ui/UIButton.h"
 #include "ui/UIImage.h"
@@ -205,15 +205,12 @@ void CMainFrame::OnFirstManagerPaint()
     if (WantsBasicLivingTip()) ShowBasicLivingTip(TRUE);
 }
 
-// A logged-in player whose mobile number (attribute 32) is not an 11-character text.
+// A logged-in player whose mobile number (UA_MOBILE) is not an 11-character text.
 bool CMainFrame::WantsBasicLivingTip() const
 {
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return false;
-    const DWORD_PTR mobile = player->HasValue(UA_MOBILE) ? player->GetValue(UA_MOBILE) : GAME_VALUE_NONE;
-    const size_t length =
-        mobile == GAME_VALUE_NONE || mobile == 0 ? 0 : std::strlen(reinterpret_cast<const char*>(mobile));
-    return length != 11;
+    return PlayerText(player, UA_MOBILE).GetLength() != 11;
 }
 
 void CMainFrame::OnSizeShadow(UINT sizeType)

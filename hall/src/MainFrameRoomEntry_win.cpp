@@ -11,8 +11,9 @@
 #include "RoomEntry.h"
 #include "common/WinFileInfo.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
+#include "modules/DownloadDigest.h"
 #include "netkernel/EventService.h"
 
 namespace {
@@ -21,6 +22,9 @@ const char kNotInstalledQuestion[] = "游戏未安装，无法进入游戏！您
 const char kNewVersionQuestion[] = "游戏有新版本！您确定同意规则并立即下载游戏吗？";
 const char kImportantQuestion[] = "大厅重要模块更新！请务必更新，否则可能影响到您的正常游戏。";
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;  // 36
+// The player agreed to a download; when nothing comes of it, the hall says so.
+const char kUnverifiedDownload[] = "游戏下载无法校验，未安装任何内容。";
+const char kInstallFailed[] = "游戏安装或更新失败，未做任何更改。";
 
 // The product version of a program file as "%i.%i.%i.%i", empty when it has none.
 std::string ProductVersionOf(const std::string& path)
@@ -47,6 +51,24 @@ bool NamesAreSafe(const tagNode_Attrib& game)
     CEventService::Message(LOG_ERROR, "hall: game %u refused: its folder \"%s\" or program \"%s\" is not a single name",
                            static_cast<unsigned>(game.dwGameID), game.strFolder.GetString(), game.strProgram.GetString());
     return false;
+}
+
+// Why a downloaded cabinet may not run; empty when it is the one the update check named. The
+// digest comes through an interface of its own: a module that does not offer it is asked for
+// nothing more.
+std::string CabinetRefusal(IEbbrathine& download, const tagDownloadInfo& info, const std::string& cab)
+{
+    auto* digests = static_cast<IDownloadDigest*>(download.QueryInterface(IID_IDownloadDigest, VER_IDownloadDigest));
+    if (!digests) return "the download module offers no digest";
+    char expected[65] = {};
+    const BOOL named = digests->GetCabinetDigest(&info, expected);
+    expected[64] = '\0';
+    if (!named || !IsSha256Text(expected)) return "the update check named no SHA-256";
+    const std::string actual = FileSha256(cab);
+    if (actual.empty()) return "it cannot be read";
+    if (!SameSha256(expected, actual))
+        return "its SHA-256 " + actual + " is not the update check's " + std::string(expected);
+    return std::string();
 }
 
 }  // namespace
@@ -78,9 +100,8 @@ void CMainFrame::ReenterLastRoom()
     IGameObject* player = PlayerManager.GetFirst();
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
     if (!player || !tree) return;
-    const DWORD_PTR room = player->GetValue(UA_LAST_ROOM);
-    if (room == GAME_VALUE_NONE || room == 0 || static_cast<DWORD>(room) == 0xFFFFFFFFu) return;
-    const DWORD id = static_cast<DWORD>(room);
+    const DWORD id = PlayerNumber(player, UA_LAST_ROOM);
+    if (id == 0 || id == 0xFFFFFFFFu) return;
     if (tree->GetServerItem(static_cast<int>(id / 1000), static_cast<int>(id % 1000))) EnterRoom(id);
 }
 
@@ -108,8 +129,12 @@ int CMainFrame::CheckGameInstall(tagNode_Attrib* game)
     const std::string program = ProgramPath(install, folder, game->strProgram.GetString(), game->nInstallKind);
     std::string version;
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
+    // The server tree says whether the game counts as installed (its program file may be
+    // there or not either way): the version sent and the question asked follow it.
+    bool installed = false;
     if (HICON treeIcon = tree ? tree->GetGameIcon(game) : nullptr) {
-        ::DestroyIcon(treeIcon);  // asked only whether the game counts as installed
+        ::DestroyIcon(treeIcon);
+        installed = true;
         version = ProductVersionOf(program);
     }
     TDownloadTexts texts;
@@ -120,7 +145,7 @@ int CMainFrame::CheckGameInstall(tagNode_Attrib* game)
     texts.installFolder = ComponentFolder(install, folder);
     // The rules are the game's: 0 means nothing waits; any other answer is an update.
     if (present && (CheckUpdates(texts) == 0 || Settings.m_bSkipUpdates)) return 1;
-    if (!Agreed(present ? kNewVersionQuestion : kNotInstalledQuestion)) return 0;
+    if (!Agreed(installed ? kNewVersionQuestion : kNotInstalledQuestion)) return 0;
     if (!DownloadChecked(texts)) return 0;
     const std::string updater = install + "\\Update\\Crallowen.exe";
     if (!RunUpdater(updater, UpdaterTarget(folder, game->nInstallKind), texts.cab)) return 0;
@@ -165,9 +190,8 @@ void CMainFrame::StartWistmarrow()
     IGameObject* player = PlayerManager.GetFirst();
     const std::string command =
         FestivalCommandLine(Settings.m_strInstallDir.GetString(), player != nullptr,
-                            player ? static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH)) : 0,
-                            player ? static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW)) : 0,
-                            player ? static_cast<DWORD>(player->GetValue(UA_USERID)) : 0);
+                            PlayerNumber(player, UA_TOKEN_HIGH), PlayerNumber(player, UA_TOKEN_LOW),
+                            PlayerNumber(player, UA_USERID));
     if (command.empty()) {
         CEventService::Message(LOG_ERROR, "hall: the install folder cannot be put in a command line");
         return;
@@ -206,16 +230,14 @@ bool CMainFrame::DownloadChecked(const TDownloadTexts& texts)
 {
     IEbbrathine* download = m_DownloadHelper.GetInterface();
     if (!download || !StartDownload(texts) || download->GetDownloadResult() != 1) return false;
-    // The cabinet runs only when it is the one the update check named.
     tagDownloadInfo info;
     FillDownloadInfo(info, texts);
-    char expected[65] = {};
     const std::string cab = texts.downloadFolder + texts.cab;
-    const std::string actual = FileSha256(cab);
-    if (download->GetCabinetDigest(&info, expected) && SameSha256(expected, actual)) return true;
-    CEventService::Message(LOG_ERROR, "hall: %s refused: its SHA-256 %s is not the update check's %s", cab.c_str(),
-                           actual.empty() ? "(unreadable)" : actual.c_str(), expected[0] ? expected : "(none)");
+    const std::string refusal = CabinetRefusal(*download, info, cab);
+    if (refusal.empty()) return true;
+    CEventService::Message(LOG_ERROR, "hall: %s refused: %s", cab.c_str(), refusal.c_str());
     ::DeleteFileA(cab.c_str());
+    ShowHallMessage(kUnverifiedDownload, 0, MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -237,8 +259,15 @@ bool CMainFrame::RunUpdater(const std::string& updater, const std::string& targe
     CEventService::Message(LOG_TRACE, "hall: waiting for the updater:%s", parameters.c_str());
     ::WaitForSingleObject(run.hProcess, INFINITE);
     DWORD code = 0;
-    ::GetExitCodeProcess(run.hProcess, &code);
+    const bool ended = ::GetExitCodeProcess(run.hProcess, &code) != FALSE;
     ::CloseHandle(run.hProcess);
-    CEventService::Message(LOG_TRACE, "hall: the updater ended with %lu", code);
-    return true;
+    // The updater leaves every old file as it was when it fails (it puts files in place only
+    // once all of them are whole), so a failure changed nothing and the room is not entered.
+    if (ended && code == 0) {
+        CEventService::Message(LOG_TRACE, "hall: the updater ended with 0");
+        return true;
+    }
+    CEventService::Message(LOG_ERROR, "hall: the updater failed (%s %lu)", ended ? "exit code" : "no exit code", code);
+    ShowHallMessage(kInstallFailed, 0, MB_ICONEXCLAMATION);
+    return false;
 }

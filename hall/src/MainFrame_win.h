@@ -294,9 +294,9 @@ private:
     void OnMatchDetailTimer();
 
     // Room entry (MainFrameRoomEntry_win.cpp): timer 102's check of the updater; timer 104's
-    // return to the last room; a download
-    // whose cabinet matches the update check's digest (else it is deleted); the updater run
-    // and waited for.
+    // return to the last room; a download whose cabinet matches the update check's digest
+    // (else it is deleted and the player told); the updater run and waited for (true when it
+    // ended with 0; a failure is told the player).
     void CheckUpdaterComponent();
     void ReenterLastRoom();
     bool DownloadChecked(const TDownloadTexts& texts);

@@ -36,6 +36,18 @@ std::optional<std::string> Text(const Json::Value* value)
     return std::nullopt;
 }
 
+// "len" as the rows count with it: a whole number as it is, a number with a fraction cut to
+// its whole part, and anything else (missing, a text, a truth value) 0.
+long long ItemCount(const Json::Value* len)
+{
+    if (const std::optional<long long> whole = WholeNumber(len)) return *whole;
+    if (!len || !len->isDouble()) return 0;
+    const double value = len->asDouble();
+    if (value <= -9.0e18) return LLONG_MIN;
+    if (value >= 9.0e18) return LLONG_MAX;
+    return static_cast<long long>(value);
+}
+
 const Json::Value* Member(const Json::Value& object, const char* key)
 {
     return object.isObject() ? object.find(key, key + std::char_traits<char>::length(key)) : nullptr;
@@ -107,12 +119,11 @@ TMatchReply ReadMatchReply(bool daily, DWORD roomId, const std::string& utf8)
         Json::Value root;
         if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, nullptr) || !root.isObject()) return reply;
         reply.status = TMatchReply::Read;
-        const std::optional<long long> len = WholeNumber(Member(root, "len"));
-        if (!len) return reply;
+        const long long len = ItemCount(Member(root, "len"));
         if (daily)
-            ReadDaily(root, *len, reply);
+            ReadDaily(root, len, reply);
         else
-            ReadTimed(root, *len, roomId, reply);
+            ReadTimed(root, len, roomId, reply);
     } catch (...) {
         // JsonCpp throws past its nesting limit; such a reply is not read.
         TMatchReply unread;

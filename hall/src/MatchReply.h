@@ -22,7 +22,8 @@ struct TMatchReply {
     // Read: the reply is a JSON object; the other fields say what it held. Ignored: one byte
     // or less (a failed exchange). Unreadable: not JSON, or not an object.
     enum Status { Ignored, Unreadable, Read } status = Ignored;
-    // Daily matches: the match is over ("len" 0 or less).
+    // Daily matches: the match is over ("len" 0 or less; a reply without a number there
+    // counts as 0).
     bool ended = false;
     // Daily matches: items[0]."userNum" (a text, or a whole number written out).
     std::optional<std::string> signedUp;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/Gbk.h"
+
 namespace {
 
 const char* const kNames[PF_COUNT] = {
@@ -89,7 +91,9 @@ int ReadDecimal(const char* text)
 void SplitTwoValues(const char* text, std::string& first, std::string& second)
 {
     const std::string whole = text ? text : "";
-    const size_t bar = whole.find('|');
+    // The bar of a double-byte character (億 is 83 7C) separates nothing.
+    const int found = platform::FindAscii(whole.data(), static_cast<int>(whole.size()), '|');
+    const size_t bar = found < 0 ? std::string::npos : static_cast<size_t>(found);
     if (bar == std::string::npos) {
         first.clear();
         second = whole;

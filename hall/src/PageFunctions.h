@@ -46,7 +46,8 @@ bool PageFunctionHasResult(int id);
 // A decimal argument as the C library's atoi reads it (leading white space and a sign, digits
 // up to the first other character, 0 without digits), held within the range of int.
 int ReadDecimal(const char* text);
-// "a|b" into a and b; without "|" the first is empty and the second the whole text.
+// "a|b" into a and b at the first bar that is a character of its own (a double-byte character
+// may end in 0x7C); without one the first is empty and the second the whole text.
 void SplitTwoValues(const char* text, std::string& first, std::string& second);
 
 // True for an http:// or https:// address (letters of the scheme in any case) with a host.

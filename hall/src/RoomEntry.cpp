@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/PlayerReader.h"
 #include "platform/Gbk.h"
 
 namespace {
@@ -74,10 +75,8 @@ std::string FestivalCommandLine(const std::string& install, bool loggedIn, DWORD
                                 DWORD userId)
 {
     if (HasQuote(install)) return std::string();
-    char token[17] = "";
-    if (loggedIn)
-        std::snprintf(token, sizeof token, "%08x%08x", static_cast<unsigned>(tokenHigh), static_cast<unsigned>(tokenLow));
-    return Quoted(install + "\\Wistmarrow.exe") + " " + token + " " + std::to_string(loggedIn ? userId : 0);
+    const CString token = loggedIn ? TokenHex(tokenHigh, tokenLow) : CString();
+    return Quoted(install + "\\Wistmarrow.exe") + " " + token.GetString() + " " + std::to_string(loggedIn ? userId : 0);
 }
 
 void CopyTextField(char* field, size_t size, const std::string& text)

@@ -45,8 +45,8 @@ std::string UpdaterTarget(const std::string& folder, int installKind);
 // The updater's parameters, every path quoted:  target "<target>" pack "<data>\Download\<cab>".
 // Empty when a text holds a quote (no quoting can carry it).
 std::string UpdaterParameters(const std::string& target, const std::string& dataFolder, const std::string& cab);
-// "<install>\Wistmarrow.exe" <token> <user id>: the token is the ticket words 255 and 254 as
-// eight lower-case hexadecimal digits each; without a logged-in user it is empty and the id 0.
+// "<install>\Wistmarrow.exe" <token> <user id>: the token is the ticket words UA_TOKEN_HIGH and
+// UA_TOKEN_LOW as TokenHex writes them; without a logged-in user it is empty and the id 0.
 // Empty when the install folder holds a quote.
 std::string FestivalCommandLine(const std::string& install, bool loggedIn, DWORD tokenHigh, DWORD tokenLow,
                                 DWORD userId);

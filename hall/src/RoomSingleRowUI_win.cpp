@@ -5,7 +5,7 @@
 #include "RoomContainer_win.h"
 #include "RoomListLayout.h"
 #include "RoomRows.h"
-#include "hostlink/AttributeIds.h"
+#include "host/PlayerReader.h"
 #include "ui/UIDrawUtil.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
@@ -242,11 +242,19 @@ void CRoomSingleRowUI::ApplyState()
 
 void CRoomSingleRowUI::Event(TUIEvent& event)
 {
-    if (IsPress(event) && m_pButton && Inside(m_pButton->GetPos(), event.ptMouse)) {
-        // The button's press is the row's click alone: it enters once, and a daily match's
-        // detail page is not armed by it. The click may end this row: nothing of it is used after.
-        Click();
-        return;
+    if (IsPress(event)) {
+        // A double click comes only right after a press: when that press was the button's,
+        // it has entered already, and the double click is the same click, not a second entry.
+        const bool sameClick = event.Type == UIEVENT_DBLCLICK && m_bEnteredByPress;
+        const bool onButton = m_pButton && Inside(m_pButton->GetPos(), event.ptMouse);
+        m_bEnteredByPress = event.Type == UIEVENT_BUTTONDOWN && onButton;
+        if (sameClick) return;
+        if (onButton) {
+            // The button's press is the row's click alone: it enters once, and a daily match's
+            // detail page is not armed by it. The click may end this row: nothing of it is used after.
+            Click();
+            return;
+        }
     }
     CContainerUI::Event(event);
 }
@@ -288,7 +296,7 @@ void CRoomSingleRowUI::StartRequest(bool daily)
     m_bAskAgain = false;
     DropRequest();
     IGameObject* player = PlayerManager.GetFirst();
-    const DWORD userId = player ? static_cast<DWORD>(player->GetValue(UA_USERID)) : 0;
+    const DWORD userId = PlayerNumber(player, UA_USERID);
     const CString address = Settings.m_strWebApi + MatchRequestPath(daily, m_dwRoomId, player != nullptr, userId).c_str();
     m_pRequest = m_pList->ReplyPort().Send(m_dwRowId, daily, m_dwRoomId, address);
     m_bReplyTaken = false;

@@ -64,7 +64,8 @@ public:
     void SetPos(const RECT& rect) override;
     // Showing the row shows only the parts its state and place call for.
     void SetVisible(bool visible = true) override;
-    // A press or double click on the button enters the room; everything else goes to the group.
+    // A press or double click on the button enters the room (a double click that follows the
+    // button's press is that press, not another entry); everything else goes to the group.
     void Event(TUIEvent& event) override;
     const char* GetClass() const override { return "RoomSingleRowUI"; }
 
@@ -97,5 +98,6 @@ private:
     std::unique_ptr<CMatchRequest> m_pRequest;
     bool m_bReplyTaken = false;  // the current request's reply has come
     bool m_bAskAgain = false;    // asked again while two requests were under way
+    bool m_bEnteredByPress = false;  // the last press was the button's: it entered
     CColorLumpButtonUI* m_pButton = nullptr;
 };

@@ -12,8 +12,8 @@
 #include "hall/Korvaline.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "modules/Halvedorn.h"
 #include "netkernel/EventService.h"
 #include "toolkit/SiteAllowList.h"
@@ -189,6 +189,11 @@ CString CWebBase::RunPageFunction(int id, const char* argument)
 void CWebBase::ShowPlayerCenterSoon(const char* address)
 {
     if (m_bPlayerCenterPending || !HallInterface()) return;
+    // The player centre's browser would hand any other kind of address to the shell.
+    if (!IsWebAddress(address)) {
+        CEventService::Message(LOG_ERROR, "hall: a page asked for the player centre on an address that is not http(s)");
+        return;
+    }
     m_bPlayerCenterPending = true;
     m_strPendingPlayerCenter = address;
     SetTimer(kPlayerCenterTimer, 100);
@@ -248,7 +253,7 @@ CString MakeWebTicket()
 {
     IGameObject* player = PlayerManager.GetFirst();
     if (!player) return CString();
-    TicketPlayer who{static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH)), static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW)),
-                     static_cast<LONG>(player->GetValue(UA_USERID))};
+    TicketPlayer who{PlayerNumber(player, UA_TOKEN_HIGH), PlayerNumber(player, UA_TOKEN_LOW),
+                     static_cast<LONG>(PlayerNumber(player, UA_USERID))};
     return CWebBase::EncodeTicket(BuildTicketText(CurrentTicketTime(), &who));
 }

@@ -1,5 +1,5 @@
-// The allowance's user token, the dialog's mode by result, and the reading of the service's
-// reply with the data engine's RespBasicLiving.
+// The allowance dialog's mode by result, and the reading of the service's reply with the data
+// engine's RespBasicLiving.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,23 +7,9 @@
 
 #include "Allowance.h"
 #include "dataengine/BankerMessages.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
-
-TEST(Allowance, UserTokenKeepsLeadingZeros)
-{
-    const struct {
-        DWORD high, low;
-        const char* token;
-    } rows[] = {
-        {0, 0, "0000000000000000"},
-        {1, 0xabc, "0000000100000abc"},
-        {0xf65d9d1d, 0x56853e54, "f65d9d1d56853e54"},
-        {0xFFFFFFFF, 0, "ffffffff00000000"},
-        {0x00ABCDEF, 0x0000FFFF, "00abcdef0000ffff"},
-    };
-    for (const auto& row : rows) EXPECT_EQ(row.token, FormatUserToken(row.high, row.low));
-}
 
 TEST(Allowance, OnlyANeededRechargeOffersTheLink)
 {
@@ -59,6 +45,19 @@ TEST(Allowance, RepliesAreReadFromUtf8)
         EXPECT_EQ(row.hRet, reply.hRet);
         EXPECT_EQ(CString(row.reason ? row.reason : kAllowanceUnreadable), reply.hReason);
         EXPECT_EQ(row.money, reply.money);
+    }
+}
+
+TEST(Allowance, ReasonsKeepEveryDoubleByteCharacterWhole)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const std::string text = "{\"hRet\":0,\"hReason\":\"" + t.Utf8InJson() + "\",\"money\":1000}";
+        CRespBasicLiving packet;
+        const TAllowanceReply reply = ReadAllowanceReply(&packet, text.data(), text.size());
+        EXPECT_TRUE(reply.read);
+        EXPECT_EQ(t.gbk, reply.hReason.GetString());
+        EXPECT_EQ(1000, reply.money);
     }
 }
 

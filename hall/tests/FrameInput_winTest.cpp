@@ -7,9 +7,12 @@
 #include "HallRoomTab_win.h"
 #include "HallTestHost_win.h"
 #include "RoomContainer_win.h"
+#include "WebSite_win.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
+#include "testsupport/HostileAddresses.h"
+#include "testsupport/ShellLaunches.h"
 #include "toolkit/ShadowDlg.h"
 
 namespace {
@@ -430,6 +433,33 @@ TEST_F(FrameInput, WebSiteButtonOpensOnlyWebAddresses)
     Settings.m_strSiteUrl = "file:///c:/windows/%s";
     ClickControl("btnWebSite");
     EXPECT_TRUE(HallLog::Has("hall: the web site's address is not an http(s) address"));
+    // The address of the report that started a command: refused too, not cut or opened.
+    HallLog::Clear();
+    Settings.m_strSiteUrl = "http://x\" & calc.exe & \" ms-settings: shell:startup?t=%s";
+    ClickControl("btnWebSite");
+    EXPECT_TRUE(HallLog::Has("hall: the web site's address is not an http(s) address the shell may be given: "
+                             "the host is not a host name"));
+}
+
+// What the settings give as the site, with the ticket put in, reaches the shell only as the
+// address rule makes it (the button's own path, in this program's copy of the rule).
+TEST(WebSite, AddressesReachTheShellOnlyThroughTheAddressRule)
+{
+    CShellLaunches launches;
+    for (const HostileAddress& row : kHostileAddresses) {
+        SCOPED_TRACE(row.label);
+        launches.Clear();
+        // The row as a format without a ticket: its percent signs doubled.
+        std::string format;
+        for (const char* p = row.text; *p; ++p) format += *p == '%' ? std::string("%%") : std::string(1, *p);
+        EXPECT_EQ(row.opened != nullptr, OpenWebSiteWithTicket(format.c_str(), "T"));
+        EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, launches.Opened());
+    }
+    // The ticket goes in where the format says; a format of two tickets opens nothing.
+    launches.Clear();
+    EXPECT_TRUE(OpenWebSiteWithTicket("http://site.example/in.php?t=%s", "a%2Bb c"));
+    EXPECT_FALSE(OpenWebSiteWithTicket("http://site.example/in.php?t=%s&u=%s", "a"));
+    EXPECT_EQ(std::vector<std::string>{"http://site.example/in.php?t=a%2Bb%20c"}, launches.Opened());
 }
 
 }  // namespace

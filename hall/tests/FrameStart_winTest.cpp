@@ -7,10 +7,10 @@
 #include "HallRoomTab_win.h"
 #include "HallTestHost_win.h"
 #include "RoomContainer_win.h"
+#include "host/AttributeIds.h"
 #include "toolkit/ShadowDlg.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
-#include "hostlink/AttributeIds.h"
 #include "ui/UIButton.h"
 #include "ui/UIImage.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MatchReply.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
@@ -35,9 +36,18 @@ TEST(MatchReply, DailyReplies)
         {"not an object", "[1,2,3]", "="},
         {"one byte (a failed exchange)", "x", "="},
         {"empty", "", "="},
-        {"len is a text", u8R"({"len":"1","items":[{"userNum":"3"}]})", "="},
-        {"len has a fraction", u8R"({"len":1.5,"items":[{"userNum":"3"}]})", "="},
-        {"no len", u8R"({"items":[{"userNum":"3"}]})", "="},
+        // A "len" that is not a number, or none, counts as 0: the match is over.
+        {"len is a text", u8R"({"len":"1","items":[{"userNum":"3"}]})", "比赛已结束"},
+        {"len is a truth value", u8R"({"len":true,"items":[{"userNum":"3"}]})", "比赛已结束"},
+        {"len is null", u8R"({"len":null,"items":[{"userNum":"3"}]})", "比赛已结束"},
+        {"len is an array", u8R"({"len":[1],"items":[{"userNum":"3"}]})", "比赛已结束"},
+        {"no len", u8R"({"items":[{"userNum":"3"}]})", "比赛已结束"},
+        {"an empty object", "{}", "比赛已结束"},
+        // A number with a fraction counts its whole part.
+        {"len has a fraction", u8R"({"len":1.5,"items":[{"userNum":"3"}]})", "3人报名"},
+        {"len below one", u8R"({"len":0.5,"items":[{"userNum":"3"}]})", "比赛已结束"},
+        {"len far past the range", u8R"({"len":1e300,"items":[{"userNum":"3"}]})", "3人报名"},
+        {"len far below the range", u8R"({"len":-1e300,"items":[{"userNum":"3"}]})", "比赛已结束"},
         {"items is an object", u8R"({"len":1,"items":{"userNum":"3"}})", "="},
         {"an item is not an object", u8R"({"len":1,"items":["3"]})", "="},
         {"userNum is a truth value", u8R"({"len":1,"items":[{"userNum":true}]})", "="},
@@ -67,6 +77,9 @@ TEST(MatchReply, TimedReplies)
          TMatchReply::Read, "="},
         {"the room id as a text", u8R"({"len":1,"items":[{"froomid":"150002","fdatebeginChar":"19:00"}]})",
          TMatchReply::Read, "="},
+        // "len" counts the items the row looks at: none without a number there.
+        {"no len", R"({"items":[{"froomid":150002,"fdatebeginChar":"20:30"}]})", TMatchReply::Read, "="},
+        {"len has a fraction", u8R"({"len":2.9,)" + two, TMatchReply::Read, "20:30"},
         {"a start that is not a text is passed over",
          u8R"({"len":2,"items":[{"froomid":150002,"fdatebeginChar":null},{"froomid":150002,"fdatebeginChar":"21:00"}]})",
          TMatchReply::Read, "21:00"},
@@ -80,6 +93,21 @@ TEST(MatchReply, TimedReplies)
         const TMatchReply reply = ReadMatchReply(false, 150002, row.reply);
         EXPECT_EQ(row.status, reply.status) << row.label;
         EXPECT_EQ(row.start, reply.start ? *reply.start : std::string("=")) << row.label;
+    }
+}
+
+TEST(MatchReply, TextsKeepEveryDoubleByteCharacterWhole)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const std::string text = "\"" + t.Utf8InJson() + "\"";
+        const TMatchReply daily =
+            ReadMatchReply(true, 150001, "{\"len\":1,\"items\":[{\"userNum\":" + text + ",\"other\":1}]}");
+        EXPECT_EQ(std::optional<std::string>(t.gbk + "人报名"), DailyColumnText(daily));
+        const TMatchReply timed = ReadMatchReply(
+            false, 150002, "{\"len\":2,\"items\":[{\"froomid\":150001,\"fdatebeginChar\":\"x\"},{\"fdatebeginChar\":" + text +
+                               ",\"froomid\":150002}]}");
+        EXPECT_EQ(std::optional<std::string>(t.gbk), timed.start);
     }
 }
 

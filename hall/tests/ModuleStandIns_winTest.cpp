@@ -9,6 +9,7 @@
 
 #include "HallTestHost_win.h"
 #include "testsupport/LoopbackServer.h"
+#include "modules/DownloadDigest.h"
 #include "modules/Ebbrathine.h"
 #include "modules/Quorradine.h"
 
@@ -59,7 +60,8 @@ TEST_F(ModuleStandIns, DownloadServiceChecksAndDownloads)
     CWebDouble web({{"/update/check.php?version=&gid=12", ""}, {"/cab/Game12.cab", "MSCF cabinet bytes"}});
     // The cab's address from the check's reply.
     CWebDouble check({{"/update/check.php?version=&gid=12", "{\"count\":1,\"cab\":\"" + web.Url("/cab/Game12.cab") + "\"}"},
-                      {"/update/check.php?version=1.0.0.1&gid=13", "{\"count\":0}"}});
+                      {"/update/check.php?version=1.0.0.1&gid=13", "{\"count\":0}"},
+                      {"/update/check.php?version=&gid=14", "{\"count\":1,\"sha256\":\"" + std::string(64, 'A') + "\"}"}});
     const std::string folder = InstallDir() + "\\Data\\Download\\";
     tagDownloadInfo info{};
     Fill(info.szName, sizeof info.szName, "四川麻将");
@@ -72,8 +74,21 @@ TEST_F(ModuleStandIns, DownloadServiceChecksAndDownloads)
     std::ifstream cab(folder + "Game12.cab", std::ios::binary);
     EXPECT_EQ("MSCF cabinet bytes", std::string(std::istreambuf_iterator<char>(cab), {}));
 
+    // The digest comes through an interface of its own: none was named for Game12.cab.
+    auto* digests = static_cast<IDownloadDigest*>(download->QueryInterface(IID_IDownloadDigest, VER_IDownloadDigest));
+    ASSERT_NE(nullptr, digests);
+    char digest[65] = "x";
+    EXPECT_FALSE(digests->GetCabinetDigest(&info, digest));
+    EXPECT_STREQ("", digest);
+    Fill(info.szCheckUrl, sizeof info.szCheckUrl, check.Url("/update/check.php?version=&gid=14"));
+    EXPECT_EQ(1, download->CheckUpdate(&info));
+    EXPECT_TRUE(digests->GetCabinetDigest(&info, digest));
+    EXPECT_EQ(std::string(64, 'A'), digest);
+    EXPECT_EQ(nullptr, download->QueryInterface(IID_IDownloadDigest, MakeInterfaceVersion(8, 1, 2)));
+
     Fill(info.szCheckUrl, sizeof info.szCheckUrl, check.Url("/update/check.php?version=1.0.0.1&gid=13"));
     EXPECT_EQ(0, download->CheckUpdate(&info));
+    EXPECT_FALSE(digests->GetCabinetDigest(&info, digest)) << "a later check without one forgets it";
     // Refused: an address that is not http(s), a cab name that is not a bare file name, a cab
     // that is not there (nothing is left under its name).
     Fill(info.szCheckUrl, sizeof info.szCheckUrl, "file:///c:/windows/win.ini");

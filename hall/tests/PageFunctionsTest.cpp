@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PageFunctions.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
@@ -69,6 +70,24 @@ TEST(PageFunctions, TwoValueArguments)
         SplitTwoValues(row.text, first, second);
         EXPECT_EQ(row.first, first) << row.text;
         EXPECT_EQ(row.second, second) << row.text;
+    }
+}
+
+TEST(PageFunctions, TwoValuesSplitOnlyAtABarOfItsOwn)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const bool barOfItsOwn = t.delimiter == '|' && t.aloneAt >= 0;
+        std::string first, second;
+        SplitTwoValues(t.gbk.c_str(), first, second);
+        EXPECT_EQ(barOfItsOwn ? t.gbk.substr(0, static_cast<size_t>(t.aloneAt)) : std::string(), first);
+        EXPECT_EQ(barOfItsOwn ? std::string() : t.gbk, second);
+        SplitTwoValues(("7|" + t.gbk).c_str(), first, second);
+        EXPECT_EQ("7", first);
+        EXPECT_EQ(t.gbk, second);
+        SplitTwoValues((t.gbk + "|9").c_str(), first, second);
+        EXPECT_EQ(barOfItsOwn ? t.gbk.substr(0, static_cast<size_t>(t.aloneAt)) : t.gbk, first);
+        EXPECT_EQ(barOfItsOwn ? "|9" : "9", second);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "HallTestHost_win.h"
+#include "host/AttributeIds.h"
 #include "host/PlayerManager.h"
 #include "hostlink/PlayerWriter_win.h"
 

@@ -7,6 +7,7 @@
 
 #include "CabinetDigest.h"
 #include "RoomEntry.h"
+#include "testsupport/DelimiterCharacters.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -38,6 +39,19 @@ TEST(RoomEntry, NamesFromServersAreSinglePathComponents)
         {std::string("a\0b", 3), false},
     };
     for (const auto& row : rows) EXPECT_EQ(row.taken, IsSinglePathComponent(row.name)) << row.name;
+}
+
+TEST(RoomEntry, ADoubleByteCharacterIsPartOfItsComponent)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        // A folder named 誠 (D5 5C) is one component; only a backslash of its own makes two.
+        EXPECT_EQ(!(t.delimiter == '\\' && t.aloneAt >= 0), IsSinglePathComponent(t.gbk));
+        EXPECT_EQ(" target \"" + t.gbk + "\" pack \"D:\\d\\Download\\Game21.cab\"",
+                  UpdaterParameters(t.gbk, "D:\\d", "Game21.cab"));
+    }
+    // A lead byte before a byte that cannot follow it leaves that byte a character of its own.
+    for (const char* name : {"\x81/evil", "\x81\"", "\x81:", "\x81\x01"}) EXPECT_FALSE(IsSinglePathComponent(name)) << name;
 }
 
 TEST(RoomEntry, PathsAndTheCheckAddress)

@@ -1,11 +1,14 @@
 // Room entry under Wine: the install check's rules, a game downloaded, checked and extracted by
-// the updater, a cabinet that does not match refused, the components' update and the festival
-// program, and entering rooms (one at a time, not while the player sits elsewhere).
+// the updater, downloads that cannot be checked and updates that fail told the player (and no
+// room entered), the components' update and the festival program, and entering rooms (one at
+// a time, not while the player sits elsewhere).
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "CabinetDigest.h"
 #include "HallRoomTab_win.h"
@@ -14,6 +17,7 @@
 #include "RoomContainer_win.h"
 #include "common/Cabinet.h"
 #include "host/Settings.h"
+#include "modules/DownloadDigest.h"
 
 namespace {
 
@@ -31,6 +35,21 @@ std::string ReadAll(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void RemoveTree(const std::string& folder)
@@ -60,8 +79,87 @@ void CallModule(const char* module, const char* name, BOOL value)
     set(value);
 }
 
+// A download module with only the three slots every download module has: each call goes to
+// the stand-in, and it offers nothing else (no digest).
+class CThreeSlotDownload final : public IEbbrathine {
+public:
+    explicit CThreeSlotDownload(IEbbrathine* inner) : m_inner(inner) {}
+    void Release() override {}
+    void* QueryInterface(const GUID& riid, DWORD version) override
+    {
+        if ((riid == IID_IEbbrathine || riid == IID_IUnknownEx) && IsVersionCompatible(version, VER_IEbbrathine))
+            return static_cast<IEbbrathine*>(this);
+        ++m_otherQueries;
+        return nullptr;
+    }
+    BOOL Download(tagDownloadInfo* info, int showProgress, int reserved) override
+    {
+        return m_inner->Download(info, showProgress, reserved);
+    }
+    int CheckUpdate(tagDownloadInfo* info) override { return m_inner->CheckUpdate(info); }
+    int GetDownloadResult() override { return m_inner->GetDownloadResult(); }
+
+    int m_otherQueries = 0;
+
+private:
+    IEbbrathine* m_inner;
+};
+// A class with just those three slots is whole: the download interface asks for nothing more.
+static_assert(!std::is_abstract_v<CThreeSlotDownload>, "IEbbrathine has the three slots of a download module");
+
+// A download module that reports every download complete but leaves no cabinet, and hands
+// on the stand-in's digests.
+class CNoCabinetDownload final : public IEbbrathine, public IDownloadDigest {
+public:
+    explicit CNoCabinetDownload(IEbbrathine* inner)
+        : m_inner(inner),
+          m_digests(static_cast<IDownloadDigest*>(inner->QueryInterface(IID_IDownloadDigest, VER_IDownloadDigest)))
+    {
+    }
+    void Release() override {}
+    void* QueryInterface(const GUID& riid, DWORD version) override
+    {
+        if (riid == IID_IEbbrathine && IsVersionCompatible(version, VER_IEbbrathine)) return static_cast<IEbbrathine*>(this);
+        if (riid == IID_IDownloadDigest && IsVersionCompatible(version, VER_IDownloadDigest))
+            return static_cast<IDownloadDigest*>(this);
+        return nullptr;
+    }
+    BOOL Download(tagDownloadInfo* info, int, int) override { return m_inner->CheckUpdate(info) >= 0; }
+    int CheckUpdate(tagDownloadInfo* info) override { return m_inner->CheckUpdate(info); }
+    int GetDownloadResult() override { return 1; }
+    BOOL GetCabinetDigest(const tagDownloadInfo* info, char digest[65]) override
+    {
+        return m_digests->GetCabinetDigest(info, digest);
+    }
+
+private:
+    IEbbrathine* m_inner;
+    IDownloadDigest* m_digests;
+};
+
+// The frame's download module is another one for the scope.
+class SwappedDownload {
+public:
+    SwappedDownload(CMainFrame* frame, IEbbrathine* module)
+        : m_helper(frame->m_DownloadHelper), m_kept(m_helper.m_pInterface)
+    {
+        m_helper.m_pInterface = module;
+    }
+    ~SwappedDownload() { m_helper.m_pInterface = m_kept; }
+
+private:
+    CEbbrathineHelper& m_helper;
+    IEbbrathine* m_kept;
+};
+
+const char kUnverifiedMessage[] = "hall message: 游戏下载无法校验，未安装任何内容。";
+const char kInstallFailedMessage[] = "hall message: 游戏安装或更新失败，未做任何更改。";
+
+// What the update check names as the cabinet's digest.
+enum class Digest { True, Wrong, None };
+
 // The service's update check on a double: per id, the number of updates and the cabinet with
-// its digest (a wrong digest when asked).
+// its digest (a wrong one, or none, when asked).
 class RoomEntry : public SharedHallTest {
 protected:
     void SetUp() override
@@ -89,15 +187,32 @@ protected:
         for (auto& part : Settings.m_strUpdateParts) part.Empty();
         Settings.m_bSkipUpdates = FALSE;
         CallModule("Quorradine.dll", "QuorradineSetInRoom", FALSE);
+        CallModule("Quorradine.dll", "QuorradineSetInstalled", -1);
         CallModule("Ploverstane.dll", "PloverstaneSetIdle", FALSE);
     }
-    // A cabinet holding a program (the festival program's file) under the name.
-    static std::string MakeCabinet(const char* name)
+    // Lays game 12 as installed: its program file holds these bytes.
+    static void InstallGame12(const std::string& program)
+    {
+        ::CreateDirectoryA((InstallDir() + "\\Mahjong12").c_str(), nullptr);
+        std::ofstream(InstallDir() + "\\Mahjong12\\Mahjong12.exe", std::ios::binary) << program;
+    }
+    // Nothing was installed or run, and no room came of it.
+    void ExpectNothingRunAndNoRoom() const
+    {
+        EXPECT_FALSE(Exists(InstallDir() + "\\Data\\Download\\Game12.cab"));
+        EXPECT_FALSE(Exists(InstallDir() + "\\Update\\Crallowen.log"));
+        EXPECT_FALSE(HallLog::Has("OnGameUpdated"));
+        EXPECT_FALSE(HallLog::Has("Ploverstane: CreateRoomView"));
+        EXPECT_EQ(nullptr, Frame()->m_pOpenRoom);
+    }
+    // A cabinet holding a program (the festival program's file, or another of the test's
+    // folder) under the name.
+    static std::string MakeCabinet(const char* name, const char* program = "Wistmarrow.exe")
     {
         const std::string folder = InstallDir() + "\\cabinet";
         ::CreateDirectoryA(folder.c_str(), nullptr);
         const std::string file = folder + "\\" + name;
-        ::CopyFileA((ProgramFolderOfTests() + "\\Wistmarrow.exe").c_str(), file.c_str(), FALSE);
+        ::CopyFileA((ProgramFolderOfTests() + "\\" + program).c_str(), file.c_str(), FALSE);
         CCabinet cabinet;
         const std::string cab = folder + "\\made.cab";
         EXPECT_TRUE(cabinet.Compress(file.c_str(), cab.c_str()));
@@ -105,7 +220,7 @@ protected:
         RemoveTree(folder);
         return bytes;
     }
-    static std::string Digest(const std::string& bytes)
+    static std::string DigestOf(const std::string& bytes)
     {
         const std::string path = InstallDir() + "\\digest.tmp";
         std::ofstream(path, std::ios::binary) << bytes;
@@ -126,22 +241,24 @@ protected:
         const std::string id = gid == std::string::npos ? "" : request.path.substr(gid + 5);
         const int count = m_counts.count(id) ? m_counts[id] : 0;
         reply.body = "{\"count\":" + std::to_string(count) + ",\"cab\":\"" + std::string(Settings.m_strUpdateParts[0].GetString()) +
-                     "/update/Game" + id + ".cab\",\"sha256\":\"" + (m_wrongDigest ? std::string(64, '0') : Digest(m_cab)) +
-                     "\"}";
+                     "/update/Game" + id + ".cab\"";
+        if (m_digest != Digest::None)
+            reply.body += ",\"sha256\":\"" + (m_digest == Digest::Wrong ? std::string(64, '0') : DigestOf(m_cab)) + "\"";
+        reply.body += "}";
         return reply;
     }
-    void Answers(std::map<std::string, int> counts, bool wrongDigest = false)
+    void Answers(std::map<std::string, int> counts, Digest digest = Digest::True)
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_counts = std::move(counts);
-        m_wrongDigest = wrongDigest;
+        m_digest = digest;
     }
     tagNode_Attrib* Game(int id) const { return Frame()->m_ServerTreeHelper->GetGameItem(id); }
 
     std::unique_ptr<CHttpServerDouble> m_server;
     std::mutex m_lock;
     std::map<std::string, int> m_counts;  // by id
-    bool m_wrongDigest = false;
+    Digest m_digest = Digest::True;
     std::string m_cab;
     std::vector<std::string> m_asked;
 };
@@ -183,18 +300,106 @@ TEST_F(RoomEntry, AGameIsDownloadedCheckedAndExtractedByTheUpdater)
     EXPECT_EQ(1, Hall()->CheckGameInstall(nullptr));
 }
 
-TEST_F(RoomEntry, ACabinetThatDoesNotMatchItsDigestIsDeletedAndNotRun)
+TEST_F(RoomEntry, ADownloadThatCannotBeCheckedIsDeletedToldAndNotRun)
 {
+    CThreeSlotDownload threeSlots(Frame()->m_DownloadHelper.GetInterface());
+    CNoCabinetDownload noCabinet(Frame()->m_DownloadHelper.GetInterface());
+    const struct {
+        const char* label;
+        Digest digest;
+        IEbbrathine* module;  // null: the stand-in
+        const char* why;      // the log's reason
+        const char* asked;    // what the stand-in was asked for
+    } rows[] = {
+        {"the check names another digest", Digest::Wrong, nullptr, "refused: its SHA-256 ", "Download Game12.cab"},
+        {"the check names no digest", Digest::None, nullptr, "refused: the update check named no SHA-256",
+         "Download Game12.cab"},
+        {"a module with only the three slots", Digest::True, &threeSlots, "refused: the download module offers no digest",
+         "Download Game12.cab"},
+        {"a cabinet that cannot be read", Digest::True, &noCabinet, "refused: it cannot be read", "CheckUpdate"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        HallLog::Clear();
+        AnswerWindows answers;
+        answers.AnswerBoxesWith(IDYES);
+        Answers({{"12", 1}}, row.digest);
+        std::unique_ptr<SwappedDownload> swapped;
+        if (row.module) swapped = std::make_unique<SwappedDownload>(Frame(), row.module);
+        Hall()->EnterRoom(12003);
+        Pump(200);
+        EXPECT_TRUE(HallLog::Has("hall message: 游戏未安装，无法进入游戏！您确定同意规则并立即下载游戏吗？"));
+        EXPECT_TRUE(HallLog::Has(std::string("Ebbrathine: ") + row.asked));
+        EXPECT_TRUE(HallLog::Has("hall: " + InstallDir() + "\\Data\\Download\\Game12.cab " + row.why));
+        EXPECT_TRUE(HallLog::Has(kUnverifiedMessage));
+        EXPECT_FALSE(Exists(InstallDir() + "\\Mahjong12"));
+        ExpectNothingRunAndNoRoom();
+    }
+    EXPECT_EQ(1, threeSlots.m_otherQueries);  // asked once for the digest, nothing past its slots
+}
+
+TEST_F(RoomEntry, ACutCabinetWithItsOwnDigestChangesNothing)
+{
+    // Installed: the program is the festival program's file. The update brings another
+    // program, in a cabinet cut short whose digest the check names all the same.
+    const std::string installed = ReadAll(ProgramFolderOfTests() + "\\Wistmarrow.exe");
+    InstallGame12(installed);
+    const std::string whole = MakeCabinet("Mahjong12.exe", "Crallowen.exe");
+    m_cab = whole.substr(0, whole.size() / 2);
     AnswerWindows answers;
     answers.AnswerBoxesWith(IDYES);
-    Answers({{"12", 1}}, true);
-    EXPECT_EQ(0, Hall()->CheckGameInstall(Game(12)));
-    EXPECT_TRUE(HallLog::Has("Ebbrathine: Download Game12.cab"));
-    EXPECT_TRUE(HallLog::Has("hall: " + InstallDir() + "\\Data\\Download\\Game12.cab refused"));
-    EXPECT_FALSE(Exists(InstallDir() + "\\Data\\Download\\Game12.cab"));
-    EXPECT_FALSE(Exists(InstallDir() + "\\Update\\Crallowen.log"));
-    EXPECT_FALSE(Exists(InstallDir() + "\\Mahjong12"));
+    Answers({{"12", 1}});
+    Hall()->EnterRoom(12003);
+    Pump(200);
+    EXPECT_TRUE(HallLog::Has("hall message: 游戏有新版本！您确定同意规则并立即下载游戏吗？"));
+    EXPECT_TRUE(HallLog::Has("hall: the updater failed (exit code 3)"));
+    EXPECT_TRUE(HallLog::Has(kInstallFailedMessage));
+    EXPECT_NE(std::string::npos, ReadAll(InstallDir() + "\\Update\\Crallowen.log").find("Crallowen: could not extract"));
+    EXPECT_TRUE(installed == ReadAll(InstallDir() + "\\Mahjong12\\Mahjong12.exe")) << "the old program, byte for byte";
+    EXPECT_EQ(std::vector<std::string>{"Mahjong12.exe"}, FilesIn(InstallDir() + "\\Mahjong12"));
     EXPECT_FALSE(HallLog::Has("OnGameUpdated"));
+    EXPECT_FALSE(HallLog::Has("Ploverstane: CreateRoomView"));
+    EXPECT_EQ(nullptr, Frame()->m_pOpenRoom);
+
+    // The whole cabinet goes in, and the room opens.
+    HallLog::Clear();
+    m_cab = whole;
+    Hall()->EnterRoom(12003);
+    Pump(200);
+    EXPECT_TRUE(ReadAll(ProgramFolderOfTests() + "\\Crallowen.exe") == ReadAll(InstallDir() + "\\Mahjong12\\Mahjong12.exe"));
+    EXPECT_EQ(std::vector<std::string>{"Mahjong12.exe"}, FilesIn(InstallDir() + "\\Mahjong12"));
+    EXPECT_FALSE(HallLog::Has(kInstallFailedMessage));
+    ASSERT_NE(nullptr, Frame()->m_pOpenRoom);
+    EXPECT_EQ(12003u, Frame()->m_pOpenRoom->GetRoomId());
+}
+
+// The question says "new version" when the server tree counts the game as installed and "not
+// installed" when it does not, whether or not the program file is there.
+TEST_F(RoomEntry, TheQuestionFollowsTheServerTree)
+{
+    const struct {
+        const char* label;
+        bool fileThere;
+        int installed;  // the server tree's answer
+        const char* question;
+    } rows[] = {
+        {"the file is there, the tree says not installed", true, 0,
+         "hall message: 游戏未安装，无法进入游戏！您确定同意规则并立即下载游戏吗？"},
+        {"no file, the tree says installed", false, 1, "hall message: 游戏有新版本！您确定同意规则并立即下载游戏吗？"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        HallLog::Clear();
+        RemoveTree(InstallDir() + "\\Mahjong12");
+        if (row.fileThere) InstallGame12("MZ");
+        CallModule("Quorradine.dll", "QuorradineSetInstalled", row.installed);
+        AnswerWindows answers;
+        answers.AnswerBoxesWith(IDNO);
+        Answers({{"12", 1}});
+        EXPECT_EQ(0, Hall()->CheckGameInstall(Game(12)));
+        EXPECT_TRUE(HallLog::Has(row.question));
+        EXPECT_EQ(1, HallLog::Count("hall message:"));
+    }
 }
 
 TEST_F(RoomEntry, ComponentsAndTheFestivalProgram)

@@ -123,6 +123,12 @@ protected:
         ::SendMessageA(m_window, message, MK_LBUTTON, where);
         ::SendMessageA(m_window, WM_LBUTTONUP, 0, where);
     }
+    // What the system sends for a double click: a press, then the double click.
+    void DoubleClick(POINT at)
+    {
+        Press(at, WM_LBUTTONDOWN);
+        Press(at, WM_LBUTTONDBLCLK);
+    }
     static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
     static std::string Text(CLabelUI* label) { return label ? std::string(label->GetText().GetString()) : ""; }
 
@@ -204,6 +210,25 @@ TEST_F(RoomLists, PressesEnterOrOpenTheDetailPage)
     Press(Centre(daily->GetButton()->GetPos()), WM_LBUTTONDBLCLK);
     EXPECT_EQ("EnterRoom 150001;", m_hall.calls);
     EXPECT_EQ(0u, group->GetPendingDetail());
+
+    // A double click on the button is its press and the double click that follows: one entry.
+    // The next press is a click of its own again.
+    for (CRoomSingleRowUI* row : {ordinary, daily}) {
+        m_hall.calls.clear();
+        const std::string once = "EnterRoom " + std::to_string(row->GetRoomId()) + ";";
+        DoubleClick(Centre(row->GetButton()->GetPos()));
+        EXPECT_EQ(once, m_hall.calls);
+        EXPECT_EQ(0u, group->GetPendingDetail());
+        Press(Centre(row->GetButton()->GetPos()), WM_LBUTTONDOWN);
+        EXPECT_EQ(once + once, m_hall.calls);
+    }
+    // The double click whose press was the row's, not its button's, enters (once).
+    m_hall.calls.clear();
+    const RECT name = ordinary->GetNameLabel()->GetPos();
+    Press(Centre(name), WM_LBUTTONDOWN);
+    EXPECT_EQ("", m_hall.calls);
+    Press(Centre(ordinary->GetButton()->GetPos()), WM_LBUTTONDBLCLK);
+    EXPECT_EQ("EnterRoom 12001;", m_hall.calls);
 
     // Pressing a daily row elsewhere marks it pressed and arms the detail page.
     m_hall.calls.clear();
@@ -314,9 +339,9 @@ TEST_F(MatchRows, RepliesOfEveryShape)
                         10000))
         << column(0, 4) << " " << column(5, 3) << " " << column(6, 3) << " " << column(3, 4) << " " << column(4, 4);
     Pump(200);
-    // Not JSON, and wrong types: the columns stay as they were.
+    // Not JSON: the column stays as it was. A "len" that is not a number counts as 0.
     EXPECT_EQ("载入失败", column(1, 4));
-    EXPECT_EQ("载入失败", column(2, 4));
+    EXPECT_EQ("比赛已结束", column(2, 4));
     EXPECT_TRUE(group->GetRow(5)->IsLoaded());
     // Each request's body is its address.
     std::lock_guard<std::mutex> hold(m_lock);

@@ -199,6 +199,20 @@ TEST_F(WebPanes, PlayerCenterSoonAndOnce)
     EXPECT_FALSE(HallLog::Has("second.htm"));
 }
 
+// A page's address for the player centre that is no web address opens nothing: its browser
+// would hand it to the shell.
+TEST_F(WebPanes, PlayerCenterOpensOnlyWebAddresses)
+{
+    CTestPane pane(HallPage::Main);
+    ASSERT_TRUE(pane.CreatePane(&m_parent, 1033, CRect(0, 0, 400, 300), TRUE));
+    for (const char* address : {"ms-settings:", "shell:startup", "file:///c:/windows/win.ini", ""}) {
+        HallLog::Clear();
+        EXPECT_EQ(S_OK, Call(pane, "OnShowPlayerCenter", address));
+        EXPECT_FALSE(pane.IsPlayerCenterPending()) << address;
+        EXPECT_TRUE(HallLog::Has("hall: a page asked for the player centre on an address that is not http(s)"));
+    }
+}
+
 // The boxes closed by a page are this process's own; the recharge page follows the page's call.
 TEST_F(WebPanes, ClickOkAndCharge)
 {

@@ -37,14 +37,26 @@ private:
     size_t m_pos = 0;
 };
 
+// The head of every body: a spare u16, then the user id.
+bool ReadUser(CBodyReader& reader, DWORD& userId)
+{
+    WORD spare;
+    return reader.Read(spare) && reader.Read(userId);
+}
+
 }  // namespace
+
+bool PeekPlayerValuesUser(const BYTE* body, size_t length, DWORD& userId)
+{
+    CBodyReader reader(body, length);
+    return ReadUser(reader, userId);
+}
 
 PlayerValuesStatus ReadPlayerValues(const BYTE* body, size_t length, const TAttributeTable& table,
                                     TPlayerValues& out)
 {
     CBodyReader reader(body, length);
-    WORD spare;
-    if (!reader.Read(spare) || !reader.Read(out.userId)) return PlayerValuesStatus::NoUser;
+    if (!ReadUser(reader, out.userId)) return PlayerValuesStatus::NoUser;
     out.userRead = true;
     bool textPart = false;
     WORD id;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/AttributeIds.h"
 #include "hostlink/PlayerValues.h"
 
 namespace {
@@ -144,8 +145,10 @@ TEST(PlayerValues, TheNamedIdsAndTheTables)
 {
     EXPECT_EQ(16u, kHallAttributeTable.numericCount);
     EXPECT_EQ(18u, kLogonAttributeTable.numericCount);
-    for (WORD id : {UA_SILVER, UA_BALANCE2, UA_LAST_ROOM}) EXPECT_TRUE(kHallAttributeTable.IsNumeric(id)) << id;
-    for (WORD id : {UA_SESSION, UA_PASSWORD, UA_MOBILE}) EXPECT_TRUE(kHallAttributeTable.IsText(id)) << id;
+    for (WORD id : {UA_SILVER, UA_POINTS, UA_WINS, UA_LOSSES, UA_DRAWS, UA_LEVEL_SCORE, UA_BALANCE2, UA_LAST_ROOM})
+        EXPECT_TRUE(kHallAttributeTable.IsNumeric(id) && kLogonAttributeTable.IsNumeric(id)) << id;
+    for (WORD id : {UA_SESSION, UA_LEVEL_NAME, UA_PASSWORD, UA_MOBILE})
+        EXPECT_TRUE(kHallAttributeTable.IsText(id) && kLogonAttributeTable.IsText(id)) << id;
     for (WORD id : {UA_USERID, UA_TOKEN_LOW, UA_TOKEN_HIGH, WORD(29), WORD(35)}) {
         EXPECT_FALSE(kHallAttributeTable.IsNumeric(id) || kHallAttributeTable.IsText(id)) << id;
     }
@@ -158,6 +161,20 @@ TEST(PlayerValues, NullOrShortBodyHasNoUser)
     EXPECT_EQ(PlayerValuesStatus::NoUser, ReadPlayerValues(nullptr, 20, kHallAttributeTable, values));
     EXPECT_EQ(PlayerValuesStatus::NoUser, ReadPlayerValues(Body().bytes.data(), 5, kLogonAttributeTable, values));
     EXPECT_FALSE(values.userRead);
+}
+
+TEST(PlayerValues, PeekTakesTheUserOfTheHeadOnly)
+{
+    const Bytes body = Body(0x89ABCDEF).Num(4, 1).bytes;
+    for (size_t n = 0; n <= body.size(); ++n) {
+        DWORD user = 7;
+        const bool found = PeekPlayerValuesUser(body.data(), n, user);
+        EXPECT_EQ(n >= 6, found) << n;
+        EXPECT_EQ(n >= 6 ? 0x89ABCDEFu : 7u, user) << n << ": a short head leaves the user as it was";
+    }
+    DWORD user = 7;
+    EXPECT_FALSE(PeekPlayerValuesUser(nullptr, 6, user));
+    EXPECT_EQ(7u, user);
 }
 
 }  // namespace

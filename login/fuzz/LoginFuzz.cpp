@@ -80,7 +80,7 @@ void CheckHold(const uint8_t* data, size_t size)
     if (taken.size() + dropped != count) std::abort();
     for (const std::string& body : taken) {
         DWORD user = 0;
-        if (!CHeldPlayerValues::UserOf(reinterpret_cast<const BYTE*>(body.data()), body.size(), user) || user != first)
+        if (!PeekPlayerValuesUser(reinterpret_cast<const BYTE*>(body.data()), body.size(), user) || user != first)
             std::abort();
     }
     DWORD user = 0;

@@ -1,5 +1,7 @@
 #include "HeldPlayerValues.h"
 
+#include "hostlink/PlayerValues.h"
+
 void CHeldPlayerValues::Reset()
 {
     m_held.clear();
@@ -8,18 +10,10 @@ void CHeldPlayerValues::Reset()
     m_dwUser = 0;
 }
 
-bool CHeldPlayerValues::UserOf(const BYTE* body, size_t length, DWORD& userId)
-{
-    if (!body || length < 6) return false;
-    userId = static_cast<DWORD>(body[2]) | static_cast<DWORD>(body[3]) << 8 | static_cast<DWORD>(body[4]) << 16 |
-             static_cast<DWORD>(body[5]) << 24;
-    return true;
-}
-
 CHeldPlayerValues::Verdict CHeldPlayerValues::Offer(const BYTE* body, size_t length, DWORD& userId)
 {
     userId = 0;
-    if (!UserOf(body, length, userId)) return Verdict::NoUser;
+    if (!PeekPlayerValuesUser(body, length, userId)) return Verdict::NoUser;
     if (m_bAccepted) return userId == m_dwUser ? Verdict::Take : Verdict::OtherUser;
     m_held.push_back({userId, std::string(reinterpret_cast<const char*>(body), length)});
     if (m_held.size() > kMaxHeld) {

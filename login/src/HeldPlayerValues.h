@@ -36,9 +36,6 @@ public:
     bool HasUser() const { return m_bAccepted; }
     DWORD User() const { return m_dwUser; }
 
-    // The user id a body names (after its spare u16); false when it is too short.
-    static bool UserOf(const BYTE* body, size_t length, DWORD& userId);
-
 private:
     struct THeld {
         DWORD user;

@@ -13,9 +13,9 @@
 #include "common/WinFileInfo.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Profiles.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "hostlink/PlayerValues.h"
 #include "hostlink/PlayerWriter_win.h"
 #include "netkernel/Connection.h"
@@ -43,7 +43,7 @@ CString DictionText(const char* group, DWORD code)
 void RemoveEveryPlayer()
 {
     while (IGameObject* player = PlayerManager.GetFirst())
-        if (!PlayerManager.RemoveObject(static_cast<DWORD>(player->GetValue(UA_USERID)))) break;
+        if (!PlayerManager.RemoveObject(PlayerNumber(player, UA_USERID))) break;
 }
 
 // Reads an attribute packet with the login view's ids and writes it into one player object, on

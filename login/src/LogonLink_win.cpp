@@ -11,6 +11,7 @@
 #include "host/OstravineApp.h"
 #include "host/Settings.h"
 #include "hostlink/HostLink_win.h"
+#include "hostlink/PlayerValues.h"
 #include "netkernel/EventService.h"
 #include "netkernel/HttpRequest.h"
 #include "socketengine/TCPSocketEngine.h"
@@ -44,7 +45,7 @@ BOOL CApplyService::OnPacket(CTCPClient* connection, CPacket* packet)
 {
     auto* header = dynamic_cast<tagPacketHeader*>(packet);
     if (!header) return TRUE;
-    if (header->dwCommand == CMD_PLAYER_VALUES) {
+    if (header->dwCommand == APPLY_CMD_ATTRIBUTES) {
         // Read on the dialog's thread, which knows whose packets count.
         auto* body = new (std::nothrow) std::string(reinterpret_cast<const char*>(packet->GetBuffer()), packet->GetSize());
         if (body && (!m_hTarget || !::PostMessageA(m_hTarget, WM_LOGON_VALUES, 0, reinterpret_cast<LPARAM>(body))))

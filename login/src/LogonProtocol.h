@@ -1,6 +1,7 @@
 // The logon link's two records and the rules read from them: the 86-byte request (command 1),
 // the 28-byte reply (command 0x80000001), the client version word, the token text and what
-// each result leads to.
+// each result leads to. The attribute packet the link also brings (command 5) is the host
+// link's (hostlink/PlayerValues.h).
 //   tagLogonRequest, tagLogonReply, TLogonStep
 #pragma once
 
@@ -9,7 +10,6 @@
 #include "platform/Types.h"
 
 constexpr DWORD CMD_LOGON_REQUEST = 1;
-constexpr DWORD CMD_PLAYER_VALUES = 5;
 constexpr DWORD CMD_LOGON_REPLY = 0x80000001;
 
 // Logon modes of the dialog (m_nLogonMode) and the mode byte each sends.

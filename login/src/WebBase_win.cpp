@@ -2,8 +2,8 @@
 
 #include "common/DataEncode.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Settings.h"
-#include "hostlink/AttributeIds.h"
 #include "toolkit/HallConfig.h"
 #include "toolkit/TicketEncoder.h"
 
@@ -48,13 +48,9 @@ void CWebBase::GetRegisterInfo(const char* account)
 
 CString CWebBase::GetTicket()
 {
-    TicketPlayer who{0, 0, 0};
     IGameObject* player = PlayerManager.GetFirst();
-    if (player) {
-        who.tokenHigh = static_cast<DWORD>(player->GetValue(UA_TOKEN_HIGH));
-        who.tokenLow = static_cast<DWORD>(player->GetValue(UA_TOKEN_LOW));
-        who.userId = static_cast<LONG>(player->GetValue(UA_USERID));
-    }
+    const TicketPlayer who{PlayerNumber(player, UA_TOKEN_HIGH), PlayerNumber(player, UA_TOKEN_LOW),
+                           static_cast<LONG>(PlayerNumber(player, UA_USERID))};
     return EncodeTicket(BuildTicketText(CurrentTicketTime(), player ? &who : nullptr));
 }
 

@@ -3,6 +3,8 @@
 // the shadow across minimising and restoring.
 #include "LoginPage_win.h"
 #include "LoginWindows_winTest.h"
+#include "host/Settings.h"
+#include "testsupport/ShellLaunches.h"
 #include "toolkit/ShadowDlg.h"
 #include "ui/UIControl.h"
 
@@ -22,6 +24,8 @@ void ClickAt(CLogonDlg* dialog, int x, int y)
 constexpr POINT kRememberBox{114, 273};
 constexpr POINT kRegisterLink{340, 224};
 constexpr POINT kCloseButton{417, 14};
+// On the "同意条款" link.
+constexpr POINT kTermsLink{290, 274};
 
 TEST_F(LoginWindowTest, AnswersOnlyItsOwnInterfaceIdsAtAFittingVersion)
 {
@@ -102,6 +106,32 @@ TEST_F(LoginWindowTest, ShadowClosesWhenMinimisedAndComesBackWhenRestored)
     ::GetWindowRect(dialog->m_pShadowFrame->m_hWnd, &shadow);
     EXPECT_EQ(window.left - 5, shadow.left);
     EXPECT_EQ(window.bottom + 5, shadow.bottom);
+}
+
+// The service's site comes from the settings: the terms link on it reaches the shell only as the
+// address rule makes it.
+TEST_F(LoginWindowTest, TheTermsLinkReachesTheShellOnlyThroughTheAddressRule)
+{
+    const struct {
+        const char* site;
+        const char* opened;  // null: nothing
+    } rows[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/index/service.htm"},
+        {"http://x\" & calc.exe & \" ms-settings:", nullptr},
+        {"http://a.example/\xD3\xCE", "http://a.example/%D3%CE/index/service.htm"},
+        {"file:///c:/windows", nullptr},
+    };
+    CShellLaunches launches;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.site);
+        launches.Clear();
+        Settings.m_strWebSite = row.site;
+        CLogonDlg* dialog = OpenDialog();
+        ClickAt(dialog, kTermsLink.x, kTermsLink.y);
+        EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, launches.Opened());
+        ReleaseLogonDlg();
+        PumpMessages();
+    }
 }
 
 }  // namespace

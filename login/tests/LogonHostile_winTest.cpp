@@ -13,6 +13,7 @@
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
+#include "hostlink/PlayerValues.h"
 #include "netkernel/EventService.h"
 #include "testsupport/LinkFrames.h"
 #include "testsupport/LoopbackServer.h"
@@ -29,7 +30,7 @@ std::string Values(DWORD user, DWORD money, const std::string& mobile = "1380000
     PutValue<DWORD>(body, money);
     PutValue<WORD>(body, 32);
     PutLinkString(body, mobile);
-    return LinkFrame(CMD_PLAYER_VALUES, body);
+    return LinkFrame(APPLY_CMD_ATTRIBUTES, body);
 }
 
 std::string Reply(DWORD result, DWORD user)
@@ -51,7 +52,7 @@ std::vector<std::string> Garbage()
     for (int i = 0; i < 40; ++i) {
         std::string body;
         for (DWORD n = next() % 40; n > 0; --n) body.push_back(static_cast<char>(next() >> 16));
-        const DWORD commands[] = {CMD_PLAYER_VALUES, CMD_PLAYER_VALUES, 0x12345, 0, CMD_LOGON_REPLY};
+        const DWORD commands[] = {APPLY_CMD_ATTRIBUTES, APPLY_CMD_ATTRIBUTES, 0x12345, 0, CMD_LOGON_REPLY};
         const DWORD command = commands[next() % 5];
         // A reply needs its 28 bytes: this one is short and is ignored.
         if (command == CMD_LOGON_REPLY) body.resize(body.size() % 28);

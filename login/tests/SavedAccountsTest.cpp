@@ -8,6 +8,7 @@
 
 #include "common/XML.h"
 #include "common/XOREncrypt.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
@@ -162,6 +163,28 @@ std::string SalvagedNames(const std::string& bytes, std::string* license = nullp
     if (!kept) return "none";
     if (license) *license = SavedAccountContainer(kept.get(), false)->GetAttributeValue("License", "-");
     return Names(kept.get());
+}
+
+TEST(SavedAccounts, NamesKeepEveryDoubleByteCharacterInTheFileAndBack)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        auto document = NewDocument();
+        SaveAccountEntry(document.get(), "first", nullptr, false, kCodec);
+        SaveAccountEntry(document.get(), t.gbk.c_str(), nullptr, true, kCodec);
+        // The file is UTF-8 with the name's characters whole.
+        std::string file = document->ToString(TRUE, TRUE).GetString();
+        EXPECT_NE(std::string::npos, file.find("UserName=\"" + t.utf8 + "\"")) << file;
+
+        std::unique_ptr<CXMLElement> read(
+            CXMLElement::FromBytes(reinterpret_cast<BYTE*>(&file[0]), static_cast<DWORD>(file.size()), TRUE));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ("first " + t.gbk + " ", Names(read.get()));
+        // Saved again under the same name, it moves and stays one entry.
+        SaveAccountEntry(read.get(), t.gbk.c_str(), nullptr, false, kCodec);
+        EXPECT_EQ(2u, ListSavedAccounts(read.get()).size());
+        EXPECT_EQ("first " + t.gbk + " ", SalvagedNames(file));
+    }
 }
 
 // Cut anywhere, the file gives back exactly the entries that end before the cut, each with all

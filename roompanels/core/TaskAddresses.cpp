@@ -2,13 +2,6 @@
 
 namespace roompanels {
 
-CString Athentic(DWORD tokenHigh, DWORD tokenLow)
-{
-    CString text;
-    text.Format("%08x%08x", static_cast<unsigned>(tokenHigh), static_cast<unsigned>(tokenLow));
-    return text;
-}
-
 CString TaskListAddress(const char* base, DWORD roomId, DWORD userId)
 {
     CString address(base);

@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+#include "platform/CodePage.h"
+#include "toolkit/GbkJson.h"
+
 namespace roompanels {
 namespace {
 
@@ -61,6 +64,7 @@ BYTE TruthMember(const Json::Value& object, const char* key)
     return IntegralMember(object, key, value) && value != 0 ? 1 : 0;
 }
 
+// A text of a web reply (UTF-8) in the program's GBK.
 CString TextMember(const Json::Value& object, const char* key)
 {
     if (!object.isObject()) return CString();
@@ -69,7 +73,7 @@ CString TextMember(const Json::Value& object, const char* key)
     const char* begin = nullptr;
     const char* end = nullptr;
     member->getString(&begin, &end);
-    return CString(begin, static_cast<int>(end - begin));
+    return CString(platform::ConvertCodePage(begin, static_cast<size_t>(end - begin), CP_UTF8, 936));
 }
 
 const Json::Value* ObjectMember(const Json::Value& object, const char* key)
@@ -143,8 +147,11 @@ bool ReadUserTask(const char* text, size_t length, sTaskAttrib& task)
 
 bool ReadTaskPush(const char* text, size_t length, tagTaskPush& push)
 {
+    if (text == nullptr) return false;
+    // A push is GBK: a double-byte character's 0x5C second byte must not start an escape.
+    const std::string readable = toolkit::GbkJsonForReading(text, length);
     Json::Value root;
-    if (!ParseJsonText(text, length, root) || !root.isObject()) return false;
+    if (!ParseJsonText(readable.data(), readable.size(), root) || !root.isObject()) return false;
     push = tagTaskPush();
     push.header = SignedMember(root, "header");
     const Json::Value* body = ObjectMember(root, "body");

@@ -1,6 +1,7 @@
 // Readers of the task web API's JSON: the task list, a claim's reply, one task, a push. They
 // take untrusted text of a given length: every value's type is checked before it is
-// converted, and no input ends the program.
+// converted, and no input ends the program. The web API's replies are read as they come
+// (UTF-8), and each text is converted to GBK after; a push is GBK.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,7 @@ bool ReadDrawAwardReply(const char* text, size_t length, tagDrawAwardReply& repl
 // One task's reply. False, with task unchanged, when the text is not a JSON object.
 bool ReadUserTask(const char* text, size_t length, sTaskAttrib& task);
 
-// A push text: "header" and the fields of its "body". False when the text is not a JSON
+// A push text (GBK, as the caller passes it on): "header" and the fields of its "body". False when the text is not a JSON
 // object; a push of another header reads as that header with no fields.
 bool ReadTaskPush(const char* text, size_t length, tagTaskPush& push);
 

@@ -1,7 +1,7 @@
 #include "AntiCheatCards_win.h"
 
-#include "PlayerAttributes_win.h"
 #include "SideRecords.h"
+#include "host/PlayerReader.h"
 
 namespace {
 
@@ -80,14 +80,13 @@ LRESULT CNZB_UserInfo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         auto* player = reinterpret_cast<IGameObject*>(wParam);
         if (!player) return 0;
         // A level name the player object does not hold (or holds as no text) shows as none.
-        using namespace roompanels;
-        m_values.levelName = PlayerText(player, kLevelName);
+        m_values.levelName = PlayerText(player, UA_LEVEL_NAME);
         if (m_values.levelName.IsEmpty()) m_values.levelName = "无";
-        m_values.points = static_cast<long>(PlayerNumber(player, kPoints));
-        m_values.levelScore = static_cast<long>(PlayerNumber(player, kLevelScore));
-        m_values.wins = static_cast<long>(PlayerNumber(player, kWins));
-        m_values.losses = static_cast<long>(PlayerNumber(player, kLosses));
-        m_values.draws = static_cast<long>(PlayerNumber(player, kDraws));
+        m_values.points = static_cast<long>(PlayerNumber(player, UA_POINTS));
+        m_values.levelScore = static_cast<long>(PlayerNumber(player, UA_LEVEL_SCORE));
+        m_values.wins = static_cast<long>(PlayerNumber(player, UA_WINS));
+        m_values.losses = static_cast<long>(PlayerNumber(player, UA_LOSSES));
+        m_values.draws = static_cast<long>(PlayerNumber(player, UA_DRAWS));
         Invalidate(FALSE);
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include "SideDrawing_win.h"
 #include "SideView_win.h"
+#include "host/GameObject.h"
 
 class CNZB_RoomInfo;
 class CNZB_UserInfo;
@@ -29,4 +30,8 @@ private:
     CNZB_ZJandRY* m_pRecordArea = nullptr;
     CNZB_UserInfo* m_pUserInfo = nullptr;
     CSkinImage m_bottomEdge;
+    // What the caller gave last; the record area keeps its own copies for its panels.
+    IGameObject* m_pPlayer = nullptr;
+    CString m_strRewardUrl;
+    CString m_strTaskUrl;
 };

@@ -1,13 +1,14 @@
 #include "DataReward_win.h"
 
 #include <cstring>
+#include <string>
 
 #include "DataTask_win.h"
 #include "JsonText.h"
-#include "PlayerAttributes_win.h"
 #include "RemarkCoding.h"
 #include "common/Packet.h"
-#include "platform/CodePage.h"
+#include "host/PlayerReader.h"
+#include "toolkit/GbkJson.h"
 #include "toolkit/HttpRequest2.h"
 
 namespace {
@@ -20,8 +21,8 @@ constexpr DWORD kRewardReplyBytes = 64 * 1024;
 template <class Record>
 void FillIdentity(Record& record, IGameObject* player)
 {
-    record.session = roompanels::PlayerText(player, roompanels::kSession);
-    const CString athentic = roompanels::PlayerAthentic(player);
+    record.session = PlayerText(player, UA_SESSION);
+    const CString athentic = PlayerTokenHex(player);
     std::memcpy(record.ticket, athentic.GetString(), sizeof record.ticket);
 }
 
@@ -77,13 +78,17 @@ BOOL CDataReward::Exchange(CPacket* request, const char* base, const char* name,
     const CString bytes = sent ? exchange->GetResponse() : CString();
     delete exchange;
     if (!sent) return FALSE;
-    // Web replies are UTF-8; the engine reads the system's code page.
-    text = CString(platform::ConvertCodePage(bytes.GetString(), static_cast<size_t>(bytes.GetLength()), CP_UTF8, CP_ACP));
+    text = bytes;
+    // Web replies are UTF-8 and the engine's records GBK: the JSON is read as UTF-8 and its
+    // strings converted one by one (a whole text converted first could end a string early). A
+    // reply that is no JSON goes to the engine as it came.
+    std::string body(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
+    std::string gbk;
+    if (toolkit::Utf8JsonToGbk(body.data(), body.size(), gbk)) body.swap(gbk);
     IQuillarestEngine* engine = Engine();
     CPacket* answer = nullptr;
     if (engine && engine->CreatePacket(&answer, replyName) && answer) {
-        const BOOL read = answer->LoadPacket(reinterpret_cast<BYTE*>(const_cast<char*>(text.GetString())),
-                                             static_cast<DWORD>(text.GetLength()));
+        const BOOL read = answer->LoadPacket(reinterpret_cast<BYTE*>(&body[0]), static_cast<DWORD>(body.size()));
         if (readable) *readable = read;
         *reply = answer;
     }

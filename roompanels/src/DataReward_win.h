@@ -43,8 +43,9 @@ public:
 private:
     // The engine, loaded on first use; null while it cannot be loaded.
     IQuillarestEngine* Engine();
-    // Posts the request to base + name and has the engine read the reply (text, converted to
-    // the system's code page) into *reply (null when it made none). FALSE when nothing came back.
+    // Posts the request to base + name and has the engine read the reply into *reply (null when
+    // it made none), its JSON strings converted from UTF-8 to GBK; text is the reply as it came.
+    // FALSE when nothing came back.
     BOOL Exchange(CPacket* request, const char* base, const char* name, const char* replyName, CPacket** reply,
                   CString& text, BOOL* readable);
 

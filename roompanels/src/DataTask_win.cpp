@@ -2,10 +2,9 @@
 
 #include <atomic>
 
-#include "PlayerAttributes_win.h"
 #include "TaskAddresses.h"
 #include "TaskJson.h"
-#include "platform/CodePage.h"
+#include "host/PlayerReader.h"
 #include "toolkit/HttpRequest2.h"
 
 namespace {
@@ -34,7 +33,7 @@ BOOL PostEmptyRequest(const char* address, CString& reply)
     const CString bytes = sent ? exchange->GetResponse() : CString();
     delete exchange;
     if (!sent) return FALSE;
-    reply = CString(platform::ConvertCodePage(bytes.GetString(), static_cast<size_t>(bytes.GetLength()), CP_UTF8, CP_ACP));
+    reply = bytes;
     return TRUE;
 }
 
@@ -48,7 +47,7 @@ BOOL CDataTask::GetTaskList(DWORD roomId, CTaskList& list, IGameObject* player, 
 {
     SetReadable(readable, false);
     CString reply;
-    const CString address = roompanels::TaskListAddress(base, roomId, roompanels::PlayerNumber(player, roompanels::kUserId));
+    const CString address = roompanels::TaskListAddress(base, roomId, PlayerNumber(player, UA_USERID));
     if (!roompanels::PostEmptyRequest(address, reply)) return FALSE;
     SetReadable(readable, roompanels::ReadTaskList(reply.GetString(), static_cast<size_t>(reply.GetLength()), list));
     return TRUE;
@@ -58,8 +57,8 @@ BOOL CDataTask::DrawAward(DWORD taskId, tagDrawAwardReply& result, IGameObject* 
 {
     SetReadable(readable, false);
     CString reply;
-    const CString address = roompanels::DrawAwardAddress(base, roompanels::PlayerNumber(player, roompanels::kUserId),
-                                                         roompanels::PlayerAthentic(player), taskId);
+    const CString address = roompanels::DrawAwardAddress(base, PlayerNumber(player, UA_USERID), PlayerTokenHex(player),
+                                                         taskId);
     if (!roompanels::PostEmptyRequest(address, reply)) return FALSE;
     SetReadable(readable, roompanels::ReadDrawAwardReply(reply.GetString(), static_cast<size_t>(reply.GetLength()), result));
     return TRUE;
@@ -69,7 +68,7 @@ BOOL CDataTask::GetUserTask(DWORD taskId, sTaskAttrib& task, IGameObject* player
 {
     SetReadable(readable, false);
     CString reply;
-    const CString address = roompanels::UserTaskAddress(base, roompanels::PlayerNumber(player, roompanels::kUserId), taskId);
+    const CString address = roompanels::UserTaskAddress(base, PlayerNumber(player, UA_USERID), taskId);
     if (!roompanels::PostEmptyRequest(address, reply)) return FALSE;
     SetReadable(readable, roompanels::ReadUserTask(reply.GetString(), static_cast<size_t>(reply.GetLength()), task));
     return TRUE;

@@ -33,8 +33,8 @@ CDataTask& TheDataTask();
 
 namespace roompanels {
 
-// One POST of an empty body to address through a client of its own; the reply converted to
-// the system's code page. FALSE on a bad address, a failed connection, a status other than
+// One POST of an empty body to address through a client of its own; the reply as it came
+// (UTF-8: the readers convert its texts once they have read it as JSON). FALSE on a bad address, a failed connection, a status other than
 // 2xx, or no reply within the time-out.
 BOOL PostEmptyRequest(const char* address, CString& reply);
 

@@ -4,9 +4,9 @@
 
 #include "DataReward_win.h"
 #include "DataTask_win.h"
-#include "PlayerAttributes_win.h"
 #include "RewardRecords.h"
 #include "TaskRecords.h"
+#include "host/PlayerReader.h"
 #include "roompanels/SideMessages.h"
 
 namespace roompanels {
@@ -39,7 +39,7 @@ void FreeItemRecords(CRewardItemRecords& records)
 void FullRewardFetch(const FetchJob& job)
 {
     std::unique_ptr<sGetTotalResponse> totals(new sGetTotalResponse);
-    const DWORD uid = PlayerNumber(job.player, kUserId);
+    const DWORD uid = PlayerNumber(job.player, UA_USERID);
     BOOL readable = FALSE;
     if (!TheDataReward().GetTotal(uid, job.base, *totals, job.player, &readable) || !readable) {
         totals->len = kRewardFetchFailed;
@@ -81,7 +81,7 @@ bool StartRewardCheck(const tagFetchSource& source)
 {
     return Start(source, [](const FetchJob& job) {
         sGetTotalResponse totals;
-        if (TheDataReward().GetTotal(PlayerNumber(job.player, kUserId), job.base, totals, job.player) &&
+        if (TheDataReward().GetTotal(PlayerNumber(job.player, UA_USERID), job.base, totals, job.player) &&
             AnyRewardWaiting(totals))
             job.view->Send(WM_SIDE_REWARD_DOT, TRUE, 0);
     });

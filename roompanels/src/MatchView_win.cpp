@@ -2,10 +2,10 @@
 
 #include "RoomBrowerRule_win.h"
 #include "RoomRankView_win.h"
-#include "WebAddress_win.h"
 #include "SideSites_win.h"
 #include "roompanels/SideMessages.h"
 #include "common/Log.h"
+#include "webaddress/ShellOpen.h"
 
 namespace {
 
@@ -16,6 +16,9 @@ const COLORREF kTabBand = RGB(220, 229, 235);
 const COLORREF kTabLine = RGB(189, 207, 221);
 // The skinned list draws its rows when its parent hands it the drawing request at this offset.
 const UINT kReflect = 0x2000;
+
+// Shows the match records taken since the last showing (posted to the view itself).
+const UINT kShowMatchMessage = WM_APP + 0x434;
 
 // The band of the tab strip, with its dots (view coordinates).
 RECT TabStripRect(int width) { return RECT{0, 97, width, 131}; }
@@ -44,7 +47,6 @@ int CHaixuanRoomInfo::OnCreate(LPCREATESTRUCTA cs)
                 {&m_dot, "TAB_CIRCLE"}};
     for (const auto& png : pngs) roompanels::LoadViewPng(*png.image, png.name);
 
-    m_token.Open(m_hWnd);
     // The card and the rules page delete themselves with their windows, also when they fail.
     m_pRankView = new CRoomRankView(m_sites);
     if (!m_pRankView->Create(this, kCardId)) {
@@ -53,9 +55,7 @@ int CHaixuanRoomInfo::OnCreate(LPCREATESTRUCTA cs)
         return -1;
     }
     m_RankList.Create(this, kListId);
-    m_RewardPanel.Create(WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kRewardPanelId);
-    m_TaskPanel.Create(WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kTaskPanelId);
-    m_TaskPanel.SetRoomMode(2);
+    m_panels.Create(this, kRewardPanelId, kTaskPanelId, 2);
     m_pRule = new CRoomBrowerRule(m_sites);
     if (!m_pRule->Create(this, kRulesId)) {
         m_pRule = nullptr;
@@ -68,8 +68,7 @@ int CHaixuanRoomInfo::OnCreate(LPCREATESTRUCTA cs)
 
 void CHaixuanRoomInfo::OnDestroy()
 {
-    // Fetches still running report to nothing from here on.
-    m_token.Revoke();
+    m_panels.Close();
     CSideView::OnDestroy();
 }
 
@@ -78,8 +77,7 @@ void CHaixuanRoomInfo::OnSize(UINT type, int cx, int cy)
     CSideView::OnSize(type, cx, cy);
     if (m_pRankView) m_pRankView->MoveWindow(0, 0, cx, 95);
     if (m_RankList.m_hWnd) m_RankList.MoveWindow(3, 130, cx - 6, 227);
-    if (m_RewardPanel.m_hWnd) m_RewardPanel.MoveWindow(3, 130, cx - 6, 249);
-    if (m_TaskPanel.m_hWnd) m_TaskPanel.MoveWindow(3, 130, cx - 6, 249);
+    m_panels.MoveTo(CRect(3, 130, 3 + cx - 6, 130 + 249));
     if (m_pRule) m_pRule->MoveWindow(0, 382, cx, cy - 382);
 }
 
@@ -115,6 +113,9 @@ bool CHaixuanRoomInfo::HandleSideMessage(UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIDE_MATCH_INFO:
         OnMatchInfo(reinterpret_cast<const uint8_t*>(wParam));
         return true;
+    case kShowMatchMessage:
+        ShowPendingMatch();
+        return true;
     case WM_SIDE_REWARD_URL:
         OnRewardUrl(reinterpret_cast<IGameObject*>(wParam), reinterpret_cast<const char*>(lParam));
         return true;
@@ -122,16 +123,14 @@ bool CHaixuanRoomInfo::HandleSideMessage(UINT message, WPARAM wParam, LPARAM lPa
         OnTaskUrl(reinterpret_cast<IGameObject*>(wParam), reinterpret_cast<const char*>(lParam));
         return true;
     case WM_SIDE_TASK_PUSH:
-        if (wParam) m_TaskPanel.ApplyPush(reinterpret_cast<const char*>(wParam));
-        m_tabs.SetTaskDot(m_TaskPanel.AnyClaimable() != FALSE);
+        m_tabs.SetTaskDot(m_panels.ApplyTaskPush(reinterpret_cast<const char*>(wParam)));
         RepaintTabs();
         return true;
     case WM_SIDE_TASKS_LOADED:
-        result = m_TaskPanel.OnTasksLoaded(reinterpret_cast<const CTaskList*>(wParam), static_cast<BOOL>(lParam));
+        result = m_panels.OnTasksLoaded(wParam, lParam);
         return true;
     case WM_SIDE_REWARDS_LOADED:
-        result = m_RewardPanel.Fill(reinterpret_cast<const sGetTotalResponse*>(wParam),
-                                    reinterpret_cast<const CArrayTemplate<sGetItemResponse*>*>(lParam));
+        result = m_panels.OnRewardsLoaded(wParam, lParam);
         return true;
     case WM_SIDE_TASK_DOT:
         m_tabs.SetTaskDot(wParam != 0);
@@ -146,6 +145,9 @@ bool CHaixuanRoomInfo::HandleSideMessage(UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// The record's values are taken at once (the fetches and the bar's page use them); what the
+// screen shows of it (the rank list, the rules page, the repaints) waits for one showing after
+// the records that arrive with it, so a burst of records costs one showing of the latest.
 void CHaixuanRoomInfo::OnMatchInfo(const uint8_t* record)
 {
     roompanels::MatchInfo info;
@@ -156,7 +158,6 @@ void CHaixuanRoomInfo::OnMatchInfo(const uint8_t* record)
     m_dwRoomID = info.roomId;
     m_strMatchID = info.matchId.c_str();
     if (m_pRankView) m_pRankView->m_dwRoomID = info.roomId;
-    if (m_pRule) m_pRule->SetMatch(m_strMatchID, m_dwRoomID);
     if (info.replacesList) {
         if (info.hasOwnResult && m_pRankView) {
             m_pRankView->m_lRank = info.own.rank;
@@ -164,8 +165,16 @@ void CHaixuanRoomInfo::OnMatchInfo(const uint8_t* record)
             m_pRankView->m_lMoney = info.own.money;
         }
         m_bHasEntries = !info.entries.empty();
-        m_RankList.SetEntries(info.entries, m_nRoomKind);
     }
+    // One showing per turn of the message loop; a queue too full to take the request shows now.
+    if (m_pendingShow.Add(info) && !PostMessage(kShowMatchMessage)) ShowPendingMatch();
+}
+
+void CHaixuanRoomInfo::ShowPendingMatch()
+{
+    const roompanels::PendingMatchShow::Show show = m_pendingShow.Take();
+    if (show.setRules && m_pRule) m_pRule->SetMatch(show.matchId.c_str(), show.roomId);
+    if (show.replaceList) m_RankList.SetEntries(show.entries, m_nRoomKind);
     if (m_pRankView) m_pRankView->Invalidate(FALSE);
     // The bar shows the counters and whether the list has entries.
     const RECT bar{3, 357, 277, 379};
@@ -174,28 +183,14 @@ void CHaixuanRoomInfo::OnMatchInfo(const uint8_t* record)
 
 void CHaixuanRoomInfo::OnRewardUrl(IGameObject* player, const char* base)
 {
-    m_pPlayer = player;
-    m_strRewardUrl = base ? base : "";
-    m_RewardPanel.SetSource(player, m_strRewardUrl);
-    roompanels::StartRewardCheck(Source(m_strRewardUrl));
+    m_panels.SetRewardSource(player, base);
+    roompanels::StartRewardCheck(m_panels.RewardSource(m_dwRoomID));
 }
 
 void CHaixuanRoomInfo::OnTaskUrl(IGameObject* player, const char* base)
 {
-    m_pPlayer = player;
-    m_strTaskUrl = base ? base : "";
-    m_TaskPanel.SetSource(player, m_strTaskUrl);
-    roompanels::StartTaskCheck(Source(m_strTaskUrl));
-}
-
-roompanels::tagFetchSource CHaixuanRoomInfo::Source(const CString& base) const
-{
-    roompanels::tagFetchSource source;
-    source.view = m_token.Get();
-    source.player = m_pPlayer;
-    source.base = base;
-    source.roomId = m_dwRoomID;
-    return source;
+    m_panels.SetTaskSource(player, base);
+    roompanels::StartTaskCheck(m_panels.TaskSource(m_dwRoomID));
 }
 
 void CHaixuanRoomInfo::OnPress(int x, int y)
@@ -205,9 +200,9 @@ void CHaixuanRoomInfo::OnPress(int x, int y)
     using Action = roompanels::MatchTabs::Action;
     switch (m_tabs.Press(roompanels::HitTestMatchView(x, y, client.Width()))) {
     case Action::kOpenMatchList:
-        roompanels::OpenWebAddress(roompanels::MatchListAddress(m_sites.publicSite, m_dwRoomID, m_strMatchID.GetString(),
-                                                                 m_form == roompanels::MatchForm::kKnockOut)
-                                        .c_str());
+        webaddress::OpenWithShell(roompanels::MatchListAddress(m_sites.publicSite, m_dwRoomID, m_strMatchID.GetString(),
+                                                               m_form == roompanels::MatchForm::kKnockOut)
+                                      .c_str());
         return;
     case Action::kShowRanking:
         ShowCurrentPanel();
@@ -226,18 +221,14 @@ void CHaixuanRoomInfo::OnPress(int x, int y)
 
 void CHaixuanRoomInfo::FetchRewards()
 {
-    m_RewardPanel.SetState(CRewardPanel::kLoading);
-    m_RewardPanel.Clear();
+    m_panels.FetchRewards(m_dwRoomID);
     ShowCurrentPanel();
-    roompanels::StartRewardFetch(Source(m_strRewardUrl));
 }
 
 void CHaixuanRoomInfo::FetchTasks()
 {
-    m_TaskPanel.SetState(CUserTaskPanel::kLoading);
-    m_TaskPanel.Clear();
+    m_panels.FetchTasks(m_dwRoomID);
     ShowCurrentPanel();
-    roompanels::StartTaskFetch(Source(m_strTaskUrl));
 }
 
 bool CHaixuanRoomInfo::OnSetCursor()
@@ -264,8 +255,7 @@ void CHaixuanRoomInfo::ShowCurrentPanel()
 {
     const int current = m_tabs.Current();
     m_RankList.ShowWindow(current == roompanels::MatchTabs::kRanking ? SW_SHOW : SW_HIDE);
-    m_RewardPanel.ShowWindow(current == roompanels::MatchTabs::kRewards ? SW_SHOW : SW_HIDE);
-    m_TaskPanel.ShowWindow(current == roompanels::MatchTabs::kTasks ? SW_SHOW : SW_HIDE);
+    m_panels.Show(current == roompanels::MatchTabs::kRewards, current == roompanels::MatchTabs::kTasks);
     // The bar under the list comes and goes with the ranking tab.
     const RECT bar{3, 357, 277, 379};
     InvalidateRect(&bar, FALSE);

@@ -5,16 +5,14 @@
 //   CHaixuanRoomInfo, CKnockOutRoomInfo
 #pragma once
 
-#include "RewardPanel_win.h"
 #include "RoomRankList_win.h"
 #include "SideAddresses.h"
 #include "SideDrawing_win.h"
-#include "SideWorker_win.h"
+#include "SidePanels_win.h"
 #include "SideRecords.h"
 #include "SideTabs.h"
 #include "SideView_win.h"
-#include "FetchWorkers_win.h"
-#include "UserTaskPanel_win.h"
+#include "PendingMatchShow.h"
 
 class CRoomRankView;
 class CRoomBrowerRule;
@@ -32,8 +30,8 @@ public:
     CRoomRankView* Card() const { return m_pRankView; }
     CRoomBrowerRule* Rules() const { return m_pRule; }
     CRoomRankList& RankList() { return m_RankList; }
-    CRewardPanel& RewardPanel() { return m_RewardPanel; }
-    CUserTaskPanel& TaskPanel() { return m_TaskPanel; }
+    CRewardPanel& RewardPanel() { return m_panels.Rewards(); }
+    CUserTaskPanel& TaskPanel() { return m_panels.Tasks(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -47,12 +45,12 @@ private:
     int OnCreate(LPCREATESTRUCTA cs) override;
     bool HandleSideMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void OnMatchInfo(const uint8_t* record);
+    void ShowPendingMatch();
     void OnRewardUrl(IGameObject* player, const char* base);
     void OnTaskUrl(IGameObject* player, const char* base);
     void OnPress(int x, int y);
     void FetchRewards();
     void FetchTasks();
-    roompanels::tagFetchSource Source(const CString& base) const;
     bool OnSetCursor();
     void RepaintTabs();
     void ShowCurrentPanel();
@@ -64,8 +62,7 @@ private:
     CRoomRankView* m_pRankView = nullptr;  // deletes itself with its window
     CRoomBrowerRule* m_pRule = nullptr;     // likewise
     CRoomRankList m_RankList;
-    CRewardPanel m_RewardPanel;
-    CUserTaskPanel m_TaskPanel;
+    CSidePanels m_panels;  // the reward and task panels with the player and their base addresses
     CSkinImage m_spare[4], m_emptyBar;
     CPngImage m_rankTab, m_rankTabGrey, m_barUpdate, m_barEnd, m_rewardTab, m_rewardTabGrey, m_taskTab,
         m_taskTabGrey, m_dot;
@@ -76,7 +73,7 @@ private:
     int m_nRoomKind;
     DWORD m_dwRoomID = 0;
     roompanels::MatchTabs m_tabs;
-    roompanels::CViewTokenHolder m_token;  // where the fetch workers report
+    roompanels::PendingMatchShow m_pendingShow;  // records taken, not shown yet
 };
 
 class CKnockOutRoomInfo : public CHaixuanRoomInfo {

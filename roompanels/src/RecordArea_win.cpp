@@ -18,7 +18,6 @@ BOOL CNZB_ZJandRY::Create(CWnd* parent, UINT id)
 
 int CNZB_ZJandRY::OnCreate(LPCREATESTRUCTA cs)
 {
-    m_token.Open(m_hWnd);
     m_pTop = new CNZB_ZJandRY_Top;
     if (!m_pTop->Create(this, CRect(0, 0, 0, 0), kTabStripId)) {
         m_pTop = nullptr;
@@ -31,15 +30,13 @@ int CNZB_ZJandRY::OnCreate(LPCREATESTRUCTA cs)
         CCommonLog::Write(LogLevel::Error, "战绩栏创建失败！");
         return -1;
     }
-    m_RewardPanel.Create(WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kRewardPanelId);
-    m_TaskPanel.Create(WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kTaskPanelId);
-    m_TaskPanel.SetRoomMode(3);
+    m_panels.Create(this, kRewardPanelId, kTaskPanelId, 3);
     return CSideWnd::OnCreate(cs);
 }
 
 void CNZB_ZJandRY::OnDestroy()
 {
-    m_token.Revoke();
+    m_panels.Close();
     CSideWnd::OnDestroy();
 }
 
@@ -49,8 +46,7 @@ void CNZB_ZJandRY::OnSize(UINT type, int cx, int cy)
     if (m_pTop) m_pTop->MoveWindow(4, 1, cx - 6, 32);
     const CRect page(4, 33, 4 + cx - 2, 33 + cy - 40);
     if (m_pRecord) m_pRecord->MoveWindow(page);
-    if (m_RewardPanel.m_hWnd) m_RewardPanel.MoveWindow(page);
-    if (m_TaskPanel.m_hWnd) m_TaskPanel.MoveWindow(page);
+    m_panels.MoveTo(page);
     ShowCurrentChild();
 }
 
@@ -62,26 +58,18 @@ void CNZB_ZJandRY::SetRoom(DWORD roomId)
 
 void CNZB_ZJandRY::SetRewardService(IGameObject* player, const char* base)
 {
-    m_pPlayer = player;
-    m_strRewardUrl = base ? base : "";
-    m_RewardPanel.SetSource(player, m_strRewardUrl);
+    m_panels.SetRewardSource(player, base);
     // The first fetch shows no loading text: the panel keeps its state until the result.
-    roompanels::StartRewardFetch(Source(m_strRewardUrl));
+    roompanels::StartRewardFetch(m_panels.RewardSource(m_dwRoomID));
 }
 
 void CNZB_ZJandRY::SetTaskApi(IGameObject* player, const char* base)
 {
-    m_pPlayer = player;
-    m_strTaskUrl = base ? base : "";
-    m_TaskPanel.SetSource(player, m_strTaskUrl);
-    roompanels::StartTaskCheck(Source(m_strTaskUrl));
+    m_panels.SetTaskSource(player, base);
+    roompanels::StartTaskCheck(m_panels.TaskSource(m_dwRoomID));
 }
 
-void CNZB_ZJandRY::ApplyTaskPush(const char* json)
-{
-    if (json) m_TaskPanel.ApplyPush(json);
-    SetTaskDot(m_TaskPanel.AnyClaimable() != FALSE);
-}
+void CNZB_ZJandRY::ApplyTaskPush(const char* json) { SetTaskDot(m_panels.ApplyTaskPush(json)); }
 
 LRESULT CNZB_ZJandRY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -101,11 +89,10 @@ bool CNZB_ZJandRY::HandleSideMessage(UINT message, WPARAM wParam, LPARAM lParam,
         return true;
     case WM_SIDE_TASKS_LOADED:
         SetTaskDot(false);
-        result = m_TaskPanel.OnTasksLoaded(reinterpret_cast<const CTaskList*>(wParam), static_cast<BOOL>(lParam));
+        result = m_panels.OnTasksLoaded(wParam, lParam);
         return true;
     case WM_SIDE_REWARDS_LOADED:
-        result = m_RewardPanel.Fill(reinterpret_cast<const sGetTotalResponse*>(wParam),
-                                    reinterpret_cast<const CArrayTemplate<sGetItemResponse*>*>(lParam));
+        result = m_panels.OnRewardsLoaded(wParam, lParam);
         return true;
     case WM_SIDE_TASK_DOT:
         SetTaskDot(wParam != 0);
@@ -118,27 +105,12 @@ bool CNZB_ZJandRY::HandleSideMessage(UINT message, WPARAM wParam, LPARAM lParam,
 void CNZB_ZJandRY::OnTab(int tab)
 {
     m_nCurrentTab = tab;
-    if (tab == 0) {
-        m_RewardPanel.SetState(CRewardPanel::kLoading);
-        m_RewardPanel.Clear();
-        roompanels::StartRewardFetch(Source(m_strRewardUrl));
-    } else if (tab == 1) {
-        m_TaskPanel.SetState(CUserTaskPanel::kLoading);
-        m_TaskPanel.Clear();
-        roompanels::StartTaskFetch(Source(m_strTaskUrl));
-    }
+    if (tab == 0)
+        m_panels.FetchRewards(m_dwRoomID);
+    else if (tab == 1)
+        m_panels.FetchTasks(m_dwRoomID);
     ShowCurrentChild();
     Invalidate(FALSE);
-}
-
-roompanels::tagFetchSource CNZB_ZJandRY::Source(const CString& base) const
-{
-    roompanels::tagFetchSource source;
-    source.view = m_token.Get();
-    source.player = m_pPlayer;
-    source.base = base;
-    source.roomId = m_dwRoomID;
-    return source;
 }
 
 void CNZB_ZJandRY::SetTaskDot(bool on)
@@ -148,8 +120,7 @@ void CNZB_ZJandRY::SetTaskDot(bool on)
 
 void CNZB_ZJandRY::ShowCurrentChild()
 {
-    m_RewardPanel.ShowWindow(m_nCurrentTab == 0 ? SW_SHOW : SW_HIDE);
-    m_TaskPanel.ShowWindow(m_nCurrentTab == 1 ? SW_SHOW : SW_HIDE);
+    m_panels.Show(m_nCurrentTab == 0, m_nCurrentTab == 1);
     if (m_pRecord) m_pRecord->ShowWindow(m_nCurrentTab == 2 ? SW_SHOW : SW_HIDE);
 }
 

@@ -4,11 +4,7 @@
 #pragma once
 
 #include "SideDrawing_win.h"
-
-#include "RewardPanel_win.h"
-#include "FetchWorkers_win.h"
-#include "SideWorker_win.h"
-#include "UserTaskPanel_win.h"
+#include "SidePanels_win.h"
 #include "host/GameObject.h"
 
 class CNZB_ZJandRY_Top;
@@ -28,8 +24,8 @@ public:
 
     CNZB_ZJandRY_Top* TabStrip() const { return m_pTop; }
     CNZB_ZJandRY_ZJ* RecordPage() const { return m_pRecord; }
-    CRewardPanel& RewardPanel() { return m_RewardPanel; }
-    CUserTaskPanel& TaskPanel() { return m_TaskPanel; }
+    CRewardPanel& RewardPanel() { return m_panels.Rewards(); }
+    CUserTaskPanel& TaskPanel() { return m_panels.Tasks(); }
     int CurrentTab() const { return m_nCurrentTab; }
     DWORD RoomId() const { return m_dwRoomID; }
 
@@ -43,18 +39,12 @@ private:
     void PostNcDestroy() override { delete this; }
     bool HandleSideMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void OnTab(int tab);
-    roompanels::tagFetchSource Source(const CString& base) const;
     void SetTaskDot(bool on);
     void ShowCurrentChild();
 
     CNZB_ZJandRY_Top* m_pTop = nullptr;     // deletes itself with its window
     CNZB_ZJandRY_ZJ* m_pRecord = nullptr;   // likewise
-    CRewardPanel m_RewardPanel;
-    CUserTaskPanel m_TaskPanel;
-    IGameObject* m_pPlayer = nullptr;
+    CSidePanels m_panels;  // the reward and task panels with the player and their base addresses
     int m_nCurrentTab = 0;
     DWORD m_dwRoomID = 0;
-    CString m_strRewardUrl;
-    CString m_strTaskUrl;
-    roompanels::CViewTokenHolder m_token;  // where the fetch workers report
 };

@@ -14,14 +14,13 @@
 #include "DataReward_win.h"
 #include "Dlg_Remark_win.h"
 #include "PanelGdi_win.h"
-#include "PanelLayout.h"
 #include "PanelMessages_win.h"
-#include "PlayerAttributes_win.h"
 #include "RewardTexts.h"
 #include "RoomPanelsModule_win.h"
-#include "WebAddress_win.h"
+#include "host/PlayerReader.h"
 #include "platform/win/ResourceHandle.h"
 #include "sharedviews/DynMessageBox.h"
+#include "webaddress/ShellOpen.h"
 
 using namespace roompanels;
 
@@ -38,8 +37,6 @@ constexpr int kDeviceId = 10;
 // ---- CRewardBox ----
 
 CRewardPanel* CRewardBox::Panel() const { return static_cast<CRewardPanel*>(m_pPanel); }
-
-void CRewardBox::DrawCaption(CDC*) {}
 
 void CRewardBox::DrawBody(CDC* dc)
 {
@@ -69,14 +66,6 @@ void CRewardBox::DrawBody(CDC* dc)
     }
 }
 
-RECT CRewardBox::InnerRect() const
-{
-    RECT client{};
-    GetClientRect(&client);
-    ::InflateRect(&client, -kMargin, -kMargin);
-    return client;
-}
-
 int CRewardBox::TextRight(const tagRewardItem& row, const RECT& inner) const
 {
     return ShowsClaimButton(row.accepttype) ? inner.right - kButtonInset : inner.right;
@@ -88,14 +77,6 @@ int CRewardBox::MeasureRow(const tagRewardItem& row)
     const RECT inner = InnerRect();
     const int height = painter.Measure(row.text, inner.left, TextRight(row, inner), kRowLineGap);
     return height;
-}
-
-void CRewardBox::Reset()
-{
-    // The box is hidden (retired): it is painted whole when it shows again.
-    m_Items.RemoveAll();
-    m_nContentHeight = 0;
-    m_bExpanded = TRUE;
 }
 
 void CRewardBox::SetEntry(const sRewardTotal& entry)
@@ -129,8 +110,7 @@ void CRewardBox::AddRow(const sRewardItem& item)
     row.remarktype = m_nRemarkType;
     row.title = m_strTitle;
     row.height = MeasureRow(row);
-    m_Items.Add(row);
-    SetHeight((m_nContentHeight ? m_nContentHeight : kMargin) + row.height + kMargin);
+    AppendRow(row);
 }
 
 void CRewardBox::RemoveAcceptedRow(int row)
@@ -138,41 +118,17 @@ void CRewardBox::RemoveAcceptedRow(int row)
     if (row < 0 || row >= m_Items.GetCount()) return;
     m_nAmount -= m_Items[row].count;
     UpdateTitle();
-    if (m_Items.GetCount() == 1) {
-        m_Items.RemoveAll();
-        SetHeight(0);
-        SetExpanded(FALSE);
-    } else {
-        const int height = m_Items[row].height;
-        m_Items.RemoveAt(row);
-        SetHeight(m_nContentHeight - (height + kMargin));
+    if (m_Items.GetCount() > 1) {
+        RemoveRow(row);
+        return;
     }
+    m_Items.RemoveAll();
+    SetHeight(0);
+    SetExpanded(FALSE);
     Invalidate(FALSE);
 }
 
-RECT CRewardBox::ClaimRect(int row) const
-{
-    RECT client{};
-    GetClientRect(&client);
-    const RECT inner = InnerRect();
-    int top = inner.top;
-    for (int n = 0; n < row && n < m_Items.GetCount(); ++n) top += m_Items[n].height + kMargin;
-    const CPngImage& button = PanelImage("RECV_REWARD_A");
-    const int height = row < m_Items.GetCount() ? m_Items[row].height : 0;
-    const int x = client.right - button.GetWidth() - 5;
-    const int y = top + (height - button.GetHeight()) / 2;
-    return RECT{x, y, x + button.GetWidth(), y + button.GetHeight()};
-}
-
-int CRewardBox::HitClaimButton(POINT point) const
-{
-    for (int row = 0; row < m_Items.GetCount(); ++row) {
-        if (!AcceptsClick(m_Items[row].accepttype)) continue;
-        const RECT rect = ClaimRect(row);
-        if (::PtInRect(&rect, point)) return row;
-    }
-    return -1;
-}
+bool CRewardBox::TakesClaimClick(const tagRewardItem& row) const { return AcceptsClick(row.accepttype); }
 
 void CRewardBox::DrawContent(CDC* dc, const RECT& client)
 {
@@ -212,7 +168,7 @@ LRESULT CRewardBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_SETCURSOR:
-        if (Panel() && Panel()->PendingAcceptances() > 0) {
+        if (Panel() && Panel()->PendingExchanges() > 0) {
             ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
             return TRUE;
         }
@@ -220,70 +176,25 @@ LRESULT CRewardBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return CTaskBox::WindowProc(message, wParam, lParam);
+    return CRowBox::WindowProc(message, wParam, lParam);
 }
 
 // ---- CRewardPanel ----
 
-struct CRewardPanel::Acceptance {
-    unsigned generation = 0;
+struct CRewardPanel::Acceptance : tagAnswer {
     int cid = 0;
     int itemId = 0;
-    BOOL exchanged = FALSE;
     sAcceptRewardResponse reply;
 };
 
-CRewardPanel::CRewardPanel() = default;
+CRewardPanel::CRewardPanel() : CServicePanel("暂无可领取的奖品！建议您参与我们的活动或比赛！", true) {}
 
-CRewardPanel::~CRewardPanel() { m_token.Revoke(); }
-
-BOOL CRewardPanel::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-{
-    if (!CTaskPanel::Create(style, rect, parent, id)) return FALSE;
-    m_token.Open(m_hWnd);
-    return TRUE;
-}
-
-void CRewardPanel::OnDestroy()
-{
-    m_token.Revoke();
-    CTaskPanel::OnDestroy();
-}
-
-void CRewardPanel::SetSource(IGameObject* player, const char* base)
-{
-    m_pPlayer = player;
-    m_strBase = base;
-}
-
-void CRewardPanel::SetState(int state)
-{
-    m_nState = state;
-    RecalcLayout();
-}
-
-bool CRewardPanel::BoxesShown() const { return m_nState == kBoxes; }
-
-void CRewardPanel::Clear()
-{
-    CLayoutHold hold(*this);
-    ++m_nGeneration;
-    m_Boxes.RemoveAll();
-    RetireAllBoxes();
-}
+void CRewardPanel::ForgetBoxes() { m_Boxes.RemoveAll(); }
 
 CRewardBox* CRewardPanel::AddBox(const sRewardTotal& entry)
 {
-    auto* box = static_cast<CRewardBox*>(TakeSpareBox());
-    if (box != nullptr) {
-        box->Reset();
-    } else {
-        box = new CRewardBox;
-        if (!box->Create(this, 0, "", 0)) {
-            delete box;
-            return nullptr;
-        }
-    }
+    CRewardBox* box = NewBox<CRewardBox>();
+    if (box == nullptr) return nullptr;
     box->SetEntry(entry);
     box->m_nIndex = m_Boxes.GetCount();
     CTaskPanel::AddBox(box);
@@ -316,13 +227,13 @@ LRESULT CRewardPanel::Fill(const sGetTotalResponse* totals, const CArrayTemplate
 
 void CRewardPanel::Accept(int boxIndex, int rowIndex)
 {
-    const DWORD uid = PlayerNumber(m_pPlayer, kUserId);
+    const DWORD uid = PlayerNumber(m_pPlayer, UA_USERID);
     if (m_pPlayer == nullptr || uid == 0 || boxIndex < 0 || boxIndex >= m_Boxes.GetCount()) return;
     const CRewardBox* box = m_Boxes[boxIndex];
     if (rowIndex < 0 || rowIndex >= box->m_Items.GetCount()) return;
     const tagRewardItem row = box->m_Items[rowIndex];
     CString remark;
-    const ViewToken token = m_token.Get();
+    const ViewToken token = Token();
     if (!token) return;
     if (row.remarktype != 0) {
         std::weak_ptr<int> alive = m_life;
@@ -338,24 +249,20 @@ void CRewardPanel::Accept(int boxIndex, int rowIndex)
         remark = dialog.m_strRemark;
     }
     auto acceptance = std::make_shared<Acceptance>();
-    acceptance->generation = m_nGeneration;
     acceptance->cid = row.cid;
     acceptance->itemId = row.id;
     IGameObject* player = m_pPlayer;
     const CString base = m_strBase;
-    const bool started = StartSideWorker([=] {
-        acceptance->exchanged = TheDataReward().AcceptReward(uid, row.cid, row.id, row.remarktype, remark, kDeviceId,
-                                                             acceptance->reply, player, base);
-        token->Send(WM_PANEL_ACCEPTED, 0, reinterpret_cast<LPARAM>(acceptance.get()));
+    StartExchange(token, WM_PANEL_ACCEPTED, acceptance, [=](Acceptance& answer) {
+        answer.exchanged = TheDataReward().AcceptReward(uid, row.cid, row.id, row.remarktype, remark, kDeviceId,
+                                                        answer.reply, player, base);
     });
-    if (started) ++m_nPending;
 }
 
 void CRewardPanel::OnAccepted(const Acceptance& acceptance)
 {
-    if (m_nPending > 0) --m_nPending;
-    if (!acceptance.exchanged) return;
-    if (acceptance.reply.ret == 1 && acceptance.generation == m_nGeneration) {
+    if (!TakeAnswer(acceptance)) return;
+    if (acceptance.reply.ret == 1 && IsCurrent(acceptance)) {
         for (int n = 0; n < m_Boxes.GetCount(); ++n) {
             CRewardBox* box = m_Boxes[n];
             if (box->m_nCid != acceptance.cid) continue;
@@ -378,28 +285,11 @@ void CRewardPanel::ShowReplies()
         if (reply.second.IsEmpty()) {
             ShowMessage(reply.first, 0, MB_OK);
         } else if (ShowMessage(reply.first, 0, MB_OKCANCEL) == IDOK) {
-            OpenWebAddress(reply.second);
+            webaddress::OpenWithShell(reply.second);
         }
         if (alive.expired()) return;  // the panel went while the box was up
     }
     m_bShowing = false;
-}
-
-bool CRewardPanel::PaintInsteadOfBoxes(CDC* dc, const RECT& inner)
-{
-    static const char* const texts[] = {nullptr, "加载中，请稍候...", "系统繁忙，请稍后再试！",
-                                        "暂无可领取的奖品！建议您参与我们的活动或比赛！"};
-    if (m_nState < kLoading || m_nState > kEmpty) return false;
-    const char* text = texts[m_nState];
-    tagStateLine lines[2];
-    const int count = StateTextLines(text, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top,
-                                     true, lines);
-    HGDIOBJ old = dc->SelectObject(PanelFonts().normal);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(RGB(0, 0, 0));
-    for (int n = 0; n < count; ++n) dc->TextOut(lines[n].x, lines[n].y, text + lines[n].offset, lines[n].length);
-    dc->SelectObject(old);
-    return true;
 }
 
 LRESULT CRewardPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -411,14 +301,7 @@ LRESULT CRewardPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PANEL_SHOW_REPLIES:
         ShowReplies();
         return 0;
-    case WM_SETCURSOR:
-        if (m_nPending > 0) {
-            ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-            return TRUE;
-        }
-        break;
     default:
-        break;
+        return CServicePanel::WindowProc(message, wParam, lParam);
     }
-    return CTaskPanel::WindowProc(message, wParam, lParam);
 }

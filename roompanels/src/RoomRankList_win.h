@@ -17,6 +17,12 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
+    // How often the rows were replaced (read by tests).
+    int Rewrites() const { return m_nRewrites; }
+
     // Rows are this high; the parent answers the list's measure request with it.
     static constexpr int kRowHeight = 20;
+
+private:
+    int m_nRewrites = 0;
 };

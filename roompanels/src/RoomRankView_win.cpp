@@ -1,8 +1,8 @@
 #include "RoomRankView_win.h"
 
-#include "WebAddress_win.h"
 #include "SideTabs.h"
 #include "SideText.h"
+#include "webaddress/ShellOpen.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ LRESULT CRoomRankView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: {
         const int kind = roompanels::ShareKindAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         if (kind)
-            roompanels::OpenWebAddress(
-                roompanels::ShareAddress(m_sites.clientPageSite, kind, m_lRank, m_dwRoomID).c_str());
+            webaddress::OpenWithShell(roompanels::ShareAddress(m_sites.clientPageSite, kind, m_lRank, m_dwRoomID).c_str());
         return 0;
     }
     case WM_SETCURSOR: {
@@ -64,13 +63,32 @@ LRESULT CRoomRankView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CRoomRankView::Paint(CDC& dc, const CRect& client)
 {
     const int w = client.Width();
-    dc.FillSolidRect(client, kBackground);
-    m_leftEdge.AlphaDrawImage(&dc, 2, -1, 4, 96, 0, 0);
-    m_rightEdge.AlphaDrawImage(&dc, w - 6, -1, m_rightEdge.GetWidth(), 96, 0, 0);
-    for (int x = 6; x < w - 6; x += 4) m_middleEdge.AlphaDrawImage(&dc, x, -1, 4, 96, 0, 0);
+    DrawFrame(dc, client);
     DrawRank(&dc, w);
     DrawNumbers(&dc);
     DrawShareRow(&dc);
+}
+
+void CRoomRankView::DrawFrame(CDC& dc, const CRect& client)
+{
+    const int w = client.Width(), h = client.Height();
+    const auto draw = [&](CDC& target) {
+        target.FillSolidRect(CRect(0, 0, w, h), kBackground);
+        m_leftEdge.AlphaDrawImage(&target, 2, -1, 4, 96, 0, 0);
+        m_rightEdge.AlphaDrawImage(&target, w - 6, -1, m_rightEdge.GetWidth(), 96, 0, 0);
+        for (int x = 6; x < w - 6; x += 4) m_middleEdge.AlphaDrawImage(&target, x, -1, 4, 96, 0, 0);
+    };
+    if (m_frame.Width() != w || m_frame.Height() != h) {
+        if (!m_frame.Create(w, h, dc.GetSafeHdc())) {
+            draw(dc);
+            return;
+        }
+        CDC frame;
+        frame.Attach(m_frame);
+        draw(frame);
+        frame.Detach();
+    }
+    ::BitBlt(dc.GetSafeHdc(), 0, 0, w, h, m_frame, 0, 0, SRCCOPY);
 }
 
 void CRoomRankView::DrawRank(CDC* dc, int width)

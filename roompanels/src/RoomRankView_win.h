@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SideAddresses.h"
+#include "platform/win/Gdi.h"
 #include "SideDrawing_win.h"
 
 class CRoomRankView : public CSideWnd {
@@ -23,6 +24,7 @@ private:
     void Paint(CDC& dc, const CRect& client) override;
     int OnCreate(LPCREATESTRUCTA cs) override;
     void PostNcDestroy() override { delete this; }
+    void DrawFrame(CDC& dc, const CRect& client);
     void DrawRank(CDC* dc, int width);
     void DrawNumbers(CDC* dc);
     void DrawShareRow(CDC* dc);
@@ -31,4 +33,7 @@ private:
     CSkinImage m_spare, m_leftEdge, m_middleEdge, m_rightEdge;
     CPngImage m_digits, m_shareAdd, m_sina, m_qzone, m_qq, m_renren, m_myRank, m_money, m_score;
     CGdiHandle<HFONT> m_numberFont, m_shareFont;
+    // The background and its edges at the card's size, drawn once: the top edge alone is some
+    // seventy keyed copies, most of the card's paint, and it never changes with the numbers.
+    CBitmapDC m_frame;
 };

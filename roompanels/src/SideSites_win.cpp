@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "RoomPanelsModule_win.h"
-#include "WebAddress_win.h"
 #include "toolkit/HallConfig.h"
+#include "webaddress/WebAddress.h"
 
 namespace roompanels {
 
@@ -24,8 +24,9 @@ CString ModuleFolder()
 
 std::string SiteOf(const CHallConfig& config, const char* name)
 {
-    std::string site = config.ReadProviderUrl(name).GetString();
-    if (!IsWebAddress(site.c_str())) return kDefaultSite;
+    // Pages are put after it and opened with the shell: it is taken as the address rule gives it.
+    std::string site = webaddress::CheckWebAddress(config.ReadProviderUrl(name)).address;
+    if (site.empty()) return kDefaultSite;
     while (!site.empty() && site.back() == '/') site.pop_back();
     return site;
 }

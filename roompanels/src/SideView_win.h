@@ -1,9 +1,8 @@
 // What the two side views (match and anti-cheat) share: creation as the child of a window of
-// any module, deletion with their window, the player and the two base addresses.
+// any module, and deletion with their window.
 //   CSideView
 #pragma once
 
-#include "host/GameObject.h"
 #include "SideDrawing_win.h"
 
 class CSideView : public CSideWnd {
@@ -17,10 +16,6 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     // Views delete themselves when their window is gone.
     void PostNcDestroy() override;
-
-    IGameObject* m_pPlayer = nullptr;
-    CString m_strRewardUrl;
-    CString m_strTaskUrl;
 
 private:
     HWND m_parentHandle = nullptr;

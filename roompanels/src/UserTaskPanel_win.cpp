@@ -10,7 +10,6 @@
 
 #include "DataTask_win.h"
 #include "PanelGdi_win.h"
-#include "PanelLayout.h"
 #include "PanelMessages_win.h"
 #include "RewardTexts.h"
 #include "TaskClasses.h"
@@ -43,16 +42,6 @@ CString ProgressLine(const tagTaskItem& row)
 
 CUserTaskPanel* CUserTaskBox::Panel() const { return static_cast<CUserTaskPanel*>(m_pPanel); }
 
-void CUserTaskBox::DrawCaption(CDC*) {}
-
-RECT CUserTaskBox::InnerRect() const
-{
-    RECT client{};
-    GetClientRect(&client);
-    ::InflateRect(&client, -kMargin, -kMargin);
-    return client;
-}
-
 int CUserTaskBox::MeasureRow(const tagTaskItem& row)
 {
     CWrapPainter painter(nullptr, PanelFonts().normal);
@@ -63,54 +52,14 @@ int CUserTaskBox::MeasureRow(const tagTaskItem& row)
     return height;
 }
 
-void CUserTaskBox::Reset()
-{
-    // The box is hidden (retired): it is painted whole when it shows again.
-    m_Items.RemoveAll();
-    m_nContentHeight = 0;
-    m_bExpanded = TRUE;
-}
-
 void CUserTaskBox::AddRow(const sTaskAttrib& task)
 {
     tagTaskItem row = TaskRowFrom(task);
     row.height = MeasureRow(row);
-    m_Items.Add(row);
-    SetHeight((m_nContentHeight ? m_nContentHeight : kMargin + kTitleOffset) + row.height + kMargin);
+    AppendRow(row);
 }
 
-void CUserTaskBox::RemoveRow(int row)
-{
-    if (row < 0 || row >= m_Items.GetCount()) return;
-    const int height = m_Items[row].height;
-    m_Items.RemoveAt(row);
-    SetHeight(m_nContentHeight - (height + kMargin));
-    Invalidate(FALSE);
-}
-
-RECT CUserTaskBox::ClaimRect(int row) const
-{
-    RECT client{};
-    GetClientRect(&client);
-    const RECT inner = InnerRect();
-    int top = inner.top + kTitleOffset;
-    for (int n = 0; n < row && n < m_Items.GetCount(); ++n) top += m_Items[n].height + kMargin;
-    const CPngImage& image = PanelImage("TASK_RECVA");
-    const int height = row < m_Items.GetCount() ? m_Items[row].height : 0;
-    const int x = client.right - image.GetWidth() - kMargin;
-    const int y = top + (height - image.GetHeight()) / 2;
-    return RECT{x, y, x + image.GetWidth(), y + image.GetHeight()};
-}
-
-int CUserTaskBox::HitClaimButton(POINT point) const
-{
-    for (int row = 0; row < m_Items.GetCount(); ++row) {
-        if (!IsClaimable(m_Items[row])) continue;
-        const RECT rect = ClaimRect(row);
-        if (::PtInRect(&rect, point)) return row;
-    }
-    return -1;
-}
+bool CUserTaskBox::TakesClaimClick(const tagTaskItem& row) const { return IsClaimable(row); }
 
 void CUserTaskBox::DrawContent(CDC* dc, const RECT& client)
 {
@@ -177,65 +126,26 @@ LRESULT CUserTaskBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return CTaskBox::WindowProc(message, wParam, lParam);
+    return CRowBox::WindowProc(message, wParam, lParam);
 }
 
 // ---- CUserTaskPanel ----
 
-struct CUserTaskPanel::ClaimExchange {
-    unsigned generation = 0;
+struct CUserTaskPanel::ClaimExchange : tagAnswer {
     DWORD taskClass = 0;
     DWORD taskId = 0;
-    BOOL exchanged = FALSE;
     tagDrawAwardReply reply;
 };
 
-struct CUserTaskPanel::TaskFetch {
-    unsigned generation = 0;
+struct CUserTaskPanel::TaskFetch : tagAnswer {
     DWORD taskClass = 0;
-    BOOL exchanged = FALSE;
     BOOL readable = FALSE;
     sTaskAttrib task;
 };
 
-CUserTaskPanel::CUserTaskPanel() = default;
+CUserTaskPanel::CUserTaskPanel() : CServicePanel("本房间暂无任务", false) {}
 
-CUserTaskPanel::~CUserTaskPanel() { m_token.Revoke(); }
-
-BOOL CUserTaskPanel::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-{
-    if (!CTaskPanel::Create(style, rect, parent, id)) return FALSE;
-    m_token.Open(m_hWnd);
-    return TRUE;
-}
-
-void CUserTaskPanel::OnDestroy()
-{
-    m_token.Revoke();
-    CTaskPanel::OnDestroy();
-}
-
-void CUserTaskPanel::SetSource(IGameObject* player, const char* base)
-{
-    m_pPlayer = player;
-    m_strBase = base;
-}
-
-void CUserTaskPanel::SetState(int state)
-{
-    m_nState = state;
-    RecalcLayout();
-}
-
-bool CUserTaskPanel::BoxesShown() const { return m_nState == kBoxes; }
-
-void CUserTaskPanel::Clear()
-{
-    CLayoutHold hold(*this);
-    ++m_nGeneration;
-    m_Boxes.RemoveAll();
-    RetireAllBoxes();
-}
+void CUserTaskPanel::ForgetBoxes() { m_Boxes.RemoveAll(); }
 
 CUserTaskBox* CUserTaskPanel::FindBox(DWORD taskClass) const
 {
@@ -246,16 +156,8 @@ CUserTaskBox* CUserTaskPanel::FindBox(DWORD taskClass) const
 
 CUserTaskBox* CUserTaskPanel::AddBox(DWORD taskClass)
 {
-    auto* box = static_cast<CUserTaskBox*>(TakeSpareBox());
-    if (box != nullptr) {
-        box->Reset();
-    } else {
-        box = new CUserTaskBox;
-        if (!box->Create(this, 0, "", 0)) {
-            delete box;
-            return nullptr;
-        }
-    }
+    CUserTaskBox* box = NewBox<CUserTaskBox>();
+    if (box == nullptr) return nullptr;
     box->m_nTaskClass = taskClass;
     box->m_strTitle = TaskBoxTitle(taskClass);
     CTaskPanel::AddBox(box);
@@ -312,7 +214,7 @@ BOOL CUserTaskPanel::ApplyPush(const char* json)
     } else if (push.header == tagTaskPush::kClaimed) {
         CUserTaskBox* box = FindBox(push.oldtaskclass);
         const int row = box ? FindTaskRow(box->m_Items, push.oldtaskid) : -1;
-        const ViewToken token = m_token.Get();
+        const ViewToken token = Token();
         if (m_pPlayer == nullptr || row < 0 || !token) return TRUE;
         if (push.newtaskid == push.oldtaskid) {
             box->m_Items[row].isgetaward = 1;
@@ -321,25 +223,22 @@ BOOL CUserTaskPanel::ApplyPush(const char* json)
         }
         box->RemoveRow(row);
         auto fetch = std::make_shared<TaskFetch>();
-        fetch->generation = m_nGeneration;
         fetch->taskClass = push.oldtaskclass;
         IGameObject* player = m_pPlayer;
         const CString base = m_strBase;
         const DWORD taskId = push.newtaskid;
-        if (StartSideWorker([=] {
-                fetch->exchanged = TheDataTask().GetUserTask(taskId, fetch->task, player, base, &fetch->readable);
-                token->Send(WM_PANEL_TASK_FETCHED, 0, reinterpret_cast<LPARAM>(fetch.get()));
-            }))
-            ++m_nPending;
+        StartExchange(token, WM_PANEL_TASK_FETCHED, fetch, [=](TaskFetch& answer) {
+            answer.exchanged = TheDataTask().GetUserTask(taskId, answer.task, player, base, &answer.readable);
+        });
     }
     return TRUE;
 }
 
 void CUserTaskPanel::OnTaskFetched(const TaskFetch& fetch)
 {
-    if (m_nPending > 0) --m_nPending;
+    const bool exchanged = TakeAnswer(fetch);
     // A task that could not be fetched (or read, or that names no task) adds nothing.
-    if (!fetch.exchanged || !fetch.readable || fetch.task.taskid == 0 || fetch.generation != m_nGeneration) return;
+    if (!exchanged || !fetch.readable || fetch.task.taskid == 0 || !IsCurrent(fetch)) return;
     CUserTaskBox* box = FindBox(fetch.taskClass);
     if (box == nullptr) return;
     box->AddRow(fetch.task);
@@ -351,19 +250,16 @@ void CUserTaskPanel::Claim(DWORD taskClass, DWORD taskId)
 {
     CUserTaskBox* box = FindBox(taskClass);
     const int row = box ? FindTaskRow(box->m_Items, taskId) : -1;
-    const ViewToken token = m_token.Get();
+    const ViewToken token = Token();
     if (m_pPlayer == nullptr || row < 0 || !IsClaimable(box->m_Items[row]) || !token) return;
     auto claim = std::make_shared<ClaimExchange>();
-    claim->generation = m_nGeneration;
     claim->taskClass = taskClass;
     claim->taskId = taskId;
     IGameObject* player = m_pPlayer;
     const CString base = m_strBase;
-    if (StartSideWorker([=] {
-            claim->exchanged = TheDataTask().DrawAward(taskId, claim->reply, player, base);
-            token->Send(WM_PANEL_CLAIMED, 0, reinterpret_cast<LPARAM>(claim.get()));
-        }))
-        ++m_nPending;
+    StartExchange(token, WM_PANEL_CLAIMED, claim, [=](ClaimExchange& answer) {
+        answer.exchanged = TheDataTask().DrawAward(taskId, answer.reply, player, base);
+    });
 }
 
 void CUserTaskPanel::ApplyClaimedRow(CUserTaskBox* box, int row, const tagDrawAwardReply& reply)
@@ -380,9 +276,8 @@ void CUserTaskPanel::ApplyClaimedRow(CUserTaskBox* box, int row, const tagDrawAw
 
 void CUserTaskPanel::OnClaimed(const ClaimExchange& claim)
 {
-    if (m_nPending > 0) --m_nPending;
-    if (!claim.exchanged) return;
-    if (claim.reply.re == 1 && claim.generation == m_nGeneration) {
+    if (!TakeAnswer(claim)) return;
+    if (claim.reply.re == 1 && IsCurrent(claim)) {
         CUserTaskBox* box = FindBox(claim.taskClass);
         const int row = box ? FindTaskRow(box->m_Items, claim.taskId) : -1;
         if (row >= 0) ApplyClaimedRow(box, row, claim.reply);
@@ -405,22 +300,6 @@ void CUserTaskPanel::TellNotice(const CString& text)
     if (target) ::SendMessageA(target, WM_SIDE_TASK_NOTICE, reinterpret_cast<WPARAM>(text.GetString()), 0);
 }
 
-bool CUserTaskPanel::PaintInsteadOfBoxes(CDC* dc, const RECT& inner)
-{
-    static const char* const texts[] = {nullptr, "加载中，请稍候...", "系统繁忙，请稍后再试！", "本房间暂无任务"};
-    if (m_nState < kLoading || m_nState > kEmpty) return false;
-    const char* text = texts[m_nState];
-    tagStateLine lines[2];
-    const int count = StateTextLines(text, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top,
-                                     false, lines);
-    HGDIOBJ old = dc->SelectObject(PanelFonts().normal);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(RGB(0, 0, 0));
-    for (int n = 0; n < count; ++n) dc->TextOut(lines[n].x, lines[n].y, text + lines[n].offset, lines[n].length);
-    dc->SelectObject(old);
-    return true;
-}
-
 LRESULT CUserTaskPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -430,14 +309,7 @@ LRESULT CUserTaskPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PANEL_TASK_FETCHED:
         OnTaskFetched(*reinterpret_cast<const TaskFetch*>(lParam));
         return 1;
-    case WM_SETCURSOR:
-        if (m_nPending > 0) {
-            ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-            return TRUE;
-        }
-        break;
     default:
-        break;
+        return CServicePanel::WindowProc(message, wParam, lParam);
     }
-    return CTaskPanel::WindowProc(message, wParam, lParam);
 }

@@ -14,16 +14,15 @@
 
 #include <memory>
 
-#include "FetchWorkers_win.h"
 #include "PanelRows.h"
-#include "TaskPanel_win.h"
+#include "RowBox_win.h"
+#include "ServicePanel_win.h"
 #include "TaskRecords.h"
 #include "common/ArrayTemplate.h"
-#include "host/GameObject.h"
 
 class CUserTaskPanel;
 
-class CUserTaskBox : public CTaskBox {
+class CUserTaskBox : public CRowBox<tagTaskItem> {
 public:
     static constexpr COLORREF kBackground = RGB(221, 234, 242);
     // Pixels between the box's edge and its content, and between two rows.
@@ -31,54 +30,37 @@ public:
     // The rows start this far below the top of the box's content (under the title).
     static constexpr int kTitleOffset = 25;
 
-    void DrawCaption(CDC* dc) override;
+    // The claim button is the place of the row's state image.
+    CUserTaskBox() : CRowBox({kMargin, kTitleOffset, "TASK_RECVA", kMargin}) {}
 
-    // Empties a box the panel fills again (no rows, content height 0, expanded).
-    void Reset();
     // Appends the task as a row and grows the box by its two lines.
     void AddRow(const sTaskAttrib& task);
-    // Takes a row away and shrinks the box by it.
-    void RemoveRow(int row);
-    // The row's claim button (its state image), in client coordinates.
-    RECT ClaimRect(int row) const;
-    // The row whose claim button holds the point and that can be claimed; -1 when none.
-    int HitClaimButton(POINT point) const;
 
     DWORD m_nTaskClass = 0;
     CString m_strTitle;  // "[%s]" with the class name
-    CTaskRows m_Items;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void DrawContent(CDC* dc, const RECT& client) override;
     COLORREF Background() const override { return kBackground; }
+    // Only a row that is done and not claimed yet takes a click.
+    bool TakesClaimClick(const tagTaskItem& row) const override;
 
 private:
-    RECT InnerRect() const;
     int MeasureRow(const tagTaskItem& row);
     CUserTaskPanel* Panel() const;
 };
 
-class CUserTaskPanel : public CTaskPanel {
+// A service panel whose service is the task web API.
+class CUserTaskPanel : public CServicePanel {
 public:
-    enum State { kBoxes = 0, kLoading = 1, kFailed = 2, kEmpty = 3 };
-
     CUserTaskPanel();
-    ~CUserTaskPanel() override;
 
-    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
-
-    // The player object (it outlives the panel) and the task API's base address.
-    void SetSource(IGameObject* player, const char* base);
-    IGameObject* GetPlayer() const { return m_pPlayer; }
-    const CString& GetBase() const { return m_strBase; }
     // 2 in match views; 3 in the anti-cheat view, whose claims send their reply text to the
     // caller's window (WM_SIDE_TASK_NOTICE).
     void SetRoomMode(int mode) { m_nRoomMode = mode; }
     int GetRoomMode() const { return m_nRoomMode; }
-    void SetState(int state);
-    int GetState() const { return m_nState; }
 
     // A task fetch's result (WM_SIDE_TASKS_LOADED): failure shows the busy text, an empty list
     // the empty text, else the tasks. The list stays the caller's. Answers 1.
@@ -89,24 +71,19 @@ public:
     BOOL ApplyPush(const char* json);
     // Some row of some box is done and not claimed.
     BOOL AnyClaimable() const;
-    // Removes every box (before a fetch); their windows are kept hidden for the next fill.
-    void Clear();
 
-    // A click on a claim button (from the box): claims the task's reward on a worker.
+    // A click on a claim button (from the box): claims the task's reward on a worker
+    // (PendingExchanges counts claims and push fetches until they are answered).
     void Claim(DWORD taskClass, DWORD taskId);
-    // Claims and push fetches started and not yet answered.
-    int PendingExchanges() const { return m_nPending; }
     // The box of a task class; null when there is none.
     CUserTaskBox* FindBox(DWORD taskClass) const;
 
     CArrayTemplate<CUserTaskBox*> m_Boxes;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void OnDestroy() override;
 
 protected:
-    bool PaintInsteadOfBoxes(CDC* dc, const RECT& inner) override;
-    bool BoxesShown() const override;
+    void ForgetBoxes() override;
 
 private:
     struct ClaimExchange;
@@ -120,11 +97,5 @@ private:
     // The reply text of a claim, in the anti-cheat view, to the window it was created for.
     void TellNotice(const CString& text);
 
-    IGameObject* m_pPlayer = nullptr;
-    CString m_strBase;
     int m_nRoomMode = 2;
-    int m_nState = kBoxes;
-    int m_nPending = 0;
-    unsigned m_nGeneration = 0;  // counts fills and clears: answers for older boxes are dropped
-    roompanels::CViewTokenHolder m_token;
 };

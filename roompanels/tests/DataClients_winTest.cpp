@@ -14,6 +14,7 @@
 #include "HttpServerDouble.h"
 #include "support/FakePlayer_win.h"
 #include "platform/CodePage.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
@@ -277,6 +278,63 @@ TEST_F(DataClients, AcceptanceSendsTheEncodedRemark)
     EXPECT_FALSE(TheDataReward().AcceptReward(kUser, 2, 201, 1, std::string(2000, 'a').c_str(), 10, reply, &m_player,
                                               base.c_str()));
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// ---- texts whose characters have an ASCII delimiter as second byte ----
+
+TEST_F(DataClients, RepliesKeepEveryDoubleByteCharacterWhole)
+{
+    std::string reply;
+    CHttpServerDouble server([&reply](const CHttpServerDouble::Request&) { return Json(reply); });
+    const std::string base = server.Url("/api/");
+    const std::vector<testsupport::TDelimiterText> texts = testsupport::DelimiterTexts();
+
+    reply = "[";
+    for (size_t n = 0; n < texts.size(); ++n)
+        reply += (n ? ",{\"taskid\":" : "{\"taskid\":") + std::to_string(n + 1) + ",\"taskdes\":\"" +
+                 texts[n].Utf8InJson() + "\"}";
+    reply += "]";
+    CTaskList list;
+    BOOL readable = FALSE;
+    ASSERT_TRUE(TheDataTask().GetTaskList(259003, list, &m_player, base.c_str(), &readable));
+    EXPECT_TRUE(readable);
+    ASSERT_EQ(list.GetCount(), static_cast<int>(texts.size()));
+    for (size_t n = 0; n < texts.size(); ++n) EXPECT_EQ(texts[n].gbk, list[static_cast<int>(n)].taskdes.GetString()) << texts[n].label;
+
+    for (const testsupport::TDelimiterText& t : texts) {
+        SCOPED_TRACE(t.label);
+        const std::string text = "\"" + t.Utf8InJson() + "\"";
+        reply = "{\"re\":1,\"text\":" + text + ",\"item\":{\"taskid\":9,\"taskdes\":" + text + "}}";
+        tagDrawAwardReply claim;
+        ASSERT_TRUE(TheDataTask().DrawAward(9, claim, &m_player, base.c_str()));
+        EXPECT_EQ(t.gbk, claim.text.GetString());
+        EXPECT_EQ(t.gbk, claim.next.taskdes.GetString());
+
+        // The numbers after each text must still be read: a text that broke the reading would
+        // leave them zero.
+        reply = "{\"len\":1,\"session\":\"s\",\"i\":[{\"cid\":1,\"award\":" + text + ",\"title\":" + text +
+                ",\"total\":500}]}";
+        sGetTotalResponse totals;
+        ASSERT_TRUE(TheDataReward().GetTotal(kUser, base.c_str(), totals, &m_player, &readable));
+        EXPECT_TRUE(readable);
+        EXPECT_EQ(totals.len, 1);
+        EXPECT_EQ(t.gbk, totals.i[0].award);
+        EXPECT_EQ(t.gbk, totals.i[0].title);
+        EXPECT_EQ(totals.i[0].total, 500);
+
+        reply = "{\"len\":1,\"i\":[{\"detail\":" + text + ",\"id\":301,\"count\":2}]}";
+        sGetItemResponse items;
+        ASSERT_TRUE(TheDataReward().GetItem(kUser, 1, items, &m_player, base.c_str(), &readable));
+        EXPECT_TRUE(readable);
+        EXPECT_EQ(t.gbk, items.i[0].detail);
+        EXPECT_EQ(items.i[0].count, 2);
+
+        reply = "{\"message\":" + text + ",\"ret\":1,\"url\":\"\"}";
+        sAcceptRewardResponse accepted;
+        ASSERT_TRUE(TheDataReward().AcceptReward(kUser, 1, 301, 0, "", 10, accepted, &m_player, base.c_str()));
+        EXPECT_EQ(t.gbk, accepted.message.GetString());
+        EXPECT_EQ(accepted.ret, 1);
+    }
 }
 
 }  // namespace

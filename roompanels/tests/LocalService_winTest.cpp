@@ -113,12 +113,17 @@ TEST_F(LocalService, PanelsFilledClaimedAndAccepted)
     ASSERT_EQ(m_tasks.m_Boxes.GetCount(), 4);
     EXPECT_STREQ(m_tasks.m_Boxes[0]->m_strTitle, "[每日任务]");
     EXPECT_STREQ(m_tasks.m_Boxes[1]->m_strTitle, "[系统任务]");
-    EXPECT_STREQ(m_tasks.m_Boxes[0]->m_Items[0].text, "每日对局5局") << "converted from UTF-8";
+    // Converted from UTF-8 with every character whole: 誠 ends in 0x5C in GBK.
+    EXPECT_STREQ(m_tasks.m_Boxes[0]->m_Items[0].text, "誠邀好友对局5局");
     ASSERT_EQ(m_rewards.GetState(), CRewardPanel::kBoxes);
     ASSERT_EQ(m_rewards.m_Boxes.GetCount(), 4) << "the type with nothing waiting has no box";
     CString title;
     m_rewards.m_Boxes[0]->GetWindowText(title);
     EXPECT_STREQ(title, "银子奖励总计:1.2万两");
+    // 億 and 遊 end in 0x7C and 0x5B in GBK.
+    ASSERT_EQ(m_rewards.m_Boxes[0]->m_Items.GetCount(), 2);
+    EXPECT_NE(std::string(m_rewards.m_Boxes[0]->m_Items[0].text.GetString()).find("億元大奖赛第3名奖励"), std::string::npos);
+    EXPECT_NE(std::string(m_rewards.m_Boxes[0]->m_Items[1].text.GetString()).find("每日登录遊戏奖励"), std::string::npos);
 
     // Claim the done task: it comes back claimed.
     CUserTaskBox* daily = m_tasks.m_Boxes[0];
@@ -141,7 +146,7 @@ TEST_F(LocalService, PanelsFilledClaimedAndAccepted)
         EXPECT_TRUE(remark.Finished());
     }
     Answer("提示消息", VK_RETURN);
-    ASSERT_TRUE(PumpUntil([&] { return m_script->Finished() && m_rewards.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_script->Finished() && m_rewards.PendingExchanges() == 0; }));
     EXPECT_EQ(phone->GetHeight(), 0) << "its only row accepted";
 
     // A fetch again shows what is left.

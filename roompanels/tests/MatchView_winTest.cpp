@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "support/SideTestSupport_win.h"
 #include "support/ViewTestSupport_win.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/ShellLaunches.h"
 
 namespace {
 
@@ -32,9 +36,12 @@ protected:
         ::OleUninitialize();
     }
 
+    // Sends the record, then lets the view show it (it shows records once the loop turns).
     static LRESULT SendRecord(const CRoomWindow& room, const std::vector<uint8_t>& record)
     {
-        return room.Send(WM_SIDE_MATCH_INFO, reinterpret_cast<WPARAM>(record.data()));
+        const LRESULT result = room.Send(WM_SIDE_MATCH_INFO, reinterpret_cast<WPARAM>(record.data()));
+        PumpMessages();
+        return result;
     }
 
     // The rank list's rows as "rank name score".
@@ -187,7 +194,7 @@ TEST_F(MatchView, RulesPageKeepsOneBrowserForEveryRecord)
 
 TEST_F(MatchView, BarAndShareLinksOpenEscapedWebAddresses)
 {
-    COpenedAddresses opened;
+    CShellLaunches opened;
     CRoomWindow room(2);
     SendRecord(room, MatchRecord({false, 259001, "A&b=1", 0, 0, 7, 0, 0, 2}));
     ClickClient(room.View(), 100, 368);  // the bar, on the ranking tab
@@ -220,7 +227,7 @@ TEST_F(MatchView, BarAndShareLinksOpenEscapedWebAddresses)
 
 TEST_F(MatchView, TabStripChoosesThePanelAndClearsItsDot)
 {
-    COpenedAddresses opened;
+    CShellLaunches opened;
     CRoomWindow room(2);
     auto* view = room.ViewAs<CHaixuanRoomInfo>();
     ASSERT_NE(nullptr, view);
@@ -262,6 +269,56 @@ TEST_F(MatchView, TabStripChoosesThePanelAndClearsItsDot)
     EXPECT_EQ(0, view->Tabs().Current());
     EXPECT_TRUE(Shown(view->RankList().m_hWnd));
     EXPECT_FALSE(Shown(view->TaskPanel().m_hWnd));
+}
+
+// Records sent faster than the screen shows them: each is taken (the card's values, the room id
+// and the match id at once), the list and the rules page show the latest once the loop turns,
+// rewritten once for the whole burst, and the loop is free again right after.
+TEST_F(MatchView, ABurstOfRecordsIsShownOnceAndTheLoopAnswersAtOnce)
+{
+    CRoomWindow room(2);
+    room.ShowWindow(SW_SHOWNOACTIVATE);
+    auto* view = room.ViewAs<CHaixuanRoomInfo>();
+    ASSERT_NE(nullptr, view);
+    SendRecord(room, MatchRecord({false, 259001, "FIRST", 0, 0, 1, 0, 0, 3}));
+    const int rewrites = view->RankList().Rewrites();
+
+    const int kRecords = 10000;
+    std::vector<std::vector<uint8_t>> records;
+    size_t bytes = 0;
+    for (int i = 0; i < kRecords; ++i) {
+        records.push_back(MatchRecord({false, 259001, "M" + std::to_string(i), i, 0, i + 1, 0, 0, 1 + i % 10}));
+        // The first entry's score says which record the list shows.
+        const int32_t score = i;
+        std::memcpy(records.back().data() + 39 + 36 + 10, &score, sizeof score);
+        bytes += records.back().size();
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    for (const auto& record : records) room.Send(WM_SIDE_MATCH_INFO, reinterpret_cast<WPARAM>(record.data()));
+    const Clock::time_point sent = Clock::now();
+    EXPECT_EQ(kRecords, view->Card()->m_lRank) << "the values are taken at once";
+    EXPECT_STREQ("M9999", view->MatchId());
+    EXPECT_EQ(rewrites, view->RankList().Rewrites()) << "nothing shown before the loop turns";
+
+    // What is queued after the burst (the one showing and its paint) runs at once.
+    PumpMessages();
+    const Clock::time_point answered = Clock::now();
+    EXPECT_EQ(rewrites + 1, view->RankList().Rewrites());
+    EXPECT_EQ(10, view->RankList().GetItemCount()) << "the last record's ten entries";
+    EXPECT_STREQ("9999", view->RankList().GetItemText(0, 2));
+    EXPECT_STREQ("http://127.0.0.1:8080/game/2590019.html", view->Rules()->Browser()->GetAddress());
+    EXPECT_STREQ("M9999", view->Rules()->ShownMatch());
+
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    std::printf("[ burst    ] %d match records (%zu bytes) taken in %lld ms; the loop answered %lld ms after\n",
+                kRecords, bytes, static_cast<long long>(ms(sent - start)), static_cast<long long>(ms(answered - sent)));
+    // Bounds loose enough for a machine busy with a parallel test run (the figures above are the
+    // measure; a quiet one takes the burst in under 0.5 s and answers within 50 ms, while a loaded
+    // one was seen at 5.3 s and 209 ms): shown one by one, the burst took more than 80 s. The
+    // single rewrite above is what tells a coalesced burst from one shown record by record.
+    EXPECT_LT(ms(sent - start), 30000);
+    EXPECT_LT(ms(answered - sent), 1000);
 }
 
 TEST_F(MatchView, Screenshot)

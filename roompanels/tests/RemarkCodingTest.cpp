@@ -6,6 +6,7 @@
 
 #include "RemarkCoding.h"
 #include "common/DataEncode.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
@@ -96,6 +97,16 @@ TEST(RemarkCoding, ARemarkTooLongForTheBuffersIsRefusedNotCut)
         CString encoded("x");
         EXPECT_FALSE(EncodeRemark(std::string(length, 'a').c_str(), encoded)) << length;
         EXPECT_TRUE(encoded.IsEmpty());
+    }
+}
+
+TEST(RemarkCoding, DoubleByteCharactersTravelAsTheirBytes)
+{
+    // The remark's bytes are enciphered as they are; only the Base64 text is escaped.
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        CString encoded;
+        ASSERT_TRUE(EncodeRemark(t.gbk.c_str(), encoded)) << t.label;
+        EXPECT_EQ(t.gbk, DecodeRemark(encoded)) << t.label;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,26 +14,51 @@
 #include "DataTask_win.h"
 #include "HttpServerDouble.h"
 #include "RewardPanel_win.h"
-#include "WebAddress_win.h"
 #include "platform/CodePage.h"
 #include "support/FakePlayer_win.h"
 #include "support/PanelTestSupport_win.h"
 #include "support/SideTestSupport_win.h"
+#include "testsupport/HostileAddresses.h"
+#include "testsupport/ShellLaunches.h"
 
 namespace {
 
 using namespace roompanels;
 
-std::vector<std::string> g_opened;
-void RecordOpened(const char* url) { g_opened.push_back(url); }
-
 std::string Utf8(const char* text) { return platform::AnsiToUtf8(text).str(); }
+
+// A GBK text as a JSON string's content (UTF-8, quotes, backslashes and controls escaped).
+std::string JsonText(const char* text)
+{
+    std::string out;
+    for (unsigned char c : Utf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 CHttpServerDouble::Reply Accepted(int ret, const char* message, const std::string& url = "")
 {
     CHttpServerDouble::Reply reply;
     reply.body = "{\"ret\":" + std::to_string(ret) + ",\"session\":\"s\",\"message\":\"" + Utf8(message) +
                  "\",\"url\":\"" + url + "\"}";
+    return reply;
+}
+
+// An acceptance the reward service answers (ret 1) only once the server's stalls are released.
+CHttpServerDouble::Reply StalledAcceptance(const CHttpServerDouble::Request&)
+{
+    CHttpServerDouble::Reply reply = Accepted(1, "领取成功！");
+    reply.stallAt = 0;
     return reply;
 }
 
@@ -46,8 +72,7 @@ protected:
     void SetUp() override
     {
         CDataTask::SetExchangeTimeout(3000);
-        m_previousOpener = SetSideAddressOpener(&RecordOpened);
-        g_opened.clear();
+        m_launches.Clear();
         m_view.reset(new CRecordingView);
         ASSERT_TRUE(m_panel.Create(WS_VISIBLE, CRect(0, 0, 280, 500), m_view.get(), 403));
         m_panel.SetSource(&m_player, "http://127.0.0.1:1/reward/");
@@ -58,7 +83,6 @@ protected:
         m_panel.DestroyWindow();
         m_view.reset();
         EXPECT_TRUE(WaitForSideWorkers());
-        SetSideAddressOpener(m_previousOpener);
         CDataTask::SetExchangeTimeout(0);
     }
 
@@ -71,6 +95,16 @@ protected:
         EXPECT_EQ(m_panel.Fill(&totals, records.Get()), 1);
     }
 
+    // Fills the panel with one silver row and accepts it against the server; returns once the
+    // request came.
+    void AcceptTheSilverRow(CHttpServerDouble& server)
+    {
+        m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
+        Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+        ClickClaim(0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
+    }
+
     void ClickClaim(int box, int row)
     {
         CRewardBox* target = m_panel.m_Boxes[box];
@@ -81,7 +115,7 @@ protected:
     CFakePlayer m_player{10001, "S10001", 0x1, 0x2};
     std::unique_ptr<CRecordingView> m_view;
     CRewardPanel m_panel;
-    SideAddressOpener m_previousOpener = nullptr;
+    CShellLaunches m_launches;
 };
 
 TEST_F(RewardPanelTest, OneBoxPerTypeWithItsRowsInTheItemsOrder)
@@ -153,7 +187,7 @@ TEST_F(RewardPanelTest, AcceptingTheOnlyRowCollapsesItsBoxAndTheOthersMoveUp)
                                         return true;
                                     }});
     ClickClaim(0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_FALSE(silver->IsExpanded());
     EXPECT_EQ(silver->GetHeight(), 0);
     EXPECT_EQ(silver->m_Items.GetCount(), 0);
@@ -174,10 +208,30 @@ TEST_F(RewardPanelTest, AcceptingTheOnlyRowCollapsesItsBoxAndTheOthersMoveUp)
                                        return true;
                                    }});
     ClickClaim(1, 0);
-    ASSERT_TRUE(PumpUntil([&] { return again.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return again.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_EQ(prize->GetContentHeight(), before - rowHeight - 12);
     ASSERT_EQ(prize->m_Items.GetCount(), 1);
     EXPECT_EQ(prize->m_Items[0].id, 302);
+}
+
+// An acceptance answered after the panel was filled again was for boxes that are gone: it takes
+// no row of the new fill away, and its reply still shows.
+TEST_F(RewardPanelTest, AnAcceptanceAnsweredAfterARefillTakesNoRowAway)
+{
+    CHttpServerDouble server(StalledAcceptance);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheSilverRow(server));
+    Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+    CModalScript answer("提示消息", {[](HWND box) {
+                                        PressKey(box, VK_RETURN);
+                                        return true;
+                                    }});
+    server.ReleaseStalls();
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
+    ASSERT_EQ(m_panel.m_Boxes.GetCount(), 1);
+    EXPECT_EQ(m_panel.m_Boxes[0]->m_Items.GetCount(), 1);
+    CString title;
+    m_panel.m_Boxes[0]->GetWindowText(title);
+    EXPECT_STREQ(title, "银子奖励总计:1.2万两");
 }
 
 TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
@@ -187,7 +241,7 @@ TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
     Fill({kPoints, kPrize}, {{4, {{401, 30, "points"}}}, {3, {{301, 1, "prize"}}}});
     // Type 1: no button, and a click where one would be does nothing.
     ClickClaim(0, 0);
-    EXPECT_EQ(m_panel.PendingAcceptances(), 0);
+    EXPECT_EQ(m_panel.PendingExchanges(), 0);
     EXPECT_EQ(m_panel.m_Boxes[0]->HitClaimButton(Centre(m_panel.m_Boxes[0]->ClaimRect(0))), -1);
     // Type 3: the click accepts; a refusal (ret 0) leaves the row and shows the reply.
     CModalScript answer("提示消息", {[](HWND box) {
@@ -195,8 +249,8 @@ TEST_F(RewardPanelTest, AcceptTypeDecidesTheButtonAndTheClick)
                                         return true;
                                     }});
     ClickClaim(1, 0);
-    EXPECT_EQ(m_panel.PendingAcceptances(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    EXPECT_EQ(m_panel.PendingExchanges(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     EXPECT_EQ(m_panel.m_Boxes[1]->m_Items.GetCount(), 1);
     EXPECT_EQ(server.Requests().size(), 1u);
 }
@@ -217,7 +271,7 @@ TEST_F(RewardPanelTest, AnOfferedPageOpensOnOkAndOnlyWhenItIsAWebAddress)
     };
     for (const auto& c : cases) {
         url = c.url;
-        g_opened.clear();
+        m_launches.Clear();
         Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
         const UINT key = c.key;
         CModalScript answer("提示消息", {[key](HWND box) {
@@ -225,9 +279,37 @@ TEST_F(RewardPanelTest, AnOfferedPageOpensOnOkAndOnlyWhenItIsAWebAddress)
                                             return true;
                                         }});
         ClickClaim(0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; })) << c.url;
+        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; })) << c.url;
         PumpUntil([] { return false; }, 200);
-        EXPECT_EQ(g_opened.size(), c.opened) << c.url;
+        EXPECT_EQ(m_launches.Opened().size(), c.opened) << c.url;
+    }
+}
+
+// The page an acceptance offers comes from the reward service: OK hands the shell what the
+// address rule makes of it, or nothing.
+TEST_F(RewardPanelTest, AnOfferedPageReachesTheShellOnlyThroughTheAddressRule)
+{
+    const char* url = "";
+    CHttpServerDouble server([&url](const CHttpServerDouble::Request&) {
+        CHttpServerDouble::Reply reply;
+        reply.body = "{\"ret\":1,\"session\":\"s\",\"message\":\"" + Utf8("领取成功！") + "\",\"url\":\"" +
+                     JsonText(url) + "\"}";
+        return reply;
+    });
+    m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
+    for (const HostileAddress& row : kHostileAddresses) {
+        SCOPED_TRACE(row.label);
+        url = row.text;
+        m_launches.Clear();
+        Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
+        CModalScript answer("提示消息", {[](HWND box) {
+                                            PressKey(box, VK_RETURN);
+                                            return true;
+                                        }});
+        ClickClaim(0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, m_launches.Opened());
     }
 }
 
@@ -245,7 +327,7 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
         ClickClaim(0, 0);
         EXPECT_TRUE(cancel.Finished());
     }
-    EXPECT_EQ(m_panel.PendingAcceptances(), 0) << "cancelled: nothing accepted";
+    EXPECT_EQ(m_panel.PendingExchanges(), 0) << "cancelled: nothing accepted";
     CModalScript remark("备注信息", {[](HWND dialog) {
                                        ::SetDlgItemTextA(dialog, 6070, " ");
                                        ::PostMessageA(dialog, WM_COMMAND, 6071, 0);
@@ -257,7 +339,7 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
                                         PressKey(box, VK_RETURN);
                                         return true;
                                     }});
-    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingAcceptances() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return answer.Finished() && m_panel.PendingExchanges() == 0; }));
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].body.find("\"remark\":\"R10KA8KUG7w%3D%0A\""), std::string::npos) << requests[0].body;
@@ -266,15 +348,8 @@ TEST_F(RewardPanelTest, ARemarkIsAskedWhereTheTypeWantsOne)
 
 TEST_F(RewardPanelTest, AViewClosedWhileAnAcceptanceRuns)
 {
-    CHttpServerDouble server([](const CHttpServerDouble::Request&) {
-        CHttpServerDouble::Reply reply = Accepted(1, "领取成功！");
-        reply.stallAt = 0;
-        return reply;
-    });
-    m_panel.SetSource(&m_player, server.Url("/reward/").c_str());
-    Fill({kSilver}, {{1, {{101, 5000, "a"}}}});
-    ClickClaim(0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
+    CHttpServerDouble server(StalledAcceptance);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheSilverRow(server));
     m_panel.DestroyWindow();
     m_view.reset();
     server.ReleaseStalls();

@@ -34,22 +34,4 @@ TEST(TaskAddresses, ClaimAndOneTask)
     EXPECT_STREQ(UserTaskAddress("http://t/", 2147483648u, 7), "http://t/GetUserTaskById.ashx?userid=2147483648&taskid=7");
 }
 
-TEST(TaskAddresses, AthenticKeepsLeadingZerosHighWordFirst)
-{
-    const struct {
-        DWORD high;
-        DWORD low;
-        const char* text;
-    } cases[] = {
-        {0x1, 0xABCDEF, "0000000100abcdef"},
-        {0, 0, "0000000000000000"},
-        {0xFFFFFFFFu, 0x12345678, "ffffffff12345678"},
-    };
-    for (const auto& c : cases) {
-        const CString text = Athentic(c.high, c.low);
-        EXPECT_EQ(text.GetLength(), 16);
-        EXPECT_STREQ(text, c.text);
-    }
-}
-
 }  // namespace

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "TaskJson.h"
+#include "testsupport/DelimiterCharacters.h"
 
 namespace {
 
 using namespace roompanels;
+using testsupport::DelimiterTexts;
+using testsupport::TDelimiterText;
 
 bool ReadList(const std::string& text, CTaskList& list) { return ReadTaskList(text.data(), text.size(), list); }
 
@@ -152,12 +155,35 @@ TEST(TaskJson, ValuesOfAnotherTypeReadAsNothing)
     }
 }
 
-TEST(TaskJson, KeepsTextBytesAsTheyCome)
+TEST(TaskJson, RepliesAreReadAsUtf8AndTheirTextsComeInGbk)
 {
     CTaskList list;
-    const std::string text = "[{\"taskdes\":\"赢5局\"}]";  // GBK bytes in this build
-    ASSERT_TRUE(ReadList(text, list));
-    EXPECT_STREQ(list[0].taskdes, "赢5局");
+    ASSERT_TRUE(ReadList("[{\"taskdes\":\"\xE8\xB5\xA2" "5\xE5\xB1\x80\"},{\"taskdes\":\"\\u8aa0\"}]", list));
+    EXPECT_STREQ(list[0].taskdes, "\xD3\xAE" "5\xBE\xD6");  // 赢5局
+    EXPECT_STREQ(list[1].taskdes, "\xD5\x5C");          // 誠, escaped in the reply
+
+    for (const TDelimiterText& t : DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const std::string task = "{\"taskid\":9,\"taskname\":\"" + t.Utf8InJson() + "\",\"taskdes\":\"" +
+                                 t.Utf8InJson() + "\",\"awardnumber\":500}";
+        CTaskList tasks;
+        ASSERT_TRUE(ReadList("[" + task + "]", tasks));
+        ASSERT_EQ(tasks.GetCount(), 1);
+        EXPECT_EQ(t.gbk, tasks[0].taskdes.GetString());
+        EXPECT_EQ(t.gbk, tasks[0].taskname.GetString());
+        EXPECT_EQ(tasks[0].awardnumber, 500u);
+
+        const std::string claim = "{\"re\":1,\"text\":\"" + t.Utf8InJson() + "\",\"item\":" + task + "}";
+        tagDrawAwardReply reply;
+        ASSERT_TRUE(ReadDrawAwardReply(claim.data(), claim.size(), reply));
+        EXPECT_EQ(t.gbk, reply.text.GetString());
+        EXPECT_TRUE(reply.hasNext);
+        EXPECT_EQ(t.gbk, reply.next.taskdes.GetString());
+
+        sTaskAttrib one;
+        ASSERT_TRUE(ReadUserTask(task.data(), task.size(), one));
+        EXPECT_EQ(t.gbk, one.taskdes.GetString());
+    }
 }
 
 TEST(TaskJson, ClaimReplies)
@@ -231,6 +257,20 @@ TEST(TaskJson, Pushes)
 
     for (const char* bad : {"", "1001", "[{\"header\":1001}]", "{\"header\":1001"})
         EXPECT_FALSE(ReadTaskPush(bad, std::strlen(bad), push)) << bad;
+}
+
+TEST(TaskJson, PushesCarryingGbkTextsStillRead)
+{
+    for (const TDelimiterText& t : DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const std::string text = "{\"header\":1001,\"note\":\"" + t.GbkInJson() + "\",\"body\":{\"taskdes\":\"" +
+                                 t.GbkInJson() + "\",\"taskid\":11,\"status\":2}}";
+        tagTaskPush push;
+        ASSERT_TRUE(ReadTaskPush(text.data(), text.size(), push));
+        EXPECT_EQ(push.header, tagTaskPush::kProgress);
+        EXPECT_EQ(push.taskid, 11u);
+        EXPECT_EQ(push.status, 2);
+    }
 }
 
 TEST(TaskJson, ReadsOnlyTheGivenLength)

@@ -173,6 +173,27 @@ TEST_F(UserTaskPanelTest, OnlyDoneUnclaimedRowsAreClaimedAndMatchRoomsGetNoNotic
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+// A claim answered after the panel was filled again was for boxes that are gone: it changes no
+// row of the new fill.
+TEST_F(UserTaskPanelTest, AClaimAnsweredAfterARefillChangesNoRow)
+{
+    CHttpServerDouble server([](const CHttpServerDouble::Request&) {
+        CHttpServerDouble::Reply reply =
+            Json(R"({"re":1,"text":"领取成功","item":{"taskid":7,"status":2,"isgetaward":true,"taskdes":"done"}})");
+        reply.stallAt = 0;
+        return reply;
+    });
+    UseServer(server);
+    Load({MakeTask(7, 2, 2, "done")});
+    ClickClaim(2, 0);
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1; }));
+    Load({MakeTask(7, 2, 2, "done")});
+    server.ReleaseStalls();
+    ASSERT_TRUE(PumpUntil([&] { return m_panel.PendingExchanges() == 0; }));
+    EXPECT_EQ(m_panel.FindBox(2)->m_Items[0].isgetaward, 0u);
+    EXPECT_TRUE(m_panel.AnyClaimable());
+}
+
 TEST_F(UserTaskPanelTest, NoClaimWithoutAPlayer)
 {
     m_panel.SetSource(nullptr, "http://127.0.0.1:1/task/");

@@ -1,32 +1,19 @@
 #include <windows.h>
-#include <shellapi.h>
 
-#include <cstring>
 #include <string>
 
 #include "Module_win.h"
 #include "platform/Gbk.h"
 #include "sharedviews/WebAddressOpener.h"
-#include "ui/UILabel.h"
+#include "webaddress/ShellOpen.h"
 
 namespace sharedviews {
 namespace {
 
-void OpenWithShell(const char* url) { ::ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOW); }
+// The opener a test installed in place of the shell; null: the shell.
+WebAddressOpener g_opener = nullptr;
 
-WebAddressOpener g_opener = &OpenWithShell;
-
-bool IsWebAddress(const char* url)
-{
-    return url && (_strnicmp(url, "http://", 7) == 0 || _strnicmp(url, "https://", 8) == 0);
-}
-
-// The link labels of this library's control framework open through the same opener.
-void OpenFromLabel(const char* url) { OpenWebAddress(url); }
-
-struct LabelOpenerInstaller {
-    LabelOpenerInstaller() { CLabelUI::s_openLink = &OpenFromLabel; }
-} g_labelOpener;
+void LaunchWithOpener(const char* address, int) { g_opener(address); }
 
 }  // namespace
 
@@ -50,16 +37,16 @@ std::string ModuleFolder(HINSTANCE module)
     return cut < 0 ? std::string() : std::string(path, static_cast<size_t>(cut) + 1);
 }
 
-void OpenWebAddress(const char* url)
-{
-    if (IsWebAddress(url) && g_opener) g_opener(url);
-}
+void OpenWebAddress(const char* url) { webaddress::OpenWithShell(url, SW_SHOW); }
 
 }  // namespace sharedviews
 
+// The library's copy of the address rule hands what it accepts (from the box and from the link
+// labels of its control framework alike) to the opener.
 WebAddressOpener SetWebAddressOpener(WebAddressOpener opener)
 {
-    WebAddressOpener previous = sharedviews::g_opener;
-    sharedviews::g_opener = opener ? opener : &sharedviews::OpenWithShell;
+    const WebAddressOpener previous = sharedviews::g_opener;
+    sharedviews::g_opener = opener;
+    webaddress::SetShellLauncher(opener ? &sharedviews::LaunchWithOpener : nullptr);
     return previous;
 }

@@ -11,7 +11,8 @@ namespace sharedviews {
 HINSTANCE Module();
 // The folder of a module's file with a trailing backslash; empty when it cannot be had.
 std::string ModuleFolder(HINSTANCE module);
-// Opens an address with the current opener, only when it is an http:// or https:// address.
+// Opens a web address found in a message text with the shell's "open" verb (SW_SHOW), as the
+// address rule of the shell makes it; a text the rule refuses opens nothing.
 void OpenWebAddress(const char* url);
 
 }  // namespace sharedviews

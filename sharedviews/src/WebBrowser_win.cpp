@@ -92,10 +92,11 @@ BOOL CWebBrowser::Create(LPCSTR, LPCSTR windowName, DWORD style, const RECT& rec
 BOOL CWebBrowser::Create(LPCSTR, DWORD style, const RECT& rect, CWnd* parent, UINT id, IStream* persist,
                          BOOL storage, BSTR licenseKey)
 {
-    if (m_hWnd || m_pSite || !parent || !parent->m_hWnd || storage) return FALSE;
+    if (m_hWnd || m_pSite || !parent || !parent->m_hWnd) return FALSE;
     m_pSite = new COleControlSite(parent->m_hWnd);
     HWND control = nullptr;
-    if (m_pSite->CreateControl(CLSID_WebBrowser, rect, persist, licenseKey)) control = m_pSite->GetControlWindow();
+    if (m_pSite->CreateControl(CLSID_WebBrowser, rect, persist, licenseKey, storage != FALSE))
+        control = m_pSite->GetControlWindow();
     if (!control || !Attach(control)) {
         m_pSite->Close();
         m_pSite->Release();

@@ -1,6 +1,7 @@
 // Face codes in chat texts.
 #include <gtest/gtest.h>
 
+#include "testsupport/DelimiterCharacters.h"
 #include "viewcore/FaceCode.h"
 
 namespace {
@@ -44,6 +45,17 @@ TEST(FaceCodeTest, SplitsTextAndFaces)
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(Describe(SplitFaces(c.input)), c.pieces);
+    }
+}
+
+TEST(FaceCodeTest, NoCodeStartsOnASecondByte)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        if (t.aloneAt >= 0) continue;  // a backslash of its own would start a code here
+        SCOPED_TRACE(t.label);
+        // 誠 and its kind end in 0x5C: what follows them is text, unless a backslash of its own.
+        EXPECT_EQ(Describe(SplitFaces(t.gbk + "=a01")), std::vector<std::string>({t.gbk + "=a01"}));
+        EXPECT_EQ(Describe(SplitFaces(t.gbk + "\\=a01")), std::vector<std::string>({t.gbk, "#1"}));
     }
 }
 

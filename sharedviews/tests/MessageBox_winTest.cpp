@@ -12,6 +12,7 @@
 #include "platform/win/Wnd.h"
 #include "sharedviews/DynMessageBox.h"
 #include "sharedviews/WebAddressOpener.h"
+#include "testsupport/HostileAddresses.h"
 
 namespace {
 
@@ -353,6 +354,35 @@ TEST_F(MessageBoxTest, AShownAddressIsALinkUnderTheText)
               IDOK);
     // The click opened the link; OK opens nothing more.
     EXPECT_EQ(g_opened, std::vector<std::string>{"http://help.example/faq"});
+}
+
+// A server's text with a hidden address: OK hands the shell what the address rule makes of the
+// address the box finds, or nothing.
+TEST_F(MessageBoxTest, HiddenAddressesReachTheShellOnlyThroughTheAddressRule)
+{
+    for (const HostileAddress& row : kHostileAddresses) {
+        SCOPED_TRACE(row.label);
+        g_opened.clear();
+        const std::string text = std::string("请看 #") + row.text;
+        EXPECT_EQ(RunBox(ShowMessage, text.c_str(), MB_OK, {ClickButton(0, 1)}), IDOK);
+        EXPECT_EQ(row.inMessage ? std::vector<std::string>{row.inMessage} : std::vector<std::string>{}, g_opened);
+    }
+}
+
+// The link label under the text opens through the same rule.
+TEST_F(MessageBoxTest, AShownLinkGoesThroughTheAddressRule)
+{
+    const char* text = "详情见 http://help.example/a%zz";
+    const Expected size = ExpectedSize({"详情见 ", "http://help.example/a%zz"}, 1);
+    const int lineStep = (size.height - 121) / 2;
+    EXPECT_EQ(RunBox(ShowMessage, text, MB_OK,
+                  {[&](HWND box) {
+                       ClickClient(box, 100, 57 + lineStep + 5);
+                       return true;
+                   },
+                   ClickButton(0, 1)}),
+              IDOK);
+    EXPECT_EQ(g_opened, std::vector<std::string>{"http://help.example/a%25zz"});
 }
 
 TEST_F(MessageBoxTest, DraggedByItsEmptyPlacesOnly)

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Gbk.h"
+#include "testsupport/DelimiterCharacters.h"
 #include "viewcore/MessageText.h"
 
 namespace {
@@ -133,6 +135,32 @@ TEST(MessageTextTest, WrapsLongLinesAndBoundsTheirNumber)
         SCOPED_TRACE(c.label);
         FakeMeasure measure;
         EXPECT_EQ(WrapLines(c.lines, c.width, c.maxLines, std::ref(measure)), c.shown);
+    }
+}
+
+TEST(MessageTextTest, WrappedLinesHoldWholeCharactersOfEveryKind)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const std::string line = t.gbk + " " + t.gbk + t.gbk + "|" + t.gbk;
+        std::vector<size_t> boundaries;
+        for (int pos = 0; pos <= static_cast<int>(line.size());
+             pos += pos < static_cast<int>(line.size()) ? platform::CharLength(line.data(), static_cast<int>(line.size()), pos) : 1)
+            boundaries.push_back(static_cast<size_t>(pos));
+        auto isBoundary = [&](size_t at) { return std::find(boundaries.begin(), boundaries.end(), at) != boundaries.end(); };
+        for (int width = 10; width <= 90; width += 10) {
+            SCOPED_TRACE(width);
+            FakeMeasure measure;
+            size_t at = 0;
+            for (const std::string& shown : WrapLines({line}, width, 100, std::ref(measure))) {
+                if (line.compare(at, shown.size(), shown) != 0 && line[at] == ' ') ++at;  // the blank that ended a line
+                ASSERT_EQ(line.compare(at, shown.size(), shown), 0) << shown;
+                EXPECT_TRUE(isBoundary(at)) << at;
+                at += shown.size();
+                EXPECT_TRUE(isBoundary(at)) << at;
+            }
+            EXPECT_EQ(at, line.size());
+        }
     }
 }
 

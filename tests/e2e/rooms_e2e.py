@@ -2,7 +2,8 @@
 """End to end: the hall's rooms under Wine against the local service. The room list's match
 rows ask the match API; a room of a game that is not installed is entered through the
 question, the download, the cabinet's check and the updater, and the room view connects to the
-room server; a cabinet that does not match its digest is refused and nothing is run."""
+room server; a cabinet that does not match its digest is refused, the player told, and nothing is
+run."""
 import argparse
 import os
 import shutil
@@ -96,6 +97,11 @@ class RoomsEndToEnd(unittest.TestCase):
         self.start("--tamper-cab", "21")
         self.answer_download_question()
         self.assertTrue(self.wait_log("refused: its SHA-256"), self.host.log()[-3000:])
+        # The player who agreed to the download is told that nothing was installed.
+        self.assertTrue(self.wait_log("hall message: 游戏下载无法校验，未安装任何内容。"), self.host.log()[-3000:])
+        box = run.find_window("提示消息", 30)
+        self.assertIsNotNone(box, "no message after the refused download")
+        self.assertTrue(run_demo.close_box(box), "the message did not close")
         time.sleep(2)
         self.assertFalse(os.path.exists(os.path.join(self.folder, "Chess21.exe")))
         self.assertFalse(os.path.exists(os.path.join(self.folder, "Update", "Crallowen.log")))

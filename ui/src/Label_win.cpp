@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,22 +8,13 @@
 #include "ui/UIDrawUtil.h"
 #include "ui/UILabel.h"
 #include "ui/UIPixels.h"
+#include "webaddress/ShellOpen.h"
 
 namespace {
-
-// Addresses from servers and message texts are opened only when they are web addresses.
-bool IsWebAddress(const char* url)
-{
-    return _strnicmp(url, "http://", 7) == 0 || _strnicmp(url, "https://", 8) == 0;
-}
-
-void OpenWithShell(const char* url) { ::ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL); }
 
 bool Inside(const RECT& rect, POINT point) { return CRect(rect).PtInRect(point); }
 
 }  // namespace
-
-void (*CLabelUI::s_openLink)(const char* url) = &OpenWithShell;
 
 CLabelUI::CLabelUI()
     : m_uTextStyle(DT_CENTER), m_textColor(RGB(255, 255, 255)), m_pushedColor(RGB(255, 255, 255)),
@@ -172,7 +162,8 @@ void CLabelUI::Event(TUIEvent& event)
             // The click may end the label (a host removing it): nothing of it is used after.
             const CStdString link = m_sLink;
             Activate();
-            if (!link.IsEmpty() && IsWebAddress(link) && s_openLink) s_openLink(link);
+            // Links come from servers and message texts: only what the address rule accepts opens.
+            if (!link.IsEmpty()) webaddress::OpenWithShell(link, SW_SHOWNORMAL);
         }
         return;
     case UIEVENT_MOUSEENTER:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Port.h"
+#include "platform/Gbk.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -41,10 +42,9 @@ void CHostManagerUI::SetResourcePath(const char* path)
 {
     m_sResourcePath = path;
     const int length = m_sResourcePath.GetLength();
-    if (length > 0) {
-        const char last = m_sResourcePath[length - 1];
-        if (last != '\\' && last != '/') m_sResourcePath += '\\';
-    }
+    // A folder whose name ends in a double-byte character with the second byte 0x5C still
+    // needs its separator.
+    if (length > 0 && !platform::EndsWithPathSeparator(m_sResourcePath.GetString(), length)) m_sResourcePath += '\\';
 }
 
 void CHostManagerUI::Init(HWND window) { m_hWndPaint = window; }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Port.h"
+#include "platform/Gbk.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/GdiPlusSession.h"
 #include "ui/UIDrawCache.h"
@@ -92,9 +93,10 @@ CStdString CHostManagerUI::GetInstancePath()
     char path[MAX_PATH + 1] = {};
     const DWORD length = ::GetModuleFileNameA(s_instance, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return CStdString();
-    char* slash = std::strrchr(path, '\\');
-    if (!slash) return CStdString();
-    slash[1] = '\0';
+    // The last backslash of its own: a double-byte character of the file name may end in 0x5C.
+    const int slash = platform::FindLastAscii(path, static_cast<int>(length), '\\');
+    if (slash < 0) return CStdString();
+    path[slash + 1] = '\0';
     return CStdString(path);
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "WinTestHost.h"
+#include "testsupport/HostileAddresses.h"
+#include "testsupport/ShellLaunches.h"
 #include "platform/win/GdiPlusSession.h"
 #include "ui/UIButton.h"
 #include "ui/UIDrawCache.h"
@@ -143,15 +145,7 @@ TEST_F(UiWindowTest, MouseMessagesEnterLeaveAndNonClientPositions)
 
 TEST_F(UiWindowTest, LabelClicksAndLinks)
 {
-    // The hook is a plain function, so what it records is static: emptied here, and the shell
-    // hook put back at the end, so the test holds when it runs again or before another.
-    static std::vector<std::string> opened;
-    opened.clear();
-    struct RestoreHook {
-        void (*saved)(const char*) = CLabelUI::s_openLink;
-        ~RestoreHook() { CLabelUI::s_openLink = saved; }
-    } restore;
-    CLabelUI::s_openLink = [](const char* url) { opened.push_back(url); };
+    CShellLaunches launches;
     auto* label = new CLabelUI;
     label->SetName("lbl");
     label->SetFont("宋体", 12);
@@ -183,12 +177,33 @@ TEST_F(UiWindowTest, LabelClicksAndLinks)
     host.Mouse(WM_MOUSEMOVE, 20, 15, MK_LBUTTON);
     host.Mouse(WM_LBUTTONUP, 20, 15);
     EXPECT_EQ(host.notes, (Notes{"click lbl"}));
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(launches.Opened().empty());
 
     label->SetLinkUrl("http://example.invalid/a?b=1");
     host.Mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
     host.Mouse(WM_LBUTTONUP, 20, 15);
-    EXPECT_EQ(opened, (std::vector<std::string>{"http://example.invalid/a?b=1"}));
+    EXPECT_EQ(launches.Opened(), (std::vector<std::string>{"http://example.invalid/a?b=1"}));
+}
+
+// A link comes from a server or a message text: the shell gets what the address rule makes of
+// it, or nothing.
+TEST_F(UiWindowTest, LabelLinksReachTheShellOnlyThroughTheAddressRule)
+{
+    CShellLaunches launches;
+    auto* label = new CLabelUI;
+    label->SetFont("宋体", 12);
+    label->SetText("link");
+    label->SetPos(10, 10, 80, 20);
+    host.root->Add(label);
+    host.Settle();
+    for (const HostileAddress& row : kHostileAddresses) {
+        SCOPED_TRACE(row.label);
+        launches.Clear();
+        label->SetLinkUrl(row.text);
+        host.Mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
+        host.Mouse(WM_LBUTTONUP, 20, 15);
+        EXPECT_EQ(row.opened ? std::vector<std::string>{row.opened} : std::vector<std::string>{}, launches.Opened());
+    }
 }
 
 TEST_F(UiWindowTest, ButtonCellsByStateAndCancelledPress)
@@ -588,21 +603,27 @@ TEST_F(UiWindowTest, ImageCache)
     EXPECT_EQ(CRect(detached.GetPos()), CRect(0, 0, 3, 3));
 }
 
+// Writes a 2 x 1 24-bit BMP: not a PNG, so GDI+ decodes it.
+bool WriteTinyBmp(const std::string& path)
+{
+    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+                                 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, bmp, sizeof bmp, &written, nullptr) && written == sizeof bmp;
+    ::CloseHandle(file);
+    return ok;
+}
+
 TEST_F(UiWindowTest, FilesUnderTheResourcePathAndTheGdiPlusFallback)
 {
     EXPECT_TRUE(CGdiPlusSession::IsRunning());  // while a manager lives
     char folder[MAX_PATH];
     ::GetTempPathA(MAX_PATH, folder);
-    // A 2 x 1 24-bit BMP: not a PNG, so GDI+ decodes it.
-    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
-                                 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0,
-                                 0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
     const std::string path = std::string(folder) + "ui-fallback.bmp";
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    ::WriteFile(file, bmp, sizeof bmp, &written, nullptr);
-    ::CloseHandle(file);
+    ASSERT_TRUE(WriteTinyBmp(path));
     host.manager.SetResourcePath(folder);
     TUIImageInfo* image = host.manager.GetImage("ui-fallback.bmp", nullptr, 0, nullptr);
     ASSERT_NE(image, nullptr);
@@ -610,6 +631,20 @@ TEST_F(UiWindowTest, FilesUnderTheResourcePathAndTheGdiPlusFallback)
     EXPECT_EQ(image->nY, 1);
     EXPECT_FALSE(image->alphaChannel);
     ::DeleteFileA(path.c_str());
+}
+
+TEST_F(UiWindowTest, AResourceFolderNamedWithABackslashSecondByteIsOneFolder)
+{
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "ui-\xD5\x5C";  // 誠: its second byte is 0x5C
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(WriteTinyBmp(folder + "\\ui-folder.bmp"));
+    host.manager.SetResourcePath(folder.c_str());
+    EXPECT_EQ(folder + "\\", host.manager.GetResourcePath().GetString());
+    EXPECT_NE(host.manager.GetImage("ui-folder.bmp", nullptr, 0, nullptr), nullptr);
+    ::DeleteFileA((folder + "\\ui-folder.bmp").c_str());
+    ::RemoveDirectoryA(folder.c_str());
 }
 
 TEST_F(UiWindowTest, ToolTipOnHoverAndReflectedCommands)

@@ -34,7 +34,10 @@ public:
 
     // Extracts every file of cab under destFolder (created with its parents when missing);
     // destFolder is not modified. Stored names that are absolute, carry a drive or a ".."
-    // level are refused before anything is written, and the extraction fails. notify replaces
+    // level are refused before anything is written, and the extraction fails. A cabinet
+    // shorter than its header says is refused. The built-in handler writes each file beside
+    // its target and puts them all in place only when every one is whole (its stored size,
+    // the data's checksums passed): on failure every old file is as it was. notify replaces
     // the built-in handler; it gets the destination (with a final backslash) as pfdin->pv.
     BOOL Decompress(const char* cab, const char* destFolder, PFNFDINOTIFY notify = nullptr);
 

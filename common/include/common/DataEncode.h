@@ -65,7 +65,7 @@ struct TicketTime {
     int second;
 };
 
-// What a ticket tells of the logged-in player: attributes 255, 254 and 0.
+// What a ticket tells of the logged-in player: attributes UA_TOKEN_HIGH, UA_TOKEN_LOW and UA_USERID.
 struct TicketPlayer {
     DWORD tokenHigh;
     DWORD tokenLow;

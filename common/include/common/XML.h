@@ -177,6 +177,8 @@ public:
 
     // Elements nest at most this deep in what the reader and the archive form accept.
     enum { maxDepth = 256 };
+    // FromFile takes no file larger than this many bytes.
+    enum { maxFileBytes = 0x400000 };
 
 private:
     friend class CXMLNode;

@@ -24,11 +24,13 @@ QUILLAREST_API int JsonToTruth(const Json::Value* member);
 
 // The compact text: no blanks, members in ascending byte order of their keys, the JSON
 // escapes for '"', '\\', BS, FF, LF, CR, TAB, "\u00XX" for the other control bytes, every
-// other byte as it is, and one line feed at the end.
+// other byte as it is (a double-byte character whole, its second byte never escaped), and one
+// line feed at the end.
 QUILLAREST_API void WriteJsonText(const Json::Value& value, std::string& out);
 
-// Parses length bytes as JSON (comments allowed); false when they do not parse or when the
-// top level is neither an object nor null. Nothing is thrown.
+// Parses length bytes of GBK as JSON (comments allowed); strings keep the body's bytes, a
+// double-byte character whose second byte is 0x5C included. False when they do not parse or
+// when the top level is neither an object nor null. Nothing is thrown.
 QUILLAREST_API bool ParseJsonBody(const BYTE* data, DWORD length, Json::Value& root);
 
 // Reads a record's fields from a parsed object; the first failing conversion ends the read.

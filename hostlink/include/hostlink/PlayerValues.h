@@ -4,7 +4,7 @@
 // numbers are little-endian. One bounded reader for both views, each with its id table.
 // Platform-free: the values are written into the player object by PlayerWriter_win.h, on the
 // user-interface thread.
-//   TPlayerValues, PlayerValuesStatus, ReadPlayerValues
+//   APPLY_CMD_ATTRIBUTES, TPlayerValues, PlayerValuesStatus, PeekPlayerValuesUser, ReadPlayerValues
 #pragma once
 
 #include <cstddef>
@@ -12,8 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "hostlink/AttributeIds.h"
+#include "hostlink/AttributeTables.h"
 #include "platform/Types.h"
+
+// The command of the attribute packet, on the logon link and on the apply-service link.
+constexpr DWORD APPLY_CMD_ATTRIBUTES = 5;
 
 // What one packet holds, in the order it came.
 struct TPlayerValues {
@@ -28,6 +31,10 @@ enum class PlayerValuesStatus {
     NoUser,    // too short for the u16 and the user id: nothing was read
     CutShort,  // a value or a string ends inside the body; what came before it is kept
 };
+
+// The user id a body names (after its spare u16), left as it was when the body is too short for
+// it: false then.
+bool PeekPlayerValuesUser(const BYTE* body, size_t length, DWORD& userId);
 
 // Reads body into out, which keeps what was read also when the body is cut short. The ids of
 // table's numeric part are read until the first text id; from there on texts, and a numeric id

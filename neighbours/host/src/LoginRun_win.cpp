@@ -10,6 +10,7 @@
 #include "common/MD5.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
+#include "host/PlayerReader.h"
 #include "host/Settings.h"
 #include "login/Tessamond.h"
 #include "toolkit/TempldateHelper.h"
@@ -21,11 +22,8 @@ public:
     CTessamondHelper() : CTempldateHelper<ITessamond>(IID_ITessamond, VER_ITessamond, TESSAMOND_MODULE, TESSAMOND_CREATOR) {}
 };
 
-CString TextValue(IGameObject* player, DWORD id)
-{
-    DWORD_PTR value = player->GetValue(id);
-    return value == GAME_VALUE_NONE || value == 0 ? CString() : CString(reinterpret_cast<const char*>(value));
-}
+// What the report writes for a number the player object does not hold.
+constexpr DWORD kReportAbsent = 0xFFFFFFFF;
 
 // What the logon left, for tests and the run command: the dialog's result and the player
 // object's user id, token words and money, and the password as its MD5 digest only.
@@ -36,12 +34,14 @@ void WriteReport(const char* path, INT_PTR result)
     std::fprintf(file, "result=%d\n", static_cast<int>(result));
     if (IGameObject* player = PlayerManager.GetFirst()) {
         std::fprintf(file, "user=%lu\ntoken_low=%08lx\ntoken_high=%08lx\nmoney=%lu\n",
-                     static_cast<unsigned long>(player->GetValue(0)), static_cast<unsigned long>(player->GetValue(254)),
-                     static_cast<unsigned long>(player->GetValue(255)), static_cast<unsigned long>(player->GetValue(4)));
-        CString password = TextValue(player, 24);
+                     static_cast<unsigned long>(PlayerNumber(player, UA_USERID, kReportAbsent)),
+                     static_cast<unsigned long>(PlayerNumber(player, UA_TOKEN_LOW, kReportAbsent)),
+                     static_cast<unsigned long>(PlayerNumber(player, UA_TOKEN_HIGH, kReportAbsent)),
+                     static_cast<unsigned long>(PlayerNumber(player, UA_SILVER, kReportAbsent)));
+        CString password = PlayerText(player, UA_PASSWORD);
         char digest[33] = {};
         CMD5Encrypt::EncryptData(password, digest);
-        std::fprintf(file, "password_md5=%s\nmobile=%s\n", digest, TextValue(player, 32).GetString());
+        std::fprintf(file, "password_md5=%s\nmobile=%s\n", digest, PlayerText(player, UA_MOBILE).GetString());
     }
     std::fclose(file);
 }
@@ -71,7 +71,7 @@ INT_PTR RunLogin(const char* reportPath)
     if (result == IDOK) {
         IGameObject* player = PlayerManager.GetFirst();
         CCommonLog::Format(LogLevel::Info, "host: logged in as user %lu",
-                           player ? static_cast<unsigned long>(player->GetValue(0)) : 0ul);
+                           static_cast<unsigned long>(PlayerNumber(player, UA_USERID)));
     } else {
         CCommonLog::Format(LogLevel::Info, "host: the login ended with %d", static_cast<int>(result));
     }

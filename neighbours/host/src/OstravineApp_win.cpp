@@ -14,6 +14,7 @@
 #include "host/Crallowen.h"
 #include "host/Profiles.h"
 #include "host/Settings.h"
+#include "platform/Gbk.h"
 
 COstravineApp theApp;
 
@@ -33,7 +34,7 @@ CString ProgramFolder()
 // library or the export is missing.
 int RunProbe(const char* name)
 {
-    if (!name || std::strpbrk(name, "\\/:")) return 90;
+    if (!name || platform::FindAnyAscii(name, static_cast<int>(std::strlen(name)), "\\/:") >= 0) return 90;
     CString path = ProgramFolder() + "\\" + name;
     HMODULE module = LoadLibraryA(path);
     if (!module) return 91;

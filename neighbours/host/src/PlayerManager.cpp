@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/AttributeIds.h"
 #include "platform/CriticalSection.h"
 
 // One player. Numbers and text pointers are both DWORD_PTR values in one map behind one lock;
@@ -15,7 +16,7 @@
 // the lock only for the moment it reads the pointer.
 class CPlayerObject final : public IGameObject {
 public:
-    explicit CPlayerObject(DWORD id) : m_dwUserId(id) { m_values[0] = id; }
+    explicit CPlayerObject(DWORD id) : m_dwUserId(id) { m_values[UA_USERID] = id; }
 
     DWORD_PTR GetValue(DWORD id) override
     {
@@ -36,7 +37,7 @@ public:
         return m_values.count(id) != 0;
     }
 
-    // The id the manager files the object under; attribute 0 may be rewritten by a caller, the
+    // The id the manager files the object under; UA_USERID may be rewritten by a caller, the
     // filing does not follow it.
     DWORD UserId() const { return m_dwUserId; }
 

@@ -2,6 +2,7 @@
 #include "host/Profiles.h"
 
 #include "HostFiles.h"
+#include "platform/Gbk.h"
 
 CProfiles Profiles;
 
@@ -29,8 +30,7 @@ CString CProfiles::ResolvePath(const char* path) const
                     (!given.IsEmpty() && (given[0] == '\\' || given[0] == '/'));
     if (absolute || m_strBaseFolder.IsEmpty() || given.IsEmpty()) return given;
     CString full = m_strBaseFolder;
-    char last = full[full.GetLength() - 1];
-    if (last != '\\' && last != '/') full += kSeparator;
+    if (!platform::EndsWithPathSeparator(full.GetString(), full.GetLength())) full += kSeparator;
     return full + given;
 }
 

@@ -15,6 +15,7 @@
 #include "HostFiles.h"
 #include "SettingsReport.h"
 #include "common/XML.h"
+#include "platform/Gbk.h"
 
 CSettings Settings;
 
@@ -153,14 +154,14 @@ bool IsAbsolutePath(const CString& path)
 CString Joined(const CString& folder, const char* name)
 {
     CString path = folder;
-    if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\') path += '\\';
+    if (!path.IsEmpty() && !platform::EndsWithPathSeparator(path.GetString(), path.GetLength())) path += '\\';
     path += name ? name : "";
     return path;
 }
 
 CString WithoutFinalSeparator(CString path)
 {
-    while (path.GetLength() > 1 && (path[path.GetLength() - 1] == '\\' || path[path.GetLength() - 1] == '/'))
+    while (path.GetLength() > 1 && platform::EndsWithPathSeparator(path.GetString(), path.GetLength()))
         path = path.Left(path.GetLength() - 1);
     return path;
 }

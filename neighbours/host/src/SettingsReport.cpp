@@ -1,15 +1,13 @@
 #include "SettingsReport.h"
 
+#include <cstring>
+
 #include "common/Log.h"
+#include "platform/Gbk.h"
 
 namespace {
 
 const int kShownBytes = 64;
-
-bool IsLeadByte(unsigned char byte)
-{
-    return byte >= 0x81 && byte <= 0xFE;
-}
 
 }  // namespace
 
@@ -53,10 +51,13 @@ void CSettingsReport::Line(const CString& text)
 CString CSettingsReport::Shown(const char* value)
 {
     CString shown;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(value ? value : "");
+    const char* text = value ? value : "";
+    const int length = static_cast<int>(std::strlen(text));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     int taken = 0;
     while (*p) {
-        const int width = IsLeadByte(*p) && p[1] ? 2 : 1;
+        // A double-byte character goes whole: its second byte may be a backslash.
+        const int width = platform::CharLength(text, length, taken);
         if (taken + width > kShownBytes) {
             shown += "...";
             break;

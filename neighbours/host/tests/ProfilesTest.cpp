@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/Profiles.h"
+#include "testsupport/DelimiterCharacters.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -23,6 +24,23 @@ protected:
     CTestFolder folder;
     CProfiles profiles;
 };
+
+TEST(Profiles, BaseFoldersEndingInADoubleByteCharacterGetTheirSeparator)
+{
+#if defined(_WIN32)
+    const CString separator = "\\";
+#else
+    const CString separator = "/";
+#endif
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        if (t.delimiter != '\\') continue;
+        SCOPED_TRACE(t.label);
+        const CString base = "C:\\Users\\" + CString(t.gbk.data(), static_cast<int>(t.gbk.size()));
+        CProfiles profiles;
+        profiles.SetBaseFolder(base);
+        EXPECT_EQ(base + (t.aloneAt >= 0 ? CString() : separator) + "Profiles.xml", profiles.ResolvePath("Profiles.xml"));
+    }
+}
 
 TEST_F(ProfilesTest, SeeksSectionsAndLooksUpKeys)
 {

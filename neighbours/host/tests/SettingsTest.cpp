@@ -8,6 +8,7 @@
 
 #include "common/XML.h"
 #include "host/Settings.h"
+#include "testsupport/DelimiterCharacters.h"
 #include "testsupport/LogRecorder.h"
 #include "testsupport/TempFolder.h"
 
@@ -113,6 +114,34 @@ TEST(Settings, FileRoundTripKeepsEveryFieldAndNoClearPassword)
     ASSERT_TRUE(read.LoadFile((folder / "Settings.xml").c_str(), kFakeCodec));
     ExpectSame(read, written);
     EXPECT_EQ(read.GetUpdateAddress(), "http://update.test/game/check.php");
+}
+
+TEST(Settings, TextsAndFoldersKeepEveryDoubleByteCharacterWhole)
+{
+    for (const testsupport::TDelimiterText& t : testsupport::DelimiterTexts()) {
+        SCOPED_TRACE(t.label);
+        const CString text(t.gbk.data(), static_cast<int>(t.gbk.size()));
+        CTestFolder folder;
+        CSettings written = Filled();
+        written.m_strTitle = text;
+        written.m_strProxyUser = text;
+        written.m_strDataDir = "D:\\HallData\\" + text;
+        ASSERT_TRUE(written.SaveFile((folder / "Settings.xml").c_str(), kFakeCodec));
+
+        CSettings read;
+        read.m_strInstallDir = "C:\\Hall\\" + text;
+        ASSERT_TRUE(read.LoadFile((folder / "Settings.xml").c_str(), kFakeCodec));
+        EXPECT_EQ(text, read.m_strTitle);
+        EXPECT_EQ(text, read.m_strProxyUser);
+        // Only a backslash of its own ends a folder: 誠 (D5 5C) is no separator to drop.
+        const bool trailingSeparator = t.delimiter == '\\' && t.aloneAt >= 0;
+        const CString dataDir = trailingSeparator ? written.m_strDataDir.Left(written.m_strDataDir.GetLength() - 1)
+                                                  : written.m_strDataDir;
+        EXPECT_EQ(dataDir, read.m_strDataDir);
+        EXPECT_EQ(dataDir + "\\Profiles.xml", read.DataPath("Profiles.xml"));
+        EXPECT_EQ(read.m_strInstallDir + (trailingSeparator ? "" : "\\") + "Tessamond.dll",
+                  read.InstallPath("Tessamond.dll"));
+    }
 }
 
 TEST(Settings, MissingAndUnreadableValuesKeepDefaults)

@@ -6,9 +6,9 @@
 // the check address again (the hall downloads a game that is not installed without a check of
 // its own), then GETs the cab (the address the check named, else the check address's folder
 // followed by the cab name) into the download folder under a temporary name, renamed once
-// whole; it returns when the download has ended. GetCabinetDigest gives the digest the last
-// check of that cab named. Only http:// and https:// addresses are fetched, and the cab name
-// must be a bare file name.
+// whole; it returns when the download has ended. Beside IEbbrathine the module offers
+// IDownloadDigest, whose GetCabinetDigest gives the digest the last check of that cab named.
+// Only http:// and https:// addresses are fetched, and the cab name must be a bare file name.
 #include <windows.h>
 #include <wininet.h>
 
@@ -18,7 +18,9 @@
 #include <string>
 
 #include "ModuleRecord.h"
+#include "modules/DownloadDigest.h"
 #include "modules/Ebbrathine.h"
+#include "platform/Gbk.h"
 
 namespace {
 
@@ -31,7 +33,8 @@ bool IsWebAddress(const std::string& address)
 
 bool IsBareName(const char* name)
 {
-    return *name && !std::strpbrk(name, "\\/:") && !std::strstr(name, "..");
+    return *name && platform::FindAnyAscii(name, static_cast<int>(std::strlen(name)), "\\/:") < 0 &&
+           !std::strstr(name, "..");
 }
 
 // The body of a GET, up to limit bytes; false on any failure or a status other than 2xx. With
@@ -81,7 +84,7 @@ int JsonNumber(const std::string& text, const char* key)
     return start == std::string::npos ? 0 : std::atoi(text.c_str() + start + needle.size());
 }
 
-class CEbbrathine : public IEbbrathine {
+class CEbbrathine : public IEbbrathine, public IDownloadDigest {
 public:
     CEbbrathine() { MODULE_RECORD("Ebbrathine", "loaded"); }
     ~CEbbrathine() { MODULE_RECORD("Ebbrathine", "unloaded"); }
@@ -90,6 +93,9 @@ public:
     void* QueryInterface(const GUID& riid, DWORD version) override
     {
         if (void* found = QueryComponentInterface<IEbbrathine>(this, riid, version, IID_IEbbrathine, VER_IEbbrathine))
+            return found;
+        if (void* found =
+                QueryComponentInterface<IDownloadDigest>(this, riid, version, IID_IDownloadDigest, VER_IDownloadDigest))
             return found;
         return QueryComponentInterface<IEbbrathine>(this, riid, version, IID_IUnknownEx, VER_IEbbrathine);
     }
@@ -118,7 +124,8 @@ public:
             address = check.substr(0, slash + 1) + cab;
         }
         ::CreateDirectoryA(folder.c_str(), nullptr);
-        const std::string target = folder + (folder.back() == '\\' ? "" : "\\") + cab;
+        const bool separated = platform::EndsWithPathSeparator(folder.data(), static_cast<int>(folder.size()));
+        const std::string target = folder + (separated ? "" : "\\") + cab;
         const std::string part = target + ".part";
         HANDLE file = ::CreateFileA(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return FALSE;

@@ -11,7 +11,7 @@
 
 #include "ModuleRecord.h"
 #include "host/PlayerManager.h"
-#include "hostlink/AttributeIds.h"
+#include "host/PlayerReader.h"
 #include "modules/Halvedorn.h"
 #include "platform/win/Wnd.h"
 #include "ui/UIContainer.h"
@@ -104,9 +104,8 @@ public:
         IGameObject* player = PlayerManager.GetFirst();
         MODULE_RECORD("Halvedorn", "Refresh");
         if (!player) return;
-        const DWORD_PTR silver = player->GetValue(UA_SILVER), balance = player->GetValue(UA_BALANCE2);
-        Store(silver == GAME_VALUE_NONE ? 0 : static_cast<int>(silver),
-              balance == GAME_VALUE_NONE ? 0 : static_cast<int>(balance), static_cast<unsigned>(player->GetValue(UA_USERID)));
+        Store(static_cast<int>(PlayerNumber(player, UA_SILVER)), static_cast<int>(PlayerNumber(player, UA_BALANCE2)),
+              PlayerNumber(player, UA_USERID));
     }
 
     void UpdateMoney(int silver, int balance) override

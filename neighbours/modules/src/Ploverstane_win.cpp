@@ -23,7 +23,7 @@
 #include "hall/Korvaline.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
-#include "hostlink/AttributeIds.h"
+#include "host/PlayerReader.h"
 #include "modules/Ploverstane.h"
 #include "modules/Quorradine.h"
 #include "platform/win/Wnd.h"
@@ -82,7 +82,7 @@ public:
         m_address.Format("%s:%u", address ? address : "", static_cast<unsigned>(port));
         MODULE_RECORD("Ploverstane", "Connect %u %s", static_cast<unsigned>(m_serverId), m_address.GetString());
         IGameObject* player = PlayerManager.GetFirst();
-        const DWORD userId = player ? static_cast<DWORD>(player->GetValue(UA_USERID)) : 0;
+        const DWORD userId = PlayerNumber(player, UA_USERID);
         m_status = m_link.Connect(m_hWnd, address, port, m_serverId, userId) ? "正在连接房间服务器…" : "无法连接房间服务器";
         ::PostMessageA(m_frame, WM_ROOM_ADD_TAB, reinterpret_cast<WPARAM>(static_cast<IRoomView*>(this)), 0);
         Invalidate();

@@ -20,7 +20,9 @@
 // Kind 5 or Listed 2 keeps a room out of the lists, MatchState 2 and 8 are timed and daily
 // matches.
 //
-// For tests the module exports QuorradineSetInRoom (BOOL): IsInRoom's answer.
+// For tests the module exports QuorradineSetInRoom (BOOL): IsInRoom's answer; and
+// QuorradineSetInstalled (int): whether every game counts as installed (1) or none does (0),
+// whatever lies in the install folder; -1 goes back to the program files.
 #include <windows.h>
 
 #include <memory>
@@ -59,6 +61,7 @@ struct TMatch {
 };
 
 BOOL g_inRoom = FALSE;
+int g_installed = -1;
 
 IKorvaline* Hall() { return theApp.m_KorvalineHelper.GetInterface(); }
 
@@ -138,7 +141,8 @@ public:
     }
     HICON GetGameIcon(tagNode_Attrib* game) override
     {
-        if (!game) return nullptr;
+        if (!game || g_installed == 0) return nullptr;
+        if (g_installed == 1) return ::CopyIcon(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
         const CString program = game->nInstallKind == 1
                                     ? Settings.InstallPath(game->strFolder + "\\" + game->strProgram)
                                     : Settings.InstallPath(game->strProgram);
@@ -342,3 +346,4 @@ HALL_CREATOR_EXPORT void* CreateQuorradine(const GUID& riid, DWORD version)
 }
 
 extern "C" __declspec(dllexport) void QuorradineSetInRoom(BOOL inRoom) { g_inRoom = inRoom; }
+extern "C" __declspec(dllexport) void QuorradineSetInstalled(int installed) { g_installed = installed; }

@@ -6,7 +6,8 @@
 // beside it, and ends at once.
 //
 // Exit codes: 0 extracted; 1 the command line lacks target or pack; 2 the target is not one
-// folder name; 3 the cabinet could not be extracted.
+// folder name; 3 the cabinet could not be extracted (cut, damaged, a file that cannot be put
+// in place): the reader then leaves every old file as it was. The hall reads the code.
 #include <windows.h>
 
 #include <cstring>

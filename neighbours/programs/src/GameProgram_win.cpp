@@ -7,12 +7,14 @@
 #include <string>
 
 #include "ProgramLog_win.h"
+#include "platform/Gbk.h"
 
 int main()
 {
     char path[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const char* name = std::strrchr(path, '\\') ? std::strrchr(path, '\\') + 1 : path;
+    // The program's name may hold a double-byte character whose second byte is 0x5C.
+    const char* name = path + platform::FindLastAscii(path, static_cast<int>(std::strlen(path)), '\\') + 1;
     AppendProgramLog((std::string(name) + ".log").c_str(), "game program: %s", ::GetCommandLineA());
     return 0;
 }

@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Gbk.h"
+
 const char* ProgramFolder()
 {
     static char folder[MAX_PATH] = "";
     if (!folder[0]) {
         const DWORD n = ::GetModuleFileNameA(nullptr, folder, MAX_PATH);
         if (n == 0 || n >= MAX_PATH) return ".";
-        if (char* slash = std::strrchr(folder, '\\')) *slash = 0;
+        const int slash = platform::FindLastAscii(folder, static_cast<int>(n), '\\');
+        if (slash >= 0) folder[slash] = 0;
     }
     return folder;
 }

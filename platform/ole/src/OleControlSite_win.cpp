@@ -5,6 +5,34 @@
 
 #include <ocidl.h>
 
+namespace {
+
+// A storage laid out in the bytes that remain in state, over memory of its own: the caller's
+// stream is only read.
+HRESULT OpenStorageCopy(IStream* state, IStorage** storage)
+{
+    *storage = nullptr;
+    ILockBytes* bytes = nullptr;
+    HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
+    if (FAILED(hr)) return hr;
+    ULARGE_INTEGER offset{};
+    char buffer[4096];
+    ULONG read = 0;
+    while (SUCCEEDED(hr = state->Read(buffer, sizeof buffer, &read)) && read > 0) {
+        ULONG written = 0;
+        hr = bytes->WriteAt(offset, buffer, read, &written);
+        if (SUCCEEDED(hr) && written != read) hr = STG_E_WRITEFAULT;
+        if (FAILED(hr)) break;
+        offset.QuadPart += read;
+    }
+    if (SUCCEEDED(hr))
+        hr = StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, storage);
+    bytes->Release();
+    return hr;
+}
+
+}  // namespace
+
 COleControlSite::COleControlSite(HWND container) : m_container(container) {}
 
 COleControlSite::~COleControlSite() { Close(); }
@@ -22,8 +50,19 @@ HRESULT COleControlSite::CreateObject(REFCLSID clsid, BSTR licenseKey, IOleObjec
     return hr;
 }
 
-HRESULT COleControlSite::LoadState(IOleObject* object, IStream* state)
+HRESULT COleControlSite::LoadState(IOleObject* object, IStream* state, bool storage)
 {
+    if (state && storage) {
+        IPersistStorage* persist = nullptr;
+        HRESULT hr = object->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist));
+        if (FAILED(hr)) return hr;
+        IStorage* saved = nullptr;
+        hr = OpenStorageCopy(state, &saved);
+        if (SUCCEEDED(hr)) hr = persist->Load(saved);
+        if (saved) saved->Release();  // the control keeps its own reference when it needs one
+        persist->Release();
+        return hr;
+    }
     IPersistStreamInit* persist = nullptr;
     if (FAILED(object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist))))
         return state ? E_NOINTERFACE : S_OK;  // a control without stream state starts as it is
@@ -32,7 +71,8 @@ HRESULT COleControlSite::LoadState(IOleObject* object, IStream* state)
     return state ? hr : S_OK;
 }
 
-BOOL COleControlSite::CreateControl(REFCLSID clsid, const RECT& rect, IStream* state, BSTR licenseKey)
+BOOL COleControlSite::CreateControl(REFCLSID clsid, const RECT& rect, IStream* state, BSTR licenseKey,
+                                    bool stateIsStorage)
 {
     if (m_control) return FALSE;
     m_rect = rect;
@@ -41,7 +81,7 @@ BOOL COleControlSite::CreateControl(REFCLSID clsid, const RECT& rect, IStream* s
     if (FAILED(m_lastResult)) return FALSE;
     m_control = object;
     m_lastResult = object->SetClientSite(this);
-    if (SUCCEEDED(m_lastResult)) m_lastResult = LoadState(object, state);
+    if (SUCCEEDED(m_lastResult)) m_lastResult = LoadState(object, state, stateIsStorage);
     if (SUCCEEDED(m_lastResult))
         m_lastResult = object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_container, &m_rect);
     if (FAILED(m_lastResult)) {

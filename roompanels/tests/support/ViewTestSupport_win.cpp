@@ -2,16 +2,11 @@
 
 #include <cstring>
 
-#include "WebAddress_win.h"
 #include "testsupport/MessagePump.h"
 #include "roompanels/SideMessages.h"
 #include "roompanels/SideView.h"
 
 namespace {
-
-std::vector<std::string> g_opened;
-
-void RecordAddress(const char* url) { g_opened.push_back(url ? url : ""); }
 
 void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
 
@@ -91,19 +86,3 @@ bool CaptureFromScreen(HWND window, CBitmapDC& bitmap)
     ::GdiFlush();
     return copied != FALSE;
 }
-
-COpenedAddresses::COpenedAddresses()
-{
-    g_opened.clear();
-    roompanels::SetSideAddressOpener(&RecordAddress);
-}
-
-COpenedAddresses::~COpenedAddresses()
-{
-    roompanels::SetSideAddressOpener(nullptr);
-    g_opened.clear();
-}
-
-const std::vector<std::string>& COpenedAddresses::Opened() const { return g_opened; }
-
-void COpenedAddresses::Clear() { g_opened.clear(); }

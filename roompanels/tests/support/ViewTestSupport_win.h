@@ -63,12 +63,3 @@ std::vector<uint8_t> GameRecord(uint32_t roomId, const int32_t (&periods)[4][4])
 // The window as the display shows it (the window shown on top, every child painted), read
 // back from the screen; false when it cannot be had.
 bool CaptureFromScreen(HWND window, CBitmapDC& bitmap);
-
-// Records the addresses the views ask to open while it lives (instead of the shell).
-class COpenedAddresses {
-public:
-    COpenedAddresses();
-    ~COpenedAddresses();
-    const std::vector<std::string>& Opened() const;
-    void Clear();
-};

@@ -27,8 +27,10 @@ public:
     // and context are not used.
     virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                         CCreateContext* context = nullptr);
-    // The same, starting the control from its persisted state in persist (a stream; the storage
-    // form is not supported and refused) and creating it with a licence key when given.
+    // The same, starting the control from its persisted state in persist and creating it with a
+    // licence key when given. With storage the bytes of persist (from its current position)
+    // are a structured storage, loaded as the control's storage; else they are its stream
+    // state. State the control does not take fails the creation, and nothing is left.
     BOOL Create(LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, IStream* persist = nullptr,
                 BOOL storage = FALSE, BSTR licenseKey = nullptr);
     BOOL DestroyWindow() override;

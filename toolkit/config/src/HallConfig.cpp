@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/XML.h"
+#include "ConfigDocument.h"
+#include "platform/Gbk.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const char kSeparator = '/';
 // App.config is read with the header flag: a file without its XML declaration is refused.
 std::unique_ptr<CXMLElement> LoadDocument(const CString& path, BOOL header = TRUE)
 {
-    return std::unique_ptr<CXMLElement>(CXMLElement::FromFile(path, header));
+    return LoadConfigDocument(path, header);
 }
 
 // root/group/name of the data folder's App.config, read once; found tells whether the element
@@ -54,8 +55,7 @@ CHallConfig::CHallConfig(const char* installDir, const char* dataDir, const char
 CString CHallConfig::JoinPath(const char* folder, const char* name)
 {
     CString path(folder);
-    if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\' && path[path.GetLength() - 1] != '/')
-        path += kSeparator;
+    if (!path.IsEmpty() && !platform::EndsWithPathSeparator(path.GetString(), path.GetLength())) path += kSeparator;
     path += name;
     return path;
 }

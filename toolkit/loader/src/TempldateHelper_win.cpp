@@ -26,7 +26,8 @@ void FormatError(char* error, const char* format, const char* argument)
 bool IsBareFileName(const char* name)
 {
     if (name[0] == '\0') return false;
-    if (std::strpbrk(name, "\\/:") != nullptr) return false;
+    // By characters: a double-byte character's second byte may be 0x5C.
+    if (platform::FindAnyAscii(name, static_cast<int>(std::strlen(name)), "\\/:") >= 0) return false;
     return std::strstr(name, "..") == nullptr;
 }
 

@@ -133,6 +133,20 @@ TEST(Loader, FailureTexts)
     }
 }
 
+TEST(Loader, AModuleNameEndingInABackslashSecondByteIsOneFileName)
+{
+    // 誠 is D5 5C in GBK: its second byte is no separator.
+    const std::wstring copy = ProgramFolder() + L"\u8AA0.dll";
+    ASSERT_TRUE(CopyFileW((ProgramFolder() + L"LoaderTestGood.dll").c_str(), copy.c_str(), FALSE));
+    {
+        CTestHelper helper("\xD5\x5C.dll");
+        EXPECT_TRUE(helper.CreateInstance()) << helper.m_szErrorText;
+        EXPECT_NE(nullptr, helper.GetInterface());
+        helper.CloseInstance();
+    }
+    DeleteFileW(copy.c_str());
+}
+
 TEST(Loader, CreatorRefusesUnknownIds)
 {
     HMODULE module = LoadLibraryW((ProgramFolder() + L"LoaderTestGood.dll").c_str());

@@ -39,9 +39,6 @@ public:
     void Event(TUIEvent& event) override;
     void DoPaint(HDC dc, const RECT& paint) override;
 
-    // Opens a link; replaceable by tests so nothing is launched.
-    static void (*s_openLink)(const char* url);
-
 protected:
     bool m_bAutoSize = false;
     int m_cxWidth = 0;

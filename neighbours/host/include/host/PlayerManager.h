@@ -1,4 +1,4 @@
-// CPlayerManager: the host's players, each an IGameObject keyed by its user id (attribute 0).
+// CPlayerManager: the host's players, each an IGameObject keyed by its user id (UA_USERID).
 #pragma once
 
 #include "host/GameObject.h"
@@ -22,7 +22,7 @@ public:
     IGameObject* GetFirst();
     // The object whose user id is id; null when there is none.
     IGameObject* FindObject(DWORD id);
-    // A new object with attribute 0 set to id; when one for id exists already, that one.
+    // A new object with UA_USERID set to id; when one for id exists already, that one.
     IGameObject* CreateObject(DWORD id);
     // Takes the object of id out of the manager; FALSE when there was none.
     BOOL RemoveObject(DWORD id);

@@ -11,8 +11,9 @@
 //   name, renamed once whole); the two integer arguments are not used. GetDownloadResult is 1
 //   after a download that completed, else 0.
 // - Only http:// and https:// addresses are fetched, and the cab name must be a bare file name.
-// - The check's reply may name the cabinet's SHA-256 ("sha256", 64 hexadecimal digits);
-//   GetCabinetDigest hands it to the hall, which runs no cabinet that does not match it.
+// - The check's reply may name the cabinet's SHA-256 ("sha256", 64 hexadecimal digits). The
+//   module hands it to the hall through an interface of its own (modules/DownloadDigest.h);
+//   IEbbrathine itself has the three slots every download module has.
 #pragma once
 
 #if !defined(_WIN32)
@@ -36,9 +37,6 @@ public:
     virtual int CheckUpdate(tagDownloadInfo* info) = 0;
     // 1 when the last download is complete.
     virtual int GetDownloadResult() = 0;
-    // The SHA-256 (64 hexadecimal digits and a terminator into digest) that the last update
-    // check of info's cabinet named; FALSE when it named none.
-    virtual BOOL GetCabinetDigest(const tagDownloadInfo* info, char digest[65]) = 0;
 
 protected:
     ~IEbbrathine() = default;

@@ -34,7 +34,7 @@ public:
     virtual void UpdateFace(int value, CString text) = 0;
     // Rereads the player's attributes.
     virtual void Refresh() = 0;
-    // The two money values (user attributes 4 and 16).
+    // The two money values (attributes UA_SILVER and UA_BALANCE2).
     virtual void UpdateMoney(int silver, int balance) = 0;
     virtual void Redraw() = 0;
     // Hover state of the panel's "Icon".

@@ -15,9 +15,12 @@ public:
 
     // Creates the control (in-process server; with licenseKey through the class's licensed
     // factory), gives it this site, loads its persisted state from state (or starts it new) and
-    // activates it in place over rect (container client coordinates). FALSE, with nothing left
+    // activates it in place over rect (container client coordinates). With stateIsStorage the
+    // state's bytes are a structured storage (a compound file), loaded through the control's
+    // IPersistStorage; else a stream for its IPersistStreamInit. FALSE, with nothing left
     // behind, on any failure; the failing call's result is in GetLastResult.
-    BOOL CreateControl(REFCLSID clsid, const RECT& rect, IStream* state = nullptr, BSTR licenseKey = nullptr);
+    BOOL CreateControl(REFCLSID clsid, const RECT& rect, IStream* state = nullptr, BSTR licenseKey = nullptr,
+                       bool stateIsStorage = false);
     // Deactivates and closes the control and lets it go; safe to call more than once.
     void Close();
 
@@ -75,7 +78,7 @@ protected:
 
 private:
     HRESULT CreateObject(REFCLSID clsid, BSTR licenseKey, IOleObject** object);
-    HRESULT LoadState(IOleObject* object, IStream* state);
+    HRESULT LoadState(IOleObject* object, IStream* state, bool storage);
 
     LONG m_refs = 1;
     HWND m_container;

@@ -1,0 +1,3 @@
+#include "ReadableText.h"
+
+size_t ReadableSpan(const char*, size_t max) { return max; }
