@@ -100,12 +100,14 @@ void CExchange::RunNetwork(void* self)
     exchange->Release();
 }
 
-// The end is told before the handles close: closing a request whose reply was not read whole
-// has WinINet read (and drop) what keeps coming first.
+// A reply read whole leaves its handles before the end is told, so its connection is free
+// for the next exchange; otherwise the end comes first: closing a request whose reply was not
+// read whole has WinINet read (and drop) what keeps coming.
 void CExchange::Network()
 {
     TReceived received;
     if (!Ended()) received = Talk();
+    if (received.complete) CloseHandles();
     // Unless the exchange ended at its deadline or by an abort (what came is then dropped).
     if (Claim()) {
         m_bComplete = received.complete;

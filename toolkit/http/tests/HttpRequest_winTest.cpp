@@ -612,7 +612,10 @@ TEST_F(HttpWorkerPoolTest, IdleWorkersEnd)
     ASSERT_TRUE(first->WaitForEnd(5000));
     EXPECT_TRUE(ThreadEnds(firstSink.Thread(), 5000));
     EXPECT_TRUE(ThreadEnds(secondSink.Thread(), 5000));
-    EXPECT_EQ(0, toolkit_http::CHttpWorkerPool::Instance().WorkerCount());
+    // So does a worker that told no sink (one started for a run that an idle worker took).
+    auto& pool = toolkit_http::CHttpWorkerPool::Instance();
+    for (int i = 0; i < 500 && pool.WorkerCount() != 0; ++i) Sleep(10);
+    EXPECT_EQ(0, pool.WorkerCount());
     // A later exchange gets a worker again.
     auto third = Create("/c");
     EXPECT_TRUE(third->SendString(CString("x"), nullptr, 5000));
