@@ -284,11 +284,16 @@ protected:
             const int seen = ++m_seen[request.path];
             auto found = m_replies.find(request.path);
             reply.body = found == m_replies.end() ? "" : found->second;
-            if (request.path.find("roomId=15099") != std::string::npos) {
-                // Rooms 150990 and up answer a byte a second.
+            const size_t slow = request.path.find("roomId=15099");
+            if (slow != std::string::npos) {
+                // Rooms 150990 to 150992 answer a byte a second, 150993 and up never answer.
                 reply.body = u8R"({"len":1,"items":[{"userNum":"SLOW"}]})";
-                reply.piece = 1;
-                reply.pauseMs = 1000;
+                if (request.path[slow + 12] < '3') {
+                    reply.piece = 1;
+                    reply.pauseMs = 1000;
+                } else {
+                    reply.stallAt = 0;
+                }
             } else if (request.path.find("roomId=150009") != std::string::npos) {
                 // The first request of this room is held until released and answers "OLD".
                 if (seen == 1 || m_hold) {
@@ -418,8 +423,9 @@ TEST_F(MatchRows, RowsDeletedOrAskedAgainDropLateReplies)
     Pump(100);
 }
 
-// Rows whose replies trickle, a byte a second: the list's end (as the hall's closes it) ends
-// their exchanges at once instead of waiting for the replies, and nothing reaches the rows.
+// Rows whose replies trickle, a byte a second, or never come: the list's end (as the hall's
+// close ends it) ends their exchanges at once instead of waiting for the replies, and nothing
+// reaches the rows.
 TEST_F(MatchRows, ClosingTheListWaitsForNoReply)
 {
     CTestGame game(0, "比赛专区");
