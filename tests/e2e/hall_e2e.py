@@ -23,11 +23,12 @@ class HallCase(unittest.TestCase):
     """Logs in with ACCOUNT into a hall that shows the first-run guide when FIRST_RUN is 1."""
     ACCOUNT = run.DEMO
     FIRST_RUN = 0
+    SERVICE_ARGS = ()
 
     def setUp(self):
         self.folder = run.temp_folder("hall_e2e_")
         run.lay_install(BIN, self.folder)
-        self.service = run.Service(self.folder, "--web-port", "0")
+        self.service = run.Service(self.folder, "--web-port", "0", *self.SERVICE_ARGS)
         run.write_settings(self.folder, self.service.ports["logon"], web_port=self.service.ports["web"])
         run.set_guide(self.FIRST_RUN)
         self.host = run.Host(self.folder)
@@ -114,6 +115,8 @@ def wine_reg(*args):
 
 
 class LeavingEndToEnd(HallCase):
+    # The match rows' replies trickle, a byte a second: the hall must not wait for them.
+    SERVICE_ARGS = ("--trickle-matches",)
     # Quiet, the host ends 0.4 s after the click; far below the 2 s a single wait for a window
     # manager costs, or the seconds an exchange's time-out would.
     LEAVE_BOUND_S = 2.0
@@ -125,7 +128,10 @@ class LeavingEndToEnd(HallCase):
         self.addCleanup(wine_reg, "delete", X11_DRIVER_KEY, "/v", "Managed")
         super().setUp()
 
-    def test_leaving_ends_the_host_within_two_seconds_of_the_answer(self):
+    def test_leaving_ends_the_host_within_two_seconds_of_the_answer_with_match_rows_trickling(self):
+        run.click(self.hall, *run_demo.MATCH_GAME)
+        self.assertTrue(run.wait_for(lambda: self.records("matches"), 20), "the match rows asked nothing")
+        time.sleep(2)
         dialog = run_demo.open_exit_dialog(self.hall)
         self.assertIsNotNone(dialog, "no exit dialog")
         time.sleep(1)
