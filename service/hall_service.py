@@ -258,7 +258,7 @@ class Service:
         self.log = Log(args.log)
         self.slow_seconds = args.slow_seconds
         self.ports = {}
-        self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab, token_for)
+        self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab, token_for, args.trickle_matches)
         self.rooms = room_server.RoomServer(self.log, web_api.hall_pages.TREE, self.web.tasks, args.room_game_seconds)
 
     async def on_logon(self, reader, writer):
@@ -400,6 +400,7 @@ def parse_args(argv):
     parser.add_argument("--proxy-user", default="", help="credentials the proxy doubles require")
     parser.add_argument("--proxy-password", default="")
     parser.add_argument("--slow-seconds", type=float, default=SLOW_SECONDS)
+    parser.add_argument("--trickle-matches", action="store_true", help="the match rows' API answers a byte a second")
     parser.add_argument("--log", help="file the JSON lines are appended to")
     parser.add_argument("--ready-file", help="written with the ports once every listener is up")
     args = parser.parse_args(argv)

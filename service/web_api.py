@@ -13,6 +13,8 @@ Web APIs here:
 - the room side panels' task web API under /task/ (task_api.py) and reward service under
   /reward/ (reward_service.py);
 - the allowance service and the first-run guide's area report (allowance.py).
+With trickle_matches (the service's --trickle-matches) the match rows' answers come a byte a
+second, for tests of a hall that must not wait for them.
 """
 import asyncio
 import urllib.parse
@@ -100,10 +102,21 @@ def response(status, body=b"", close=False):
     return head.encode("latin-1") + b"\r\n" + body
 
 
+async def trickle(writer, data):
+    """Writes data a byte a second (until the client goes)."""
+    for at in range(len(data)):
+        writer.write(data[at:at + 1])
+        await writer.drain()
+        if at + 1 < len(data):
+            await asyncio.sleep(1)
+
+
 class WebApi:
-    def __init__(self, log, programs=None, tampered=(), token_of=lambda user: 0):
-        """token_of(user id) gives a user's logon token, which the allowance checks."""
+    def __init__(self, log, programs=None, tampered=(), token_of=lambda user: 0, trickle_matches=False):
+        """token_of(user id) gives a user's logon token, which the allowance checks; with
+        trickle_matches the match rows' API answers a byte a second."""
         self.log = log
+        self.trickle_matches = trickle_matches
         self.routes = {"/act/client.action.php": self.client_action}
         self.pages = hall_pages.HallPages(log)
         self.tasks = task_api.TaskApi(log)
@@ -126,7 +139,11 @@ class WebApi:
                     break
                 status, body = self.answer(request)
                 keep = request.keep_alive()
-                writer.write(response(status, body, close=not keep))
+                data = response(status, body, close=not keep)
+                if self.trickle_matches and match_api.PATH.match(request.path):
+                    await trickle(writer, data)
+                else:
+                    writer.write(data)
                 await writer.drain()
                 if not keep:
                     break

@@ -16,6 +16,8 @@ namespace graphicsprobe {
 namespace {
 
 const DWORD kReportWaitMs = 6000;
+// The reply is not used; a longer one than this is not even read.
+const DWORD kReportReplyBytes = 16 * 1024;
 const char kUpdateDriverText[] = "您的显卡驱动未正确安装，可能会导致部分游戏无法正常运行，请更新您电脑的驱动。";
 const char kMessageTitle[] = "Lindqvar";
 
@@ -44,6 +46,7 @@ void ReportGraphicsFailure(const CString& userId, const CString& apiHost)
     CHttpRequestThread* request = builder.CreateRequest(address, "POST", FALSE);
     if (!request)
         return;
+    request->SetMaxReplyBytes(kReportReplyBytes);
     if (request->SendString(address, nullptr, kReportWaitMs)) {
         CString reply = request->GetResponse();
     }

@@ -9,6 +9,7 @@
 #include "host/PlayerReader.h"
 #include "host/Settings.h"
 #include "netkernel/EventService.h"
+#include "platform/win/InputQueue.h"
 #include "toolkit/HallConfig.h"
 #include "toolkit/HttpRequest2.h"
 #include "ui/UIButton.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr UINT kTemplate = 10012;
 constexpr DWORD kReportTimeoutMs = 6000;
+// The reply is not used; a longer one than this is not even read.
+constexpr DWORD kReportReplyBytes = 16 * 1024;
 
 CStaticImageUI* Picture(CContainerUI* root, UINT id, POINT at)
 {
@@ -175,8 +178,12 @@ void CGuideDlg::ReportArea(CString area)
         CEventService::Message(LOG_ERROR, "hall: no area report could be made for %s", address.c_str());
         return;
     }
+    request->SetMaxReplyBytes(kReportReplyBytes);
     // The service reads the address from the body too; its answer is not used.
-    if (request->SendString(address.c_str(), nullptr, kReportTimeoutMs))
+    const BOOL reported = request->SendString(address.c_str(), nullptr, kReportTimeoutMs);
+    // Clicks made on the guide or the hall while the report was waited for are not taken now.
+    DropQueuedClicks();
+    if (reported)
         CEventService::Message(LOG_TRACE, "hall: area reported: %s", address.c_str());
     else
         CEventService::Message(LOG_ERROR, "hall: the area report failed (status %u)",

@@ -14,12 +14,15 @@
 #include "host/PlayerReader.h"
 #include "host/Settings.h"
 #include "netkernel/EventService.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/ResourceHandle.h"
 #include "toolkit/HttpRequest2.h"
 
 namespace {
 
 constexpr DWORD kAllowanceTimeoutMs = 6000;
+// The reply is one small object (a result, a text, an amount); a longer one is not read.
+constexpr DWORD kAllowanceReplyBytes = 16 * 1024;
 
 int AddMoney(int shown, int granted)
 {
@@ -38,6 +41,7 @@ bool PostAllowanceRequest(const CString& address, CPacket* request, CString& rep
         CEventService::Message(LOG_ERROR, "hall: no allowance request could be made for \"%s\"", address.GetString());
         return false;
     }
+    exchange->SetMaxReplyBytes(kAllowanceReplyBytes);
     const BOOL done = exchange->SendPacket(request, kAllowanceTimeoutMs);
     if (done) reply = exchange->GetResponse();
     else
@@ -67,8 +71,12 @@ void CMainFrame::RequestBasicLiving()
         record->authentic = token;
     }
     CString replyText;
+    const bool answered = request && PostAllowanceRequest(address, request, replyText);
+    // The hall read no input while it waited: a click made meanwhile (on this button again,
+    // say) is not taken as made now.
+    DropQueuedClicks();
     // A failed exchange ends the request without a word; the engine stays loaded until the next.
-    if (!request || !PostAllowanceRequest(address, request, replyText)) return;
+    if (!answered) return;
 
     CPacket* replyPacket = nullptr;
     m_DataEngineHelper->CreatePacket(&replyPacket, "RespBasicLiving");

@@ -20,6 +20,8 @@ constexpr UINT WM_MATCH_REPLY = WM_APP + 1;    // lParam: TMatchReplyNote*
 constexpr UINT WM_MATCH_REFRESH = WM_APP + 2;  // the next rows of the refresh queue
 // Rows asked again per turn of the message loop (each starts an exchange and its thread).
 constexpr size_t kRefreshSlice = 8;
+// A reply lists a game's matches (a few dozen at most); a longer one is not read.
+constexpr DWORD kMatchReplyBytes = 64 * 1024;
 const char kPortClass[] = "HallMatchReplyPort";
 
 std::atomic<DWORD> g_nextSerial{0};
@@ -54,6 +56,7 @@ bool CMatchRequest::Send(const CString& address)
     m_pThread.reset(builder.CreateRequest(address, "POST", FALSE));
     if (!m_pThread) return false;
     m_pThread->m_pReplySink = this;
+    m_pThread->SetMaxReplyBytes(kMatchReplyBytes);
     if (m_pThread->SendString(address, nullptr, 0)) return true;
     m_pThread.reset();
     return false;

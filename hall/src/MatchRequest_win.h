@@ -11,7 +11,9 @@
 // to the port, which deletes it once its reply has passed through (or at the port's end, which
 // aborts the exchange); a request whose reply was taken is deleted by the row at once. So no
 // exchange ever calls into a row, and every request is deleted once, on the user-interface
-// thread.
+// thread, which never waits for the network there: deleting a running request ends its
+// exchange at once (a network call still blocked ends by itself), and an exchange nobody
+// deleted ends at the client's time-out for exchanges sent without waiting.
 #pragma once
 
 #include <windows.h>
@@ -44,7 +46,8 @@ protected:
 class CMatchRequest : private IHttpReplySink {
 public:
     CMatchRequest(HWND port, DWORD rowId, bool daily, DWORD roomId);
-    // Ends the exchange first (aborting it when it runs) and waits for its worker.
+    // Ends the exchange first (aborting it when it runs; its reply, if it came meanwhile, is
+    // posted with the request's serial and dropped), without waiting for the network.
     ~CMatchRequest();
     CMatchRequest(const CMatchRequest&) = delete;
     CMatchRequest& operator=(const CMatchRequest&) = delete;

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,12 +42,19 @@ protected:
     void SetUp() override
     {
         SharedHallTest::SetUp();
+        NewServer();
+        Reply(200, "{\"hRet\":0,\"hReason\":\"x\",\"money\":1000}");
+    }
+    // A server of its own, named by the App.config as the allowance service.
+    void NewServer()
+    {
         m_server = std::make_unique<CHttpServerDouble>([this](const CHttpServerDouble::Request&) {
             std::lock_guard<std::mutex> hold(m_lock);
+            if (m_onRequest) m_onRequest();
+            m_onRequest = nullptr;
             return m_reply;
         });
         WriteAppConfig("<BasicLiving Url=\"" + m_server->Url("/volm/schemas/") + "\"/>");
-        Reply(200, "{\"hRet\":0,\"hReason\":\"x\",\"money\":1000}");
     }
     void TearDown() override
     {
@@ -95,6 +103,7 @@ protected:
     std::unique_ptr<CHttpServerDouble> m_server;
     std::mutex m_lock;
     CHttpServerDouble::Reply m_reply;
+    std::function<void()> m_onRequest;  // under m_lock: runs at the next request, once
     size_t m_done = 0;
 };
 
@@ -184,6 +193,62 @@ TEST_F(Allowance, FailuresEndWithoutADialog)
         EXPECT_FALSE(seen.shown);
         EXPECT_FALSE(HallLog::Has("Halvedorn: UpdateMoney"));
         EXPECT_TRUE(HallLog::Has(row.logged));
+    }
+}
+
+// A service that answers a byte a second, one that never answers and one whose answer is past the
+// reply's bound: the hall has control back at the request's time-out (6 s) at the latest, shows
+// nothing, and a second click on the button made while it waited does not ask again.
+TEST_F(Allowance, ASlowOrHostileServiceHoldsTheHallNoLongerThanTheTimeOut)
+{
+    CControlUI* button = FindControl("btnBasicLiving");
+    ASSERT_NE(nullptr, button);
+    const RECT r = button->GetPos();
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const HWND frame = FrameWindow();
+    const struct {
+        const char* label;
+        size_t piece;
+        DWORD pauseMs;
+        size_t stallAt;
+        size_t bodyBytes;
+        long long atLeastMs;
+    } rows[] = {
+        {"a byte a second", 1, 1000, CHttpServerDouble::npos, 100, 5900},
+        {"no answer", 0, 0, 0, 100, 5900},
+        {"an answer past the bound", 0, 0, CHttpServerDouble::npos, 100000, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        HallLog::Clear();
+        const size_t before = m_server->RequestCount();
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_reply = CHttpServerDouble::Reply();
+            m_reply.body = "{\"hRet\":0,\"hReason\":\"x\",\"money\":1000,\"pad\":\"" + std::string(row.bodyBytes, 'x') + "\"}";
+            m_reply.piece = row.piece;
+            m_reply.pauseMs = row.pauseMs;
+            m_reply.stallAt = row.stallAt;
+            // The player presses the button again while the hall waits.
+            m_onRequest = [frame, at] {
+                ::PostMessageA(frame, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                ::PostMessageA(frame, WM_LBUTTONUP, 0, at);
+            };
+        }
+        const DWORD start = ::GetTickCount();
+        const TSeen seen = Request({Click(kDialogWidth, kDialogHeight, kOk)});
+        const long long held = static_cast<long long>(::GetTickCount() - start);
+        EXPECT_GE(held, row.atLeastMs);
+        EXPECT_LT(held, 6000 + 1000) << "the hall was held past the time-out";
+        EXPECT_FALSE(seen.shown);
+        EXPECT_FALSE(HallLog::Has("Halvedorn: UpdateMoney"));
+        EXPECT_TRUE(HallLog::Has("hall: the allowance request to"));
+        Pump(300);
+        EXPECT_EQ(before + 1, m_server->RequestCount()) << "the click made while the hall waited asked again";
+        // The connection held by the slow answer goes with this server.
+        m_server->ReleaseStalls();
+        m_server.reset();
+        NewServer();
     }
 }
 

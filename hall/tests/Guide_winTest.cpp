@@ -16,15 +16,12 @@
 
 namespace {
 
-// The area service: a loopback server as the hall's web site, with the reports it received.
+// The area service: a loopback server as the hall's web site, with the reports it received. It
+// answers "OK", or with the reply given.
 class CAreaService {
 public:
-    CAreaService()
-        : m_server([](const CHttpServerDouble::Request&) {
-              CHttpServerDouble::Reply reply;
-              reply.body = "OK";
-              return reply;
-          })
+    explicit CAreaService(CHttpServerDouble::Reply answer = OkReply())
+        : m_server([answer](const CHttpServerDouble::Request&) { return answer; })
     {
         Settings.m_strWebSite = m_server.Url("").c_str();
     }
@@ -37,6 +34,12 @@ public:
     }
     std::string LastBody() const { return m_server.Requests().back().body; }
     std::string Url(const char* path) const { return m_server.Url(path); }
+    static CHttpServerDouble::Reply OkReply()
+    {
+        CHttpServerDouble::Reply reply;
+        reply.body = "OK";
+        return reply;
+    }
 
 private:
     CHttpServerDouble m_server;
@@ -189,6 +192,39 @@ TEST_F(GuideDialog, EveryEndReportsAndTellsTheTreeOnce)
         EXPECT_EQ(1, HallLog::Count("Quorradine: OnGuideDone"));
         EXPECT_EQ(before + 1, AreaReports().size());
         EXPECT_EQ(1, ReadGuideRunFirst());
+    }
+}
+
+// An area service that answers a byte a second, or never: the report holds the guide over the
+// hall no longer than its time-out (6 s), and the guide's end is recorded and told as always.
+TEST_F(GuideDialog, ASlowAreaServiceHoldsTheGuideNoLongerThanTheTimeOut)
+{
+    CHttpServerDouble::Reply trickle = CAreaService::OkReply();
+    trickle.body = std::string(100, 'x');
+    trickle.piece = 1;
+    trickle.pauseMs = 1000;
+    CHttpServerDouble::Reply stall = CAreaService::OkReply();
+    stall.stallAt = 0;
+    for (const auto& answer : {trickle, stall}) {
+        SCOPED_TRACE(answer.stallAt == 0 ? "no answer" : "a byte a second");
+        WriteGuideRunFirst(1);
+        HallLog::Clear();
+        m_areas = std::make_unique<CAreaService>(answer);
+        CGuideDlg* guide = Make();
+        ASSERT_NE(nullptr, guide);
+        const DWORD start = ::GetTickCount();
+        guide->ReportArea("Huanan");
+        const DWORD held = ::GetTickCount() - start;
+        EXPECT_GE(held, 5900u);
+        EXPECT_LT(held, 7000u) << "the guide was held past the time-out";
+        EXPECT_TRUE(HallLog::Has("hall: the area report failed"));
+        m_areas = std::make_unique<CAreaService>();  // the held connections go with the slow one
+        GoToDistricts(guide);
+        ClickAt(guide, GuideDistrict(2)->at, GUIDE_DISTRICT_WIDTH, GUIDE_DISTRICT_HEIGHT);
+        EXPECT_TRUE(guide->HasEnded());
+        EXPECT_EQ(0, ReadGuideRunFirst());
+        EXPECT_EQ(1, HallLog::Count("Quorradine: OnGuideDone 3"));
+        m_guide.reset();
     }
 }
 

@@ -284,7 +284,17 @@ protected:
             const int seen = ++m_seen[request.path];
             auto found = m_replies.find(request.path);
             reply.body = found == m_replies.end() ? "" : found->second;
-            if (request.path.find("roomId=150009") != std::string::npos) {
+            const size_t slow = request.path.find("roomId=15099");
+            if (slow != std::string::npos) {
+                // Rooms 150990 to 150992 answer a byte a second, 150993 and up never answer.
+                reply.body = u8R"({"len":1,"items":[{"userNum":"SLOW"}]})";
+                if (request.path[slow + 12] < '3') {
+                    reply.piece = 1;
+                    reply.pauseMs = 1000;
+                } else {
+                    reply.stallAt = 0;
+                }
+            } else if (request.path.find("roomId=150009") != std::string::npos) {
                 // The first request of this room is held until released and answers "OLD".
                 if (seen == 1 || m_hold) {
                     reply.body = u8R"({"len":1,"items":[{"userNum":"OLD"}]})";
@@ -411,6 +421,26 @@ TEST_F(MatchRows, RowsDeletedOrAskedAgainDropLateReplies)
     m_server.reset();  // releases the held reply and closes its connection
     EXPECT_TRUE(WaitFor([&] { return m_list->ReplyPort().DetachedCount() == 0; }, 10000));
     Pump(100);
+}
+
+// Rows whose replies trickle, a byte a second, or never come: the list's end (as the hall's
+// close ends it) ends their exchanges at once instead of waiting for the replies, and nothing
+// reaches the rows.
+TEST_F(MatchRows, ClosingTheListWaitsForNoReply)
+{
+    CTestGame game(0, "比赛专区");
+    for (DWORD id = 150990; id < 150996; ++id) game.AddRoom(id, "每日赛", 8);
+    m_list->ShowGame(&game, 0);
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_requests.size() == 6;
+    }, 10000));
+    Pump(300);
+    const DWORD start = ::GetTickCount();
+    ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+    m_manager.reset();  // the list, its rows and their requests
+    EXPECT_LT(::GetTickCount() - start, 1000u);
+    Pump(200);
 }
 
 }  // namespace

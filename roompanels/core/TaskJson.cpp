@@ -109,8 +109,12 @@ bool ReadTaskList(const char* text, size_t length, CTaskList& list)
     Json::Value root;
     if (!ParseJsonText(text, length, root)) return false;
     if (!root.isArray()) return true;
-    for (Json::ArrayIndex n = 0; n < root.size(); ++n)
-        if (root[n].isObject()) list.Add(TaskFromJson(root[n]));
+    int added = 0;
+    for (Json::ArrayIndex n = 0; n < root.size() && added < kTaskListCapacity; ++n) {
+        if (!root[n].isObject()) continue;
+        list.Add(TaskFromJson(root[n]));
+        ++added;
+    }
     return true;
 }
 

@@ -17,9 +17,14 @@ namespace roompanels {
 // The fields of a JSON object as a task; a value that is not an object gives an empty task.
 sTaskAttrib TaskFromJson(const Json::Value& object);
 
-// The task list reply: each object of the array appended to list in order (null elements
-// and elements that are no objects are skipped). False, with list unchanged, when the text is
-// not JSON; an object or any other JSON value adds nothing and is true.
+// The most tasks one list reply adds (a room has a handful), as a reward reply's entries are
+// bounded: the objects past it are not read.
+constexpr int kTaskListCapacity = 64;
+
+// The task list reply: each object of the array appended to list in order, at most
+// kTaskListCapacity of them (null elements and elements that are no objects are skipped). False,
+// with list unchanged, when the text is not JSON; an object or any other JSON value adds nothing
+// and is true.
 bool ReadTaskList(const char* text, size_t length, CTaskList& list);
 
 // A claim's reply: "re" and "text" always, the next task ("item") only when "re" is 1. False,

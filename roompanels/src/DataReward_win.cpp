@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kDeviceId = 10;
+// A reply holds at most 16 entries of a few short texts; a longer one is refused unread.
+constexpr DWORD kRewardReplyBytes = 64 * 1024;
 
 // The fields every request carries: the session text and the ticket's 16 characters.
 template <class Record>
@@ -70,6 +72,7 @@ BOOL CDataReward::Exchange(CPacket* request, const char* base, const char* name,
         ReleasePacket(request);
         return FALSE;
     }
+    exchange->SetMaxReplyBytes(kRewardReplyBytes);
     // The exchange releases the request packet whatever happens.
     const BOOL sent = exchange->SendPacket(request, CDataTask::ExchangeTimeout());
     const CString bytes = sent ? exchange->GetResponse() : CString();

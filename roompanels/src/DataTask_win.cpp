@@ -10,6 +10,9 @@
 namespace {
 
 std::atomic<DWORD> g_exchangeTimeout{6000};
+// A room's task list is a handful of tasks (a list reads at most kTaskListCapacity of them);
+// a longer reply is refused before it is read.
+constexpr DWORD kTaskReplyBytes = 64 * 1024;
 
 void SetReadable(BOOL* readable, bool value)
 {
@@ -25,6 +28,7 @@ BOOL PostEmptyRequest(const char* address, CString& reply)
     CHttpRequest2 client;
     CHttpRequestThread* exchange = client.CreateRequest(address, nullptr, FALSE);
     if (exchange == nullptr) return FALSE;
+    exchange->SetMaxReplyBytes(kTaskReplyBytes);
     const BOOL sent = exchange->SendRequest(CDataTask::ExchangeTimeout());
     const CString bytes = sent ? exchange->GetResponse() : CString();
     delete exchange;

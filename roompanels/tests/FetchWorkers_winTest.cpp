@@ -10,6 +10,7 @@
 #include "FetchWorkers_win.h"
 #include "HttpServerDouble.h"
 #include "RewardRecords.h"
+#include "TaskJson.h"
 #include "TaskRecords.h"
 #include "roompanels/SideMessages.h"
 #include "support/FakePlayer_win.h"
@@ -49,11 +50,23 @@ protected:
     CFakePlayer m_player{10001, "S10001", 0x1, 0x2};
 };
 
+// A list of n tasks, each "{}" (3 bytes with its comma): a million of them make 3 MB.
+std::string TaskList(size_t n)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < n; ++i) text += i ? ",{}" : "{}";
+    return text + "]";
+}
+
 TEST_F(FetchWorkers, TaskFetchReportsTheListAndWhetherItWasRead)
 {
-    CHttpServerDouble server([](const CHttpServerDouble::Request& request) {
+    const std::string million = TaskList(1000000);
+    const std::string many = TaskList(kTaskListCapacity + 36);
+    CHttpServerDouble server([&](const CHttpServerDouble::Request& request) {
         if (request.path.find("/html/") == 0) return Reply("<html/>");
         if (request.path.find("/fail/") == 0) return Reply("", 500);
+        if (request.path.find("/million/") == 0) return Reply(million);
+        if (request.path.find("/many/") == 0) return Reply(many);
         return Reply("[{\"taskid\":1},{\"taskid\":2}]");
     });
     const struct {
@@ -65,10 +78,14 @@ TEST_F(FetchWorkers, TaskFetchReportsTheListAndWhetherItWasRead)
         {"tasks", "/ok/", 2, TRUE},
         {"a reply that is not JSON", "/html/", 0, FALSE},
         {"a failed exchange", "/fail/", 0, FALSE},
+        // Past the reply's bound: refused before it is read, so the panel shows its failure.
+        {"a million tasks", "/million/", 0, FALSE},
+        {"more tasks than a list takes", "/many/", kTaskListCapacity, TRUE},
     };
     for (const auto& c : cases) {
         int tasks = -1;
         LPARAM success = -1;
+        const DWORD start = ::GetTickCount();
         CRecordingView view([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (message == WM_SIDE_TASKS_LOADED) {
                 tasks = reinterpret_cast<CTaskList*>(wParam)->GetCount();
@@ -80,6 +97,7 @@ TEST_F(FetchWorkers, TaskFetchReportsTheListAndWhetherItWasRead)
         ASSERT_TRUE(PumpUntil([&] { return view.Has(WM_SIDE_TASKS_LOADED); })) << c.label;
         EXPECT_EQ(tasks, c.tasks) << c.label;
         EXPECT_EQ(success, c.success) << c.label;
+        EXPECT_LT(::GetTickCount() - start, 3000u) << c.label;
     }
     EXPECT_EQ(server.Requests()[0].path,
               "/ok/GetTaskListByRoomId.ashx?gameid=259&userid=10001&roomid=259003&platformid=2&telecomid=0");

@@ -69,6 +69,39 @@ TEST(TaskJson, TaskListReplies)
     }
 }
 
+// A list of n task objects, numbered from 1, with a non-object between each two.
+std::string NumberedTasks(int n)
+{
+    std::string text = "[";
+    for (int id = 1; id <= n; ++id) text += (id > 1 ? ",null,{\"taskid\":" : "{\"taskid\":") + std::to_string(id) + "}";
+    return text + "]";
+}
+
+// A reply adds at most kTaskListCapacity tasks, counting its objects only, whatever the list held.
+TEST(TaskJson, AListReplyAddsAtMostItsCapacity)
+{
+    const struct {
+        const char* label;
+        int held;
+        int inReply;
+        int added;
+    } cases[] = {
+        {"one below the capacity", 0, kTaskListCapacity - 1, kTaskListCapacity - 1},
+        {"at the capacity", 0, kTaskListCapacity, kTaskListCapacity},
+        {"one past the capacity", 0, kTaskListCapacity + 1, kTaskListCapacity},
+        {"far past it", 0, 5000, kTaskListCapacity},
+        {"past it, after tasks the list held", 3, kTaskListCapacity + 1, kTaskListCapacity},
+    };
+    for (const auto& c : cases) {
+        CTaskList list;
+        for (int n = 0; n < c.held; ++n) list.Add(sTaskAttrib());
+        ASSERT_TRUE(ReadList(NumberedTasks(c.inReply), list)) << c.label;
+        ASSERT_EQ(list.GetCount(), c.held + c.added) << c.label;
+        EXPECT_EQ(list[c.held].taskid, 1u) << c.label;
+        EXPECT_EQ(list[list.GetCount() - 1].taskid, static_cast<DWORD>(c.added)) << c.label;
+    }
+}
+
 TEST(TaskJson, AppendsInArrayOrderToWhatTheListHeld)
 {
     CTaskList list;

@@ -109,7 +109,8 @@ TEST_F(LocalServiceViews, AntiCheatViewFetchesItsRewardsAtOnce)
 
 TEST_F(LocalServiceViews, ViewsDestroyedWhileTheirFetchesRun)
 {
-    // A server that never answers: every fetch is still running when its view goes.
+    // A server that never answers: every fetch is still running when its view goes, which
+    // does not wait for them.
     for (int kind : {2, 8, 3}) {
         SCOPED_TRACE(kind);
         auto room = std::make_unique<CRoomWindow>(kind);
@@ -122,7 +123,10 @@ TEST_F(LocalServiceViews, ViewsDestroyedWhileTheirFetchesRun)
             ClickClient(antiCheat->RecordArea()->TabStrip()->m_hWnd, 90, 15);
         }
         EXPECT_GT(roompanels::RunningSideWorkers(), 0);
+        // The view goes at once: nothing waits for a fetch (each ends at its 2 s time-out).
+        const DWORD start = ::GetTickCount();
         room.reset();
+        EXPECT_LT(::GetTickCount() - start, 1000u);
     }
     EXPECT_TRUE(WaitForSideWorkers());
 }

@@ -1,4 +1,5 @@
-"""The local service's web APIs: the graphics report, and requests the reader refuses."""
+"""The local service's web APIs: the graphics report, requests the reader refuses, and the match
+answers trickled for the tests of a hall that must not wait for them."""
 import asyncio
 import json
 import os
@@ -70,6 +71,24 @@ class WebApiTest(LocalServiceCase):
                 [(line, _)] = await self.exchange(raw)
                 self.assertEqual(status, line.split(b" ")[1])
         self.assertEqual([], self.records("graphics-report"))
+
+
+class TrickledMatchesTest(LocalServiceCase):
+    SERVICE_ARGS = ["--web-port", "0", "--trickle-matches"]
+
+    async def test_match_answers_come_a_byte_a_second_and_others_whole(self):
+        reader, writer = await asyncio.open_connection("127.0.0.1", self.service.ports["web"])
+        writer.write(WebApiTest.post("/pub/g0.php?act=matchs", b"x"))
+        self.assertEqual(b"H", await asyncio.wait_for(reader.read(1), 2))
+        await asyncio.sleep(1.5)
+        # One more byte a second; a whole answer would be past a hundred bytes by now.
+        self.assertLessEqual(len(await asyncio.wait_for(reader.read(200), 2)), 2)
+        writer.close()
+        reader, writer = await asyncio.open_connection("127.0.0.1", self.service.ports["web"])
+        writer.write(WebApiTest.post(REPORT, b""))
+        head = await asyncio.wait_for(reader.readuntil(b"\r\n\r\n"), 2)
+        self.assertTrue(head.startswith(b"HTTP/1.1 200 OK"))
+        writer.close()
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ its recharge link, and the first-run guide ended from the keyboard."""
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -22,11 +23,12 @@ class HallCase(unittest.TestCase):
     """Logs in with ACCOUNT into a hall that shows the first-run guide when FIRST_RUN is 1."""
     ACCOUNT = run.DEMO
     FIRST_RUN = 0
+    SERVICE_ARGS = ()
 
     def setUp(self):
         self.folder = run.temp_folder("hall_e2e_")
         run.lay_install(BIN, self.folder)
-        self.service = run.Service(self.folder, "--web-port", "0")
+        self.service = run.Service(self.folder, "--web-port", "0", *self.SERVICE_ARGS)
         run.write_settings(self.folder, self.service.ports["logon"], web_port=self.service.ports["web"])
         run.set_guide(self.FIRST_RUN)
         self.host = run.Host(self.folder)
@@ -97,6 +99,48 @@ class HallEndToEnd(HallCase):
         run.key("Escape")
         run.key("Escape")
         self.assertEqual(1, self.host.wait(60))
+
+
+# Wine hands a window that was activated to the window manager and, when it hides one, waits up
+# to 2 s for the manager to confirm the window was withdrawn. The test desktops run none, so
+# every top-level window hidden while leaving (the exit dialog, its shade, the frame's shadow,
+# the frame) took 2 s there: 8 s that a player's machine never spends. This case tells Wine of
+# its own prefix copy to manage no window, so it times the hall's own leaving.
+X11_DRIVER_KEY = "HKCU\\Software\\Wine\\X11 Driver"
+
+
+def wine_reg(*args):
+    subprocess.run([os.path.join(run.REPO, "cmake", "wine-run"), "reg", *args, "/f"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+class LeavingEndToEnd(HallCase):
+    # The match rows' replies trickle, a byte a second: the hall must not wait for them.
+    SERVICE_ARGS = ("--trickle-matches",)
+    # Quiet, the host ends 0.4 s after the click; far below the 2 s a single wait for a window
+    # manager costs, or the seconds an exchange's time-out would.
+    LEAVE_BOUND_S = 2.0
+
+    def setUp(self):
+        if not os.environ.get("HALL_WINEPREFIX"):
+            self.skipTest("needs a desktop of its own (cmake/own-desktop), whose prefix copy it may change")
+        wine_reg("add", X11_DRIVER_KEY, "/v", "Managed", "/d", "N")
+        self.addCleanup(wine_reg, "delete", X11_DRIVER_KEY, "/v", "Managed")
+        super().setUp()
+
+    def test_leaving_ends_the_host_within_two_seconds_of_the_answer_with_match_rows_trickling(self):
+        run.click(self.hall, *run_demo.MATCH_GAME)
+        self.assertTrue(run.wait_for(lambda: self.records("matches"), 20), "the match rows asked nothing")
+        time.sleep(2)
+        dialog = run_demo.open_exit_dialog(self.hall)
+        self.assertIsNotNone(dialog, "no exit dialog")
+        time.sleep(1)
+        start = time.monotonic()
+        run.click(dialog, *run_demo.EXIT_LEAVE)
+        self.assertEqual(0, self.host.wait(60))
+        took = time.monotonic() - start
+        self.assertLess(took, self.LEAVE_BOUND_S, "leaving took %.2f s" % took)
+        self.assertIn("host: the hall closed", self.host.log())
 
 
 class AllowanceEndToEnd(HallCase):

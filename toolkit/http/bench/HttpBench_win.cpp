@@ -6,8 +6,8 @@
 //          and the side panels' fetches come, timed from the first send to the last end.
 // Two more legs show where an exchange's time goes: the bare loop opening a session and a
 // connection per request as each exchange of the client does, and the client's loop with a
-// reply sink, whose exchanges run on a worker and back (a waited exchange without one runs on
-// its caller's thread).
+// reply sink (every exchange runs on a worker and back, with or without one: a waiting caller
+// must have control back at its time-out, which it could not while it made the calls itself).
 // Run by hand under Wine:
 // cmake/wine-run build/win64/bin/toolkit_http_bench.exe [seconds per round]
 #include <windows.h>

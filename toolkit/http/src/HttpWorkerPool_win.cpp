@@ -117,6 +117,30 @@ void CHttpWorkerPool::RunHere(CPooledRun* run)
     Execute(run);
 }
 
+bool CHttpWorkerPool::RunOnOwnThread(CPooledRun* run)
+{
+    run->AddRef();  // the pool's, given up when the work has returned
+    AcquireSRWLockExclusive(&m_lock);
+    const bool started = StartThreadLocked(run);
+    if (started) run->m_lState = CPooledRun::kRunning;
+    ReleaseSRWLockExclusive(&m_lock);
+    if (!started) run->Release();
+    return started;
+}
+
+void CHttpWorkerPool::Orphan(CPooledRun* run)
+{
+    AcquireSRWLockExclusive(&m_lock);
+    if (run->m_lState == CPooledRun::kRunning && run->m_bKept && !run->m_bOrphaned) {
+        run->m_bOrphaned = true;
+        --m_workers;
+        if (!m_queue.empty() && m_idle < static_cast<int>(m_queue.size()) && m_workers < m_maxWorkers &&
+            StartThreadLocked(nullptr))
+            ++m_workers;
+    }
+    ReleaseSRWLockExclusive(&m_lock);
+}
+
 void CHttpWorkerPool::Expedite(CPooledRun* run)
 {
     AcquireSRWLockExclusive(&m_lock);
@@ -215,14 +239,16 @@ DWORD WINAPI CHttpWorkerPool::ThreadMain(void* param)
     return 0;
 }
 
-void CHttpWorkerPool::Execute(CPooledRun* run)
+bool CHttpWorkerPool::Execute(CPooledRun* run)
 {
     run->m_work(run->m_context);  // may end the submitter, never the run
     AcquireSRWLockExclusive(&m_lock);
     InterlockedExchange(&run->m_lState, CPooledRun::kDone);
+    const bool orphaned = run->m_bOrphaned;
     ReleaseSRWLockExclusive(&m_lock);
     WakeAllConditionVariable(&m_ended);
     run->Release();
+    return orphaned;
 }
 
 void CHttpWorkerPool::ServeQueue()
@@ -238,8 +264,10 @@ void CHttpWorkerPool::ServeQueue()
             CPooledRun* run = m_queue.front();
             m_queue.pop_front();
             run->m_lState = CPooledRun::kRunning;
+            run->m_bKept = true;
             ReleaseSRWLockExclusive(&m_lock);
-            Execute(run);
+            // An orphaned worker was taken out of the count already; it ends here.
+            if (Execute(run)) return;
             AcquireSRWLockExclusive(&m_lock);
             continue;
         }

@@ -36,6 +36,8 @@ private:
     void* m_context;
     volatile LONG m_lRefs = 1;
     volatile LONG m_lState = kNew;  // changed under the pool's lock
+    bool m_bKept = false;      // run by a kept worker (under the lock)
+    bool m_bOrphaned = false;  // its worker no longer counts as kept (under the lock)
 };
 
 // Bounded worker threads for the module's exchanges. A run goes to an idle worker, else to a
@@ -44,6 +46,8 @@ private:
 // queue, each getting a thread of its own that ends with it: one that a caller waits for while
 // the pool is full (Submit's urgent), and one taken out of the queue by Expedite (an abort, or
 // a worker that must wait for it: a worker never waits for the queue it would have to drain).
+// A kept worker whose run is orphaned (an exchange ended while its network call still blocks)
+// stops counting as kept at once, so another may start for the queue, and ends with its run.
 //
 // Every thread holds a reference to the module that contains this code and gives it back as
 // it ends (FreeLibraryAndExitThread), so a library is never unloaded under a worker.
@@ -63,6 +67,12 @@ public:
     // Runs the work on the calling thread, as a worker would run it: Wait and Done answer for
     // it as for any other run.
     void RunHere(CPooledRun* run);
+    // Runs the work on a thread of its own, at once (the pool takes a reference); false when
+    // no thread could be started.
+    bool RunOnOwnThread(CPooledRun* run);
+    // A running run whose end nobody waits for any more: when a kept worker runs it, that
+    // worker leaves the kept ones now (another may start for the queue) and ends with the run.
+    void Orphan(CPooledRun* run);
     // A run still in the queue leaves it for a thread of its own; nothing for a run that has
     // started or ended, or when no thread can be had (the run keeps its place).
     void Expedite(CPooledRun* run);
@@ -87,8 +97,9 @@ private:
     // Starts a thread for run, or a kept worker for the queue when run is null; false when
     // none could be had. Called under the lock.
     bool StartThreadLocked(CPooledRun* run);
-    // Runs the work and marks the run done; gives up the pool's reference.
-    void Execute(CPooledRun* run);
+    // Runs the work and marks the run done; gives up the pool's reference. True when the run
+    // was orphaned meanwhile.
+    bool Execute(CPooledRun* run);
     // A kept worker's life: runs from the queue until it has been idle too long.
     void ServeQueue();
 

@@ -123,8 +123,11 @@ TEST(HttpSessions, ASessionOpenedAheadGoesToOneExchange)
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { NewServer(); }
+    // A server of its own (the one before, its connections with it, goes first).
+    void NewServer()
     {
+        m_server.reset();
         m_server = std::make_unique<CHttpServerDouble>([this](const CHttpServerDouble::Request&) {
             std::lock_guard<std::mutex> lock(m_mutex);
             return m_reply;
@@ -177,6 +180,7 @@ struct ExchangeCase {
     BOOL success;
     DWORD status;
     std::string response;  // what GetResponse and the sink give
+    DWORD maxReply = 0;    // the bound the caller names; 0: none (kMaxReplyBytes)
 };
 
 std::string Pattern(size_t n)
@@ -212,14 +216,20 @@ TEST_F(HttpClientTest, ExchangeTable)
         {"ended by the close", MakeReply(200, "OK", Pattern(70000), 0, false), TRUE, 200, Pattern(70000)},
         {"exactly the cap", MakeReply(200, "OK", big), TRUE, 200, big},
         {"one byte past the cap", MakeReply(200, "OK", big + "x"), FALSE, 200, ""},
+        {"exactly a named bound", MakeReply(200, "OK", Pattern(1000)), TRUE, 200, Pattern(1000), 1000},
+        {"one byte past a named bound", MakeReply(200, "OK", Pattern(1001)), FALSE, 200, "", 1000},
+        {"past a named bound, ended by the close", MakeReply(200, "OK", Pattern(1001), 0, false), FALSE, 200, "",
+         1000},
+        {"a bound above the cap is the cap", MakeReply(200, "OK", big + "x"), FALSE, 200, "", 0xFFFFFFFF},
     };
-    // With a sink the exchange runs on a worker; without one, on the waiting caller's thread.
+    // The exchange runs on a worker, whose thread tells the sink.
     for (const ExchangeCase& c : cases) for (const bool withSink : {true, false}) {
         SCOPED_TRACE(c.label + std::string(withSink ? ", with a sink" : ", without a sink"));
         Serve(c.reply);
         const size_t before = m_server->RequestCount();
         auto request = Create();
         ASSERT_NE(nullptr, request);
+        if (c.maxReply) request->SetMaxReplyBytes(c.maxReply);
         RecordingSink sink;
         if (withSink) request->m_pReplySink = &sink;
         EXPECT_EQ(c.success, request->SendString(CString("ticket=abc&x=1"), nullptr, 10000));
@@ -280,6 +290,76 @@ TEST_F(HttpClientTest, StalledServerTimesOutPromptly)
     }
 }
 
+// A server that sends a byte now and then keeps every network call alive: the exchange still
+// ends at its time-out, measured over the whole exchange, for a caller that waits and for one
+// that does not (an auto-delete object, whose deadline the watch keeps), and its late bytes are
+// dropped.
+TEST_F(HttpClientTest, TricklingServerEndsAtTheTimeOut)
+{
+    constexpr DWORD kTimeoutMs = 1200;
+    Reply head = MakeReply(200, "OK", Pattern(200), 1);
+    head.pauseMs = 300;  // the head and the body, a byte every 300 ms
+    Reply body = head;
+    body.headFirst = true;  // the head at once, then the body a byte at a time
+    struct Case {
+        const char* label;
+        Reply reply;
+        DWORD status;  // what came before the time-out
+    };
+    const Case cases[] = {{"the head trickles", head, 0}, {"the body trickles", body, 200}};
+    for (const Case& c : cases) for (const bool waits : {true, false}) for (const bool withSink : {true, false}) {
+        if (!waits && !withSink) continue;  // nothing would tell
+        SCOPED_TRACE(c.label + std::string(waits ? ", waited for" : ", not waited for") +
+                     (withSink ? ", with a sink" : ""));
+        Serve(c.reply);
+        CHttpRequest2 builder;
+        CHttpRequestThread* request = builder.CreateRequest(m_server->Url("/t").c_str(), "POST", waits ? FALSE : TRUE);
+        ASSERT_NE(nullptr, request);
+        RecordingSink sink;
+        if (withSink) request->m_pReplySink = &sink;
+        const auto start = Clock::now();
+        if (waits) {
+            std::unique_ptr<CHttpRequestThread> owned(request);
+            EXPECT_FALSE(owned->SendString(CString("x"), nullptr, kTimeoutMs));
+            const long long held = MsSince(start);
+            EXPECT_GE(held, kTimeoutMs - 50);
+            EXPECT_LT(held, kTimeoutMs + 700) << "the caller was held past the time-out";
+            EXPECT_FALSE(owned->IsRuning());
+            EXPECT_EQ("", owned->GetResponse().str());
+            EXPECT_EQ(c.status, owned->GetStatusCode());
+        } else {
+            EXPECT_TRUE(request->SendString(CString("x"), nullptr, kTimeoutMs));
+            EXPECT_LT(MsSince(start), 300);
+            ASSERT_TRUE(sink.WaitCalled(kTimeoutMs + 3000));
+            EXPECT_LT(MsSince(start), kTimeoutMs + 700) << "the exchange ended past its time-out";
+        }
+        if (withSink) {
+            EXPECT_EQ(1, sink.Calls());
+            EXPECT_EQ("", sink.Text());
+        }
+        // The connection goes with the server of this case; what still comes reaches nobody.
+        NewServer();
+        Sleep(100);
+        EXPECT_EQ(withSink ? 1 : 0, sink.Calls());
+    }
+}
+
+// A reply that announces more than the caller's bound is refused as soon as its head is read,
+// without waiting for a body that does not come.
+TEST_F(HttpClientTest, AnAnnouncedReplyPastTheBoundIsRefusedUnread)
+{
+    Reply reply = MakeReply(200, "OK", Pattern(5000));
+    reply.stallAt = std::string("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n").size();  // no body comes
+    Serve(reply);
+    auto request = Create();
+    request->SetMaxReplyBytes(4999);
+    const auto start = Clock::now();
+    EXPECT_FALSE(request->SendString(CString("x"), nullptr, 5000));
+    EXPECT_LT(MsSince(start), 2000);
+    EXPECT_EQ(200u, request->GetStatusCode());
+    m_server->ReleaseStalls();
+}
+
 TEST(HttpClient, NoWaitOnAnUnreachableServer)
 {
     const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
@@ -299,25 +379,31 @@ TEST(HttpClient, NoWaitOnAnUnreachableServer)
     EXPECT_EQ(0u, request->GetStatusCode());
 }
 
-// A reply that trickles in over a minute: destroying the object aborts the exchange instead of
-// waiting for the reply's end.
+// A reply that trickles in over a minute: destroying the object ends the exchange at once
+// instead of waiting for the reply's end, whether the bytes come often or seldom (a blocked
+// call is left to end by itself).
 TEST_F(HttpClientTest, DestroyingARunningExchangeAbortsIt)
 {
-    Reply trickle = MakeReply(200, "OK", Pattern(3000), 1);
-    trickle.pauseMs = 20;
-    Serve(trickle);
-    auto request = Create();
-    RecordingSink sink;
-    request->m_pReplySink = &sink;
-    ASSERT_TRUE(request->SendString(CString("x"), nullptr, 0));
-    for (int i = 0; i < 400 && m_server->RequestCount() == 0; ++i) Sleep(5);
-    Sleep(300);
-    ASSERT_TRUE(request->IsRuning());
-    const auto start = Clock::now();
-    request.reset();
-    EXPECT_LT(MsSince(start), 2000);
-    EXPECT_EQ(1, sink.Calls());
-    EXPECT_EQ("", sink.Text());
+    for (const DWORD pauseMs : {20, 1000}) {
+        SCOPED_TRACE(pauseMs);
+        Reply trickle = MakeReply(200, "OK", Pattern(3000), 1);
+        trickle.pauseMs = pauseMs;
+        Serve(trickle);
+        const size_t before = m_server->RequestCount();
+        auto request = Create();
+        RecordingSink sink;
+        request->m_pReplySink = &sink;
+        ASSERT_TRUE(request->SendString(CString("x"), nullptr, 0));
+        for (int i = 0; i < 400 && m_server->RequestCount() == before; ++i) Sleep(5);
+        Sleep(300);
+        ASSERT_TRUE(request->IsRuning());
+        const auto start = Clock::now();
+        request.reset();
+        EXPECT_LT(MsSince(start), 1000);
+        EXPECT_EQ(1, sink.Calls());
+        EXPECT_EQ("", sink.Text());
+        NewServer();
+    }
 }
 
 // Each exchange owns its connection: a second CreateRequest on the same builder leaves the
@@ -438,8 +524,8 @@ TEST_F(HttpClientTest, HttpsAddressSpeaksTls)
 
 // ---- The worker pool behind the exchanges.
 
-// A server whose replies echo the path after a short pause, or stall for "/stall", and which
-// counts the requests it serves at once.
+// A server whose replies echo the path after a short pause, or stall for "/stall", or trickle
+// for "/trickle" (a byte every 50 ms), and which counts the requests it serves at once.
 class HttpWorkerPoolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -451,6 +537,10 @@ protected:
             Reply reply = MakeReply(200, "OK", request.path);
             if (request.path == "/stall") {
                 reply.stallAt = 0;
+            } else if (request.path == "/trickle") {
+                reply.body = Pattern(1000);
+                reply.piece = 1;
+                reply.pauseMs = 50;
             } else {
                 Sleep(m_pauseMs);
             }
@@ -522,7 +612,10 @@ TEST_F(HttpWorkerPoolTest, IdleWorkersEnd)
     ASSERT_TRUE(first->WaitForEnd(5000));
     EXPECT_TRUE(ThreadEnds(firstSink.Thread(), 5000));
     EXPECT_TRUE(ThreadEnds(secondSink.Thread(), 5000));
-    EXPECT_EQ(0, toolkit_http::CHttpWorkerPool::Instance().WorkerCount());
+    // So does a worker that told no sink (one started for a run that an idle worker took).
+    auto& pool = toolkit_http::CHttpWorkerPool::Instance();
+    for (int i = 0; i < 500 && pool.WorkerCount() != 0; ++i) Sleep(10);
+    EXPECT_EQ(0, pool.WorkerCount());
     // A later exchange gets a worker again.
     auto third = Create("/c");
     EXPECT_TRUE(third->SendString(CString("x"), nullptr, 5000));
@@ -562,6 +655,28 @@ TEST_F(HttpWorkerPoolTest, NothingWaitedForOrAbortedWaitsBehindAFullPool)
     m_server->ReleaseStalls();
     ASSERT_TRUE(stalled->WaitForEnd(10000));
     EXPECT_EQ("/stall", stalled->GetResponse().str());
+}
+
+// The only kept worker is blocked in a call of an exchange that ended at its time-out (its reply
+// trickles): it stops counting as kept, so what comes next runs at once instead of waiting for
+// that call.
+TEST_F(HttpWorkerPoolTest, AWorkerBlockedPastItsExchangesEndLeavesThePool)
+{
+    CHttpRequestThread::SetWorkerLimits(1, 15000);
+    auto trickled = Create("/trickle");
+    RecordingSink trickledSink;
+    trickled->m_pReplySink = &trickledSink;
+    EXPECT_FALSE(trickled->SendString(CString("x"), nullptr, 600));
+    EXPECT_EQ(1, trickledSink.Calls());
+    auto next = Create("/next");
+    RecordingSink sink;
+    next->m_pReplySink = &sink;
+    const auto start = Clock::now();
+    ASSERT_TRUE(next->SendString(CString("x"), nullptr, 0));
+    ASSERT_TRUE(sink.WaitCalled(5000));
+    EXPECT_LT(MsSince(start), 2000);
+    EXPECT_EQ("/next", sink.Text());
+    EXPECT_LE(toolkit_http::CHttpWorkerPool::Instance().WorkerCount(), 1);
 }
 
 // A sink that starts another exchange and waits for it, on the pool's only worker: the second

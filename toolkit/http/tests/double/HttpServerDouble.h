@@ -35,6 +35,7 @@ public:
         bool contentLength = true;   // false: no Content-Length, the close ends the body
         size_t piece = 0;            // > 0: the reply goes out in writes of this many bytes
         DWORD pauseMs = 0;           // pause before each write
+        bool headFirst = false;      // the head goes out at once; the pieces and pauses are the body's
         size_t stallAt = npos;       // hold the connection after this many reply bytes
         bool close = false;          // close the connection after the reply
     };
@@ -210,6 +211,10 @@ private:
         bytes += reply.headers + "\r\n" + reply.body;
         const size_t piece = reply.piece ? reply.piece : bytes.size();
         size_t sent = 0;
+        if (reply.headFirst) {
+            sent = bytes.size() - reply.body.size();
+            if (!SendAll(s, bytes.data(), sent)) return false;
+        }
         while (sent < bytes.size() || sent == reply.stallAt) {
             if (sent == reply.stallAt) {
                 WaitForSingleObject(m_release, INFINITE);
@@ -224,15 +229,32 @@ private:
         return reply.contentLength;
     }
 
-    static bool SendAll(SOCKET s, const char* data, size_t length)
+    // A client that stops reading (one that refused a reply past its bound, say) must hold
+    // neither the sender nor the destructor: the writes wait for room a little at a time and
+    // look at the stopping flag meanwhile, as the reads do.
+    bool SendAll(SOCKET s, const char* data, size_t length)
     {
+        u_long nonBlocking = 1;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
         size_t sent = 0;
-        while (sent < length) {
+        bool ok = true;
+        while (ok && sent < length) {
             int n = send(s, data + sent, static_cast<int>(std::min<size_t>(length - sent, 1 << 20)), 0);
-            if (n <= 0) return false;
-            sent += static_cast<size_t>(n);
+            if (n > 0) {
+                sent += static_cast<size_t>(n);
+            } else if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK && !m_stopping) {
+                fd_set writable;
+                FD_ZERO(&writable);
+                FD_SET(s, &writable);
+                timeval wait{0, 50000};
+                select(0, nullptr, &writable, nullptr, &wait);
+            } else {
+                ok = false;
+            }
         }
-        return true;
+        u_long blocking = 0;
+        ioctlsocket(s, FIONBIO, &blocking);
+        return ok;
     }
 
     Handler m_handler;
