@@ -10,6 +10,7 @@
 #include "MainFrame_win.h"
 #include "RoomEntry.h"
 #include "common/WinFileInfo.h"
+#include "hall/RoomId.h"
 #include "host/PlayerManager.h"
 #include "host/PlayerReader.h"
 #include "host/Settings.h"
@@ -79,17 +80,17 @@ void CMainFrame::EnterRoom(DWORD roomId)
     if (m_pOpenRoom && m_pOpenRoom->IsIdle()) CloseRoom(m_pOpenRoom);
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
     if (!tree) return;
-    const TRoomKey key = SplitRoomId(roomId);
-    tagNode_Attrib* listed = tree->GetGameItem(ListedGameKind(key.kind));
+    const CRoomId room(roomId);
+    tagNode_Attrib* listed = tree->GetGameItem(room.ListedKind());
     if (!listed) return;
     OnServerListEvent(1, listed);
-    tagNode_Attrib* game = tree->GetGameItem(key.kind);
+    tagNode_Attrib* game = tree->GetGameItem(room.Kind());
     if (!game || CheckGameInstall(game) == 0) return;
     if (tree->IsInRoom()) {
         ShowHallMessage("对不起！您已在其他房间，请退出房间再试！", 0, MB_ICONINFORMATION);
         return;
     }
-    tagServerItem* server = tree->GetServerItem(key.kind, key.index);
+    tagServerItem* server = tree->GetServerItem(room.Kind(), room.Index());
     IRoomView* view = nullptr;
     if (server && CreateRoom(&view, server->dwServerID) && view) view->Connect(server->strAddress, server->wPort);
 }
@@ -102,7 +103,8 @@ void CMainFrame::ReenterLastRoom()
     if (!player || !tree) return;
     const DWORD id = PlayerNumber(player, UA_LAST_ROOM);
     if (id == 0 || id == 0xFFFFFFFFu) return;
-    if (tree->GetServerItem(static_cast<int>(id / 1000), static_cast<int>(id % 1000))) EnterRoom(id);
+    const CRoomId room(id);
+    if (tree->GetServerItem(room.Kind(), room.Index())) EnterRoom(id);
 }
 
 HICON CMainFrame::GetGameProgramIcon(tagNode_Attrib* game)

@@ -2,6 +2,7 @@
 #include "FrameMessages.h"
 #include "HallRoomTab_win.h"
 #include "MainFrame_win.h"
+#include "hall/RoomId.h"
 #include "netkernel/EventService.h"
 
 BOOL CMainFrame::CreateRoom(IRoomView** view, DWORD serverId)
@@ -14,7 +15,7 @@ BOOL CMainFrame::CreateRoom(IRoomView** view, DWORD serverId)
         CEventService::Message(LOG_ERROR, "hall: the room-view module did not load: %s", m_RoomViewHelper.m_szErrorText);
     IPloverstane* rooms = m_RoomViewHelper.GetInterface();
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
-    tagNode_Attrib* game = tree ? tree->GetGameItem(static_cast<int>(serverId / 1000)) : nullptr;
+    tagNode_Attrib* game = tree ? tree->GetGameItem(CRoomId(serverId).Kind()) : nullptr;
     IRoomView* made = rooms && game ? rooms->CreateRoomView(serverId, game->nInstallKind, this) : nullptr;
     m_pOpenRoom = made;
     if (view) *view = made;
@@ -29,7 +30,7 @@ int CMainFrame::AddRoomTab(IRoomView* view, BOOL)
 {
     if (!view || !m_pTabStrip) return 1;
     const DWORD roomId = view->GetRoomId();
-    const int kind = static_cast<int>(roomId / 1000);
+    const int kind = CRoomId(roomId).Kind();
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
     tagNode_Attrib* game = tree ? tree->GetGameItem(kind) : nullptr;
     HICON icon = game ? tree->GetGameIcon(game) : nullptr;
@@ -50,7 +51,7 @@ int CMainFrame::AddRoomTab(IRoomView* view, BOOL)
 BOOL CMainFrame::CloseRoom(IRoomView* view)
 {
     if (!view || !view->CanClose()) return FALSE;
-    const int kind = static_cast<int>(view->GetRoomId() / 1000);
+    const int kind = CRoomId(view->GetRoomId()).Kind();
     if (m_pTabStrip && m_pTabStrip->CountTabs(kind) > 0) m_pTabStrip->RemoveTab(m_pTabStrip->FindTab(kind), FALSE);
     if (view == m_pOpenRoom) m_pOpenRoom = nullptr;
     ::DestroyWindow(view->GetWindow());

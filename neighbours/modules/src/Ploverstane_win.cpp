@@ -21,6 +21,7 @@
 #include "RoomSideView_win.h"
 #include "hall/HallMessages.h"
 #include "hall/Korvaline.h"
+#include "hall/RoomId.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/PlayerReader.h"
@@ -42,9 +43,10 @@ CString RoomTitle(IKorvaline* hall, DWORD serverId)
 {
     auto* tree = hall ? static_cast<IQuorradine*>(hall->QueryInterface(IID_IQuorradine, VER_IQuorradine)) : nullptr;
     if (!tree) return CString();
+    const CRoomId room(serverId);
     CString game, title;
-    if (tagNode_Attrib* item = tree->GetGameItem(static_cast<int>(serverId / 1000))) item->GetName(&game);
-    tagServerItem* server = tree->GetServerItem(static_cast<int>(serverId / 1000), static_cast<int>(serverId % 1000));
+    if (tagNode_Attrib* item = tree->GetGameItem(room.Kind())) item->GetName(&game);
+    tagServerItem* server = tree->GetServerItem(room.Kind(), room.Index());
     title.Format("%s  %s", game.GetString(), server ? server->strName.GetString() : "");
     return title;
 }
@@ -53,8 +55,8 @@ CString RoomTitle(IKorvaline* hall, DWORD serverId)
 int RoomKind(IKorvaline* hall, DWORD serverId)
 {
     auto* tree = hall ? static_cast<IQuorradine*>(hall->QueryInterface(IID_IQuorradine, VER_IQuorradine)) : nullptr;
-    tagServerItem* server =
-        tree ? tree->GetServerItem(static_cast<int>(serverId / 1000), static_cast<int>(serverId % 1000)) : nullptr;
+    const CRoomId room(serverId);
+    tagServerItem* server = tree ? tree->GetServerItem(room.Kind(), room.Index()) : nullptr;
     return server ? server->cbKind : -1;
 }
 
