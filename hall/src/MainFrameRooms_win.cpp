@@ -5,7 +5,9 @@
 #include "hall/RoomId.h"
 #include "netkernel/EventService.h"
 
-BOOL CMainFrame::CreateRoom(IRoomView** view, DWORD serverId)
+BOOL CMainFrame::CreateRoom(IRoomView** view, DWORD serverId) { return MakeRoom(view, serverId, nullptr); }
+
+BOOL CMainFrame::MakeRoom(IRoomView** view, DWORD serverId, tagNode_Attrib* game)
 {
     if (m_pOpenRoom) {
         ShowHallMessage("进入的游戏房间太多了，请关闭部分游戏房间再试！", 0, MB_ICONINFORMATION);
@@ -14,8 +16,10 @@ BOOL CMainFrame::CreateRoom(IRoomView** view, DWORD serverId)
     if (!m_RoomViewHelper.GetInterface() && !m_RoomViewHelper.CreateInstance())
         CEventService::Message(LOG_ERROR, "hall: the room-view module did not load: %s", m_RoomViewHelper.m_szErrorText);
     IPloverstane* rooms = m_RoomViewHelper.GetInterface();
-    IQuorradine* tree = m_ServerTreeHelper.GetInterface();
-    tagNode_Attrib* game = tree ? tree->GetGameItem(CRoomId(serverId).Kind()) : nullptr;
+    if (!game) {
+        IQuorradine* tree = m_ServerTreeHelper.GetInterface();
+        game = tree ? tree->GetGameItem(CRoomId(serverId).Kind()) : nullptr;
+    }
     IRoomView* made = rooms && game ? rooms->CreateRoomView(serverId, game->nInstallKind, this) : nullptr;
     m_pOpenRoom = made;
     if (view) *view = made;
