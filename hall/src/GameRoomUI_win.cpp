@@ -7,6 +7,7 @@
 #include "RoomListLayout.h"
 #include "RoomRows.h"
 #include "TextMeasure_win.h"
+#include "hall/RoomId.h"
 
 namespace {
 
@@ -220,7 +221,8 @@ void CGameRoomUI::Event(TUIEvent& event)
     case UIEVENT_BUTTONDOWN: {
         if (Inside(GetPos(), event.ptMouse) && IsEnabled() && m_pRulesLink &&
             Inside(m_pRulesLink->GetPos(), event.ptMouse)) {
-            if (IKorvaline* hall = m_pList ? m_pList->Hall() : nullptr) hall->ShowGameDetail(m_dwGameId * 1000);
+            if (IKorvaline* hall = m_pList ? m_pList->Hall() : nullptr)
+                hall->ShowGameDetail(CRoomId::Of(m_dwGameId, 0).Value());
             return;
         }
         const int index = FindRow(event.ptMouse);

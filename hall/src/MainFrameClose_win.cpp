@@ -6,6 +6,7 @@
 #include "HallPaths_win.h"
 #include "HallRoomTab_win.h"
 #include "MainFrame_win.h"
+#include "hall/RoomId.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/PlayerReader.h"
@@ -44,7 +45,7 @@ void CMainFrame::CloseEverything()
     EndGuide();
     if (m_pTabStrip) {
         if (m_pOpenRoom) {
-            const int type = static_cast<int>(m_pOpenRoom->GetRoomId() / 1000);
+            const int type = CRoomId(m_pOpenRoom->GetRoomId()).Kind();
             if (m_pTabStrip->CountTabs(type) > 0) m_pTabStrip->RemoveTab(m_pTabStrip->FindTab(type), TRUE);
         }
         if (m_pTabStrip->CountTabs(TAB_DETAIL) > 0) m_pTabStrip->RemoveTab(m_pTabStrip->FindTab(TAB_DETAIL), TRUE);

@@ -17,6 +17,7 @@
 #include "PageFunctions.h"
 #include "RoomContainer_win.h"
 #include "WebSite_win.h"
+#include "hall/RoomId.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
@@ -72,7 +73,7 @@ bool CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = 0;
         if (!view) return true;
         view->OnTabRemoved();
-        const int type = static_cast<int>(view->GetRoomId() / 1000);
+        const int type = CRoomId(view->GetRoomId()).Kind();
         const int index = m_pTabStrip ? m_pTabStrip->FindTab(type) : 0;
         if (index > 0 && m_pTabStrip->CountTabs(type) > 0) m_pTabStrip->RemoveTab(index, FALSE);
         if (view == m_pOpenRoom) m_pOpenRoom = nullptr;

@@ -7,6 +7,7 @@
 #include "MainFrame_win.h"
 #include "PageFunctions.h"
 #include "RoomContainer_win.h"
+#include "hall/RoomId.h"
 #include "netkernel/EventService.h"
 #include "platform/win/ResourceHandle.h"
 #include "toolkit/ShadowDlg.h"
@@ -78,12 +79,12 @@ void CMainFrame::ApplyPanes(const TPaneSet& panes)
 
 void CMainFrame::ShowGameDetail(DWORD id)
 {
-    const DWORD kind = id / 1000;
+    const CRoomId room(id);
     CString address;
     if (IQuorradine* tree = m_ServerTreeHelper.GetInterface()) {
-        if (kind < 100) {
-            if (tagNode_Attrib* game = tree->GetGameItem(static_cast<int>(kind))) address = game->strDetailUrl;
-        } else if (tagMatchItem* match = tree->GetMatchItem(static_cast<int>(kind), static_cast<int>(id % 1000))) {
+        if (room.Kind() < 100) {
+            if (tagNode_Attrib* game = tree->GetGameItem(room.Kind())) address = game->strDetailUrl;
+        } else if (tagMatchItem* match = tree->GetMatchItem(room.Kind(), room.Index())) {
             address = match->strDetailUrl;
         }
     }

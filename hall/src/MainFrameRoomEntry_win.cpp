@@ -10,6 +10,7 @@
 #include "MainFrame_win.h"
 #include "RoomEntry.h"
 #include "common/WinFileInfo.h"
+#include "hall/RoomId.h"
 #include "host/PlayerManager.h"
 #include "host/PlayerReader.h"
 #include "host/Settings.h"
@@ -79,19 +80,24 @@ void CMainFrame::EnterRoom(DWORD roomId)
     if (m_pOpenRoom && m_pOpenRoom->IsIdle()) CloseRoom(m_pOpenRoom);
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
     if (!tree) return;
-    const TRoomKey key = SplitRoomId(roomId);
-    tagNode_Attrib* listed = tree->GetGameItem(ListedGameKind(key.kind));
+    const CRoomId room(roomId);
+    // The server tree's records live as long as the module: each is looked up once and handed on.
+    tagNode_Attrib* listed = tree->GetGameItem(room.ListedKind());
     if (!listed) return;
     OnServerListEvent(1, listed);
-    tagNode_Attrib* game = tree->GetGameItem(key.kind);
+    tagNode_Attrib* game = room.ListedKind() == room.Kind() ? listed : tree->GetGameItem(room.Kind());
     if (!game || CheckGameInstall(game) == 0) return;
     if (tree->IsInRoom()) {
         ShowHallMessage("对不起！您已在其他房间，请退出房间再试！", 0, MB_ICONINFORMATION);
         return;
     }
-    tagServerItem* server = tree->GetServerItem(key.kind, key.index);
+    tagServerItem* server = tree->GetServerItem(room.Kind(), room.Index());
+    if (!server) return;
+    // The view is made for the game of the server item's own room id: the game above, unless
+    // the tree files the server under another kind.
+    tagNode_Attrib* serverGame = CRoomId(server->dwServerID).Kind() == room.Kind() ? game : nullptr;
     IRoomView* view = nullptr;
-    if (server && CreateRoom(&view, server->dwServerID) && view) view->Connect(server->strAddress, server->wPort);
+    if (MakeRoom(&view, server->dwServerID, serverGame) && view) view->Connect(server->strAddress, server->wPort);
 }
 
 // Timer 104: the last room of the player is entered again when the server tree knows it.
@@ -102,7 +108,8 @@ void CMainFrame::ReenterLastRoom()
     if (!player || !tree) return;
     const DWORD id = PlayerNumber(player, UA_LAST_ROOM);
     if (id == 0 || id == 0xFFFFFFFFu) return;
-    if (tree->GetServerItem(static_cast<int>(id / 1000), static_cast<int>(id % 1000))) EnterRoom(id);
+    const CRoomId room(id);
+    if (tree->GetServerItem(room.Kind(), room.Index())) EnterRoom(id);
 }
 
 HICON CMainFrame::GetGameProgramIcon(tagNode_Attrib* game)

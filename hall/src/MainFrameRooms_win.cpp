@@ -2,9 +2,12 @@
 #include "FrameMessages.h"
 #include "HallRoomTab_win.h"
 #include "MainFrame_win.h"
+#include "hall/RoomId.h"
 #include "netkernel/EventService.h"
 
-BOOL CMainFrame::CreateRoom(IRoomView** view, DWORD serverId)
+BOOL CMainFrame::CreateRoom(IRoomView** view, DWORD serverId) { return MakeRoom(view, serverId, nullptr); }
+
+BOOL CMainFrame::MakeRoom(IRoomView** view, DWORD serverId, tagNode_Attrib* game)
 {
     if (m_pOpenRoom) {
         ShowHallMessage("进入的游戏房间太多了，请关闭部分游戏房间再试！", 0, MB_ICONINFORMATION);
@@ -13,8 +16,10 @@ BOOL CMainFrame::CreateRoom(IRoomView** view, DWORD serverId)
     if (!m_RoomViewHelper.GetInterface() && !m_RoomViewHelper.CreateInstance())
         CEventService::Message(LOG_ERROR, "hall: the room-view module did not load: %s", m_RoomViewHelper.m_szErrorText);
     IPloverstane* rooms = m_RoomViewHelper.GetInterface();
-    IQuorradine* tree = m_ServerTreeHelper.GetInterface();
-    tagNode_Attrib* game = tree ? tree->GetGameItem(static_cast<int>(serverId / 1000)) : nullptr;
+    if (!game) {
+        IQuorradine* tree = m_ServerTreeHelper.GetInterface();
+        game = tree ? tree->GetGameItem(CRoomId(serverId).Kind()) : nullptr;
+    }
     IRoomView* made = rooms && game ? rooms->CreateRoomView(serverId, game->nInstallKind, this) : nullptr;
     m_pOpenRoom = made;
     if (view) *view = made;
@@ -29,7 +34,7 @@ int CMainFrame::AddRoomTab(IRoomView* view, BOOL)
 {
     if (!view || !m_pTabStrip) return 1;
     const DWORD roomId = view->GetRoomId();
-    const int kind = static_cast<int>(roomId / 1000);
+    const int kind = CRoomId(roomId).Kind();
     IQuorradine* tree = m_ServerTreeHelper.GetInterface();
     tagNode_Attrib* game = tree ? tree->GetGameItem(kind) : nullptr;
     HICON icon = game ? tree->GetGameIcon(game) : nullptr;
@@ -50,7 +55,7 @@ int CMainFrame::AddRoomTab(IRoomView* view, BOOL)
 BOOL CMainFrame::CloseRoom(IRoomView* view)
 {
     if (!view || !view->CanClose()) return FALSE;
-    const int kind = static_cast<int>(view->GetRoomId() / 1000);
+    const int kind = CRoomId(view->GetRoomId()).Kind();
     if (m_pTabStrip && m_pTabStrip->CountTabs(kind) > 0) m_pTabStrip->RemoveTab(m_pTabStrip->FindTab(kind), FALSE);
     if (view == m_pOpenRoom) m_pOpenRoom = nullptr;
     ::DestroyWindow(view->GetWindow());

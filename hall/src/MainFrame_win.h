@@ -289,6 +289,10 @@ private:
     void DestroyChildWindows();
     void EndGuide();
 
+    // CreateRoom with the game of the server's kind when the caller has looked it up; null
+    // looks it up (MainFrameRooms_win.cpp).
+    BOOL MakeRoom(IRoomView** view, DWORD serverId, tagNode_Attrib* game);
+
     // Room lists' timers (MainFrameRoomList_win.cpp).
     void OnMatchRowsTimer();
     void OnMatchDetailTimer();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "hall/RoomId.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -94,7 +95,7 @@ void ReadTimed(const Json::Value& root, long long len, DWORD roomId, TMatchReply
 std::string MatchRequestPath(bool daily, DWORD roomId, bool loggedIn, DWORD userId)
 {
     char path[128];
-    const unsigned game = static_cast<unsigned>(roomId / 1000);
+    const unsigned game = static_cast<unsigned>(CRoomId(roomId).GameId());
     if (!daily)
         std::snprintf(path, sizeof path, "/pub/g%u.php?act=matchs", game);
     else if (loggedIn)

@@ -14,13 +14,6 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-TRoomKey SplitRoomId(DWORD roomId)
-{
-    return TRoomKey{static_cast<int>(roomId / 1000), static_cast<int>(roomId % 1000)};
-}
-
-int ListedGameKind(int kind) { return kind > 100 ? 0 : kind; }
-
 bool IsSinglePathComponent(const std::string& name)
 {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;

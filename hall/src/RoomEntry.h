@@ -1,10 +1,10 @@
-// What the room entry computes before it touches a module or a process: the parts of a room
-// id, the paths of a game's program and folder, the update check's address, the download
-// record, and the command lines of the updater and the festival program. Platform-free; texts
-// are GBK.
-//   TRoomKey, SplitRoomId, ListedGameKind, IsSinglePathComponent, ProgramPath, ComponentFolder,
-//   CabName, FormatProductVersion, CheckAddress, UpdaterTarget, UpdaterParameters,
-//   FestivalCommandLine, TComponentRecord, TDownloadTexts, FillDownloadInfo, CopyTextField
+// What the room entry computes before it touches a module or a process: the paths of a game's
+// program and folder, the update check's address, the download record, and the command lines
+// of the updater and the festival program (a room id's parts are CRoomId's, hall/RoomId.h).
+// Platform-free; texts are GBK.
+//   IsSinglePathComponent, ProgramPath, ComponentFolder, CabName, FormatProductVersion,
+//   CheckAddress, UpdaterTarget, UpdaterParameters, FestivalCommandLine, TComponentRecord,
+//   TDownloadTexts, FillDownloadInfo, CopyTextField
 #pragma once
 
 #include <cstddef>
@@ -12,16 +12,6 @@
 
 #include "modules/DownloadInfo.h"
 #include "platform/Types.h"
-
-// Room id = game kind x 1000 + server index.
-struct TRoomKey {
-    int kind;
-    int index;
-};
-TRoomKey SplitRoomId(DWORD roomId);
-// The game the room list shows for a room of that kind: match kinds (above 100) are listed
-// under game 0.
-int ListedGameKind(int kind);
 
 // A folder or file name from a server is used in a path only when it is one path component:
 // not empty, no separator, drive colon, quote or control character, not "." and no "..".

@@ -1,5 +1,5 @@
-// The room entry's computations: room ids, names from servers in paths, the update check's
-// address, the download record, the command lines, and the cabinet's digest.
+// The room entry's computations: names from servers in paths, the update check's address, the
+// download record, the command lines, and the cabinet's digest (room ids: contracts' RoomIdTest).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,20 +11,6 @@
 #include "testsupport/TempFolder.h"
 
 namespace {
-
-TEST(RoomEntry, RoomIdsAndTheListedGame)
-{
-    const struct {
-        DWORD id;
-        int kind, index, listed;
-    } rows[] = {{12003, 12, 3, 12}, {150001, 150, 1, 0}, {100999, 100, 999, 100}, {101000, 101, 0, 0}, {0, 0, 0, 0}};
-    for (const auto& row : rows) {
-        const TRoomKey key = SplitRoomId(row.id);
-        EXPECT_EQ(row.kind, key.kind) << row.id;
-        EXPECT_EQ(row.index, key.index) << row.id;
-        EXPECT_EQ(row.listed, ListedGameKind(key.kind)) << row.id;
-    }
-}
 
 TEST(RoomEntry, NamesFromServersAreSinglePathComponents)
 {

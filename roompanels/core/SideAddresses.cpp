@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/StringUtils.h"
+#include "hall/RoomId.h"
 #include "platform/Gbk.h"
 
 namespace roompanels {
@@ -34,7 +35,7 @@ std::string MatchListAddress(const std::string& publicSite, uint32_t roomId, con
     const auto lobbyList = [&](const char* folder) {
         return publicSite + "/" + folder + "/list.php?lobby=1&matchid=" + id + "&roomId=" + Unsigned(roomId);
     };
-    switch (roomId / 1000) {
+    switch (CRoomId(roomId).Kind()) {
     case 201: return list("sarpmatch");
     case 217: return list("tovymatch");
     case 259: return list("peltmatch");
@@ -65,7 +66,7 @@ std::string ShareAddress(const std::string& clientPageSite, int kind, int32_t ra
 {
     char query[96];
     std::snprintf(query, sizeof query, "/index/2013trans.html?kind=%d&&rank=%d&&gid=%u", kind, static_cast<int>(rank),
-                  static_cast<unsigned>(roomId / 1000));
+                  static_cast<unsigned>(CRoomId(roomId).GameId()));
     return clientPageSite + query;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "hall/RoomId.h"
+
 namespace roompanels {
 
 // Match-room form (room kinds 2 and 6) or knock-out form (room kind 8).
@@ -52,7 +54,7 @@ struct MatchInfo {
     MatchOwnResult own;
     std::vector<MatchRankEntry> entries;  // at most kMaxRankEntries
 
-    uint32_t GameId() const { return roomId / 1000; }
+    uint32_t GameId() const { return CRoomId(roomId).GameId(); }
 };
 
 // The number of bytes the record declares: its head and the length byte's count after it.
@@ -93,7 +95,7 @@ struct GameRecord {
     uint32_t roomId = 0;
     RecordPeriod periods[kPeriodCount];
 
-    uint32_t GameId() const { return roomId / 1000; }
+    uint32_t GameId() const { return CRoomId(roomId).GameId(); }
 };
 
 // False, with out untouched, when fewer than kGameRecordSize bytes may be read.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "hall/RoomId.h"
+
 namespace roompanels {
 
 // Places of a match view (view coordinates).
@@ -68,7 +70,7 @@ public:
 
     void SetRoom(uint32_t roomId) { m_roomId = roomId; }
     uint32_t RoomId() const { return m_roomId; }
-    bool HasRecordTab() const { return m_roomId / 1000 == 54; }
+    bool HasRecordTab() const { return CRoomId(m_roomId).Kind() == 54; }
     int Current() const { return m_current; }
     bool TaskDot() const { return m_taskDot; }
     void SetTaskDot(bool on) { m_taskDot = on; }

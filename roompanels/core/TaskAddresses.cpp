@@ -1,12 +1,14 @@
 #include "TaskAddresses.h"
 
+#include "hall/RoomId.h"
+
 namespace roompanels {
 
 CString TaskListAddress(const char* base, DWORD roomId, DWORD userId)
 {
     CString address(base);
     address.AppendFormat("GetTaskListByRoomId.ashx?gameid=%u&userid=%u&roomid=%u&platformid=2&telecomid=0",
-                         static_cast<unsigned>(roomId / 1000), static_cast<unsigned>(userId),
+                         static_cast<unsigned>(CRoomId(roomId).GameId()), static_cast<unsigned>(userId),
                          static_cast<unsigned>(roomId));
     return address;
 }

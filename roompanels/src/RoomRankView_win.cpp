@@ -2,6 +2,7 @@
 
 #include "SideTabs.h"
 #include "SideText.h"
+#include "hall/RoomId.h"
 #include "webaddress/ShellOpen.h"
 
 namespace {
@@ -110,7 +111,7 @@ void CRoomRankView::DrawNumbers(CDC* dc)
     text.Format("%ld", m_lMoney);
     roompanels::DrawTextAt(dc->GetSafeHdc(), 53, 47, text, kNumber);
     // Game 201 counts no score.
-    if (m_dwRoomID / 1000 != 201) {
+    if (CRoomId(m_dwRoomID).Kind() != 201) {
         m_score.DrawImage(dc, 130, 48, 66, 16, 0, 0);
         text.Format("%ld", m_lScore);
         roompanels::DrawTextAt(dc->GetSafeHdc(), 200, 47, text, kNumber);

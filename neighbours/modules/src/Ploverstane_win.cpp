@@ -21,6 +21,7 @@
 #include "RoomSideView_win.h"
 #include "hall/HallMessages.h"
 #include "hall/Korvaline.h"
+#include "hall/RoomId.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/PlayerReader.h"
@@ -37,25 +38,24 @@ BOOL g_canClose = TRUE;
 bool g_idle = false;
 HINSTANCE g_module = nullptr;
 
-// The room's game and name, as the server tree lists them.
-CString RoomTitle(IKorvaline* hall, DWORD serverId)
-{
-    auto* tree = hall ? static_cast<IQuorradine*>(hall->QueryInterface(IID_IQuorradine, VER_IQuorradine)) : nullptr;
-    if (!tree) return CString();
-    CString game, title;
-    if (tagNode_Attrib* item = tree->GetGameItem(static_cast<int>(serverId / 1000))) item->GetName(&game);
-    tagServerItem* server = tree->GetServerItem(static_cast<int>(serverId / 1000), static_cast<int>(serverId % 1000));
-    title.Format("%s  %s", game.GetString(), server ? server->strName.GetString() : "");
-    return title;
-}
+// What a room view shows and which side view it gets, from the server tree's records of the room.
+struct TRoomRecords {
+    CString title;  // the room's game and name; empty without a server tree
+    int kind = -1;  // the server record's room kind; -1 when there is none
+};
 
-// The room's kind in the server tree's record (which side view it gets); -1 when it has none.
-int RoomKind(IKorvaline* hall, DWORD serverId)
+TRoomRecords FindRoomRecords(IKorvaline* hall, DWORD serverId)
 {
+    TRoomRecords found;
     auto* tree = hall ? static_cast<IQuorradine*>(hall->QueryInterface(IID_IQuorradine, VER_IQuorradine)) : nullptr;
-    tagServerItem* server =
-        tree ? tree->GetServerItem(static_cast<int>(serverId / 1000), static_cast<int>(serverId % 1000)) : nullptr;
-    return server ? server->cbKind : -1;
+    if (!tree) return found;
+    const CRoomId room(serverId);
+    CString game;
+    if (tagNode_Attrib* item = tree->GetGameItem(room.Kind())) item->GetName(&game);
+    tagServerItem* server = tree->GetServerItem(room.Kind(), room.Index());
+    found.title.Format("%s  %s", game.GetString(), server ? server->strName.GetString() : "");
+    if (server) found.kind = server->cbKind;
+    return found;
 }
 
 class CRoomView : public IRoomView, public CWnd, private IRoomLinkSink {
@@ -228,8 +228,9 @@ public:
                       frame == theApp.m_KorvalineHelper.GetInterface() ? "hall" : "other");
         CWnd* main = theApp.m_pMainWnd;
         if (!main || !main->m_hWnd) return nullptr;
-        auto view = std::make_unique<CRoomView>(serverId, main->m_hWnd, RoomTitle(frame, serverId));
-        if (!view->Make(main, RoomKind(frame, serverId))) return nullptr;
+        const TRoomRecords records = FindRoomRecords(frame, serverId);
+        auto view = std::make_unique<CRoomView>(serverId, main->m_hWnd, records.title);
+        if (!view->Make(main, records.kind)) return nullptr;
         m_views.push_back(std::move(view));
         return m_views.back().get();
     }

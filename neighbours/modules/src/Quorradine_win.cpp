@@ -31,6 +31,7 @@
 #include "ModuleRecord.h"
 #include "common/XML.h"
 #include "hall/Korvaline.h"
+#include "hall/RoomId.h"
 #include "host/OstravineApp.h"
 #include "host/Settings.h"
 #include "modules/Quorradine.h"
@@ -89,7 +90,7 @@ public:
         if (!hall) return;
         MODULE_RECORD("Quorradine", "click %s %u", m_kind == GAME ? "game" : m_kind == DETAIL ? "detail" : "room",
                       static_cast<unsigned>(m_id));
-        if (m_kind == DETAIL) hall->ShowGameDetail(m_id * 1000);
+        if (m_kind == DETAIL) hall->ShowGameDetail(CRoomId::Of(m_id, 0).Value());
         else if (m_kind == ROOM) hall->EnterRoom(m_id);
         else hall->OnServerListEvent(1, OnGame(m_id));
     }
@@ -129,8 +130,9 @@ public:
     }
     tagServerItem* GetServerItem(int gameKind, int index) override
     {
+        const DWORD id = CRoomId::Of(static_cast<DWORD>(gameKind), static_cast<DWORD>(index)).Value();
         for (const auto& room : m_rooms)
-            if (room->dwServerID == static_cast<DWORD>(gameKind * 1000 + index)) return room.get();
+            if (room->dwServerID == id) return room.get();
         return nullptr;
     }
     tagNode_Attrib* GetGameItem(int gameKind) override { return FindGame(static_cast<DWORD>(gameKind)); }

@@ -1,0 +1,28 @@
+// A room id as the hall, the server tree, the room views and the side views pass it: game kind
+// x 1000 + server index. The DWORD stays what interfaces and records carry; this is how to read
+// it. Platform-free.
+//   CRoomId
+#pragma once
+
+#include "platform/Types.h"
+
+class CRoomId {
+public:
+    constexpr explicit CRoomId(DWORD id) : m_id(id) {}
+    // Unsigned arithmetic: a kind beyond 4294966 wraps as the DWORD does.
+    static constexpr CRoomId Of(DWORD kind, DWORD index) { return CRoomId(kind * kKindFactor + index); }
+
+    constexpr DWORD Value() const { return m_id; }
+    // The game kind and the server index, as the server tree takes them. Both fit an int: a
+    // DWORD / 1000 is below 2^22.
+    constexpr int Kind() const { return static_cast<int>(m_id / kKindFactor); }
+    constexpr int Index() const { return static_cast<int>(m_id % kKindFactor); }
+    // The kind as web addresses and the side views' records write it: the game id.
+    constexpr DWORD GameId() const { return m_id / kKindFactor; }
+    // The game the room list shows for the room: match kinds (above 100) are listed under game 0.
+    constexpr int ListedKind() const { return Kind() > 100 ? 0 : Kind(); }
+
+private:
+    static constexpr DWORD kKindFactor = 1000;
+    DWORD m_id;
+};
