@@ -26,6 +26,7 @@
 #include <string>
 
 #include "FrameLayout.h"
+#include "HallModule_win.h"
 #include "NoticeQueue.h"
 #include "RoomEntry.h"
 #include "hall/Korvaline.h"
@@ -311,13 +312,8 @@ private:
 // The frame of this library load: created on first use, destroyed when the library goes.
 CMainFrame* GetMainFrame();
 
-// The library's module (Korvaline.dll).
-extern HINSTANCE g_hKorvaline;
 // The class of the frame's window, "GamePlatform".
 extern const char kFrameWindowClass[];
-
-// Shows a text for the player in the skinned message box and writes it to the log.
-int ShowHallMessage(const char* text, int seconds, UINT type);
 
 // The texts waiting for the frame's message box (MainFrameNotices_win.cpp).
 CNoticeQueue& HallNotices();
