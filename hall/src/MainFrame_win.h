@@ -16,8 +16,7 @@
 //                              first-run guide's start
 //   MainFrameNotices_win.cpp   the texts for the player, shown one box at a time
 // Everything runs on the user-interface thread, except what the apply-service link calls from
-// the networking kernel's threads (SendApplyUserId, SendApplyInitRequest, QueueNotice), which
-// touches no window.
+// the networking kernel's threads (QueueNotice), which touches no window.
 #pragma once
 
 #include <windows.h>
@@ -130,9 +129,6 @@ public:
     void OnTimer(UINT_PTR id) override;
     void OnClose() override;
 
-    // The apply-service requests (called on the networking kernel's threads too).
-    void SendApplyUserId();
-    void SendApplyInitRequest();
     // The web ticket of the logged-in player (empty without one).
     void BuildWebToken(CString& out);
     // Attributes 4 and 16 of the logged-in player to the user-information module, and its redraw.
