@@ -116,8 +116,7 @@ void CMainFrame::TearDown()
     m_pMainRoomList = m_pSecondRoomList = nullptr;
     m_pBtnClose = m_pBtnMax = m_pBtnRestore = m_pBtnMin = nullptr;
     for (CButtonUI*& feature : m_pFeatures) feature = nullptr;
-    if (m_hToolTip) ::DestroyWindow(m_hToolTip);
-    m_hToolTip = nullptr;
+    m_Allowance.DestroyTip();
 
     IGameObject* player = PlayerManager.GetFirst();
     if (player && m_ServerTreeHelper.GetInterface())

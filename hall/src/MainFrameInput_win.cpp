@@ -88,7 +88,7 @@ bool CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = 0;
         return true;
     case WM_MAKE_TIP:
-        EnsureToolTip();
+        m_Allowance.EnsureTip(m_hWnd);
         result = 0;
         return true;
     case WM_USER_REFRESH:
@@ -220,7 +220,7 @@ void CMainFrame::Notify(TUINotify& msg)
     } else if (Is(msg, "btnWebSite", "click")) {
         OpenWebSite();
     } else if (Is(msg, "btnBasicLiving", "click")) {
-        RequestBasicLiving();
+        m_Allowance.Request();
     } else if (Is(msg, "btnHeCheng", "click")) {
         OpenUrl(ProviderPage(HallConfig(), "HeCheng", HALLPAGE_HECHENG), FALSE);
     } else if (Is(msg, "btnNewYear", "click")) {

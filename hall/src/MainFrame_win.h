@@ -12,8 +12,8 @@
 //   MainFrameRoomList_win.cpp  the room lists: the server tree's game events, timers 107 and 108
 //   MainFrameRoomEntry_win.cpp entering a room: the install check, downloads, the updater, the
 //                              festival program
-//   MainFrameDialogs_win.cpp   the allowance (request, dialog, tip), the web ticket and the
-//                              first-run guide's start
+//   MainFrameDialogs_win.cpp   the allowance tip's forward, the web ticket and the first-run
+//                              guide's start
 //   MainFrameNotices_win.cpp   the texts for the player, shown one box at a time
 // Everything runs on the user-interface thread, except what the apply-service link calls from
 // the networking kernel's threads (QueueNotice), which touches no window.
@@ -24,20 +24,16 @@
 
 #include <string>
 
+#include "BasicLiving_win.h"
 #include "FrameLayout.h"
 #include "HallModule_win.h"
+#include "ModuleHelpers_win.h"
 #include "NoticeQueue.h"
 #include "RoomEntry.h"
 #include "hall/Korvaline.h"
-#include "modules/Ebbrathine.h"
-#include "modules/Halvedorn.h"
-#include "modules/Ploverstane.h"
-#include "modules/Quorradine.h"
 #include "platform/win/FrameWnd.h"
-#include "toolkit/TempldateHelper.h"
 #include "ui/UIManager.h"
 #include "WebBase_win.h"
-#include "dataengine/QuillarestEngine.h"
 
 class CButtonUI;
 class CColorImageUI;
@@ -51,41 +47,6 @@ class CStaticImageUI;
 class CGuideDlg;
 struct TPaneSet;
 struct TPlayerValues;
-
-// Loader records of the sibling modules.
-class CHalvedornHelper : public CTempldateHelper<IHalvedorn> {
-public:
-    CHalvedornHelper() : CTempldateHelper<IHalvedorn>(IID_IHalvedorn, VER_IHalvedorn, HALVEDORN_MODULE, HALVEDORN_CREATOR) {}
-};
-class CQuorradineHelper : public CTempldateHelper<IQuorradine> {
-public:
-    CQuorradineHelper()
-        : CTempldateHelper<IQuorradine>(IID_IQuorradine, VER_IQuorradine, QUORRADINE_MODULE, QUORRADINE_CREATOR)
-    {
-    }
-};
-class CPloverstaneHelper : public CTempldateHelper<IPloverstane> {
-public:
-    CPloverstaneHelper()
-        : CTempldateHelper<IPloverstane>(IID_IPloverstane, VER_IPloverstane, PLOVERSTANE_MODULE, PLOVERSTANE_CREATOR)
-    {
-    }
-};
-class CQuillarestEngineHelper : public CTempldateHelper<IQuillarestEngine> {
-public:
-    CQuillarestEngineHelper()
-        : CTempldateHelper<IQuillarestEngine>(IID_IQuillarestEngine, VER_IQuillarestEngine, QUILLAREST_MODULE,
-                                              QUILLAREST_CREATOR)
-    {
-    }
-};
-class CEbbrathineHelper : public CTempldateHelper<IEbbrathine> {
-public:
-    CEbbrathineHelper()
-        : CTempldateHelper<IEbbrathine>(IID_IEbbrathine, VER_IEbbrathine, EBBRATHINE_MODULE, EBBRATHINE_CREATOR)
-    {
-    }
-};
 
 class CMainFrame : public CFrameWnd, public IKorvaline, public IHallMethod, public INotifyUI {
 public:
@@ -148,6 +109,9 @@ public:
     // Shows the shadow frame just behind the frame.
     void ShowShadowBehind();
 
+    // The allowance the frame offers (its button and tip).
+    CBasicLiving& Allowance() { return m_Allowance; }
+
     // Room entry (MainFrameRoomEntry_win.cpp). A component's update check and update: 0 stop,
     // 1 go on.
     int CheckComponentUpdate(const TComponentRecord& component);
@@ -181,7 +145,6 @@ public:
     CHalvedornHelper m_UserInfoHelper;
     CQuorradineHelper m_ServerTreeHelper;
     CPloverstaneHelper m_RoomViewHelper;
-    CQuillarestEngineHelper m_DataEngineHelper;  // loaded for an allowance request only
     CEbbrathineHelper m_DownloadHelper;
 
     CShadowFrameDlg* m_pShadowFrame = nullptr;
@@ -229,9 +192,6 @@ public:
     CColorImageUI* m_pToolbarBackground = nullptr;
     CButtonUI* m_pToolbarButtons[FRAME_TOOLBAR_BUTTONS] = {};
 
-    HWND m_hToolTip = nullptr;
-    TOOLINFOA m_ToolInfo{};
-
     HICON m_hIcon = nullptr;  // the window's icon (big and small)
 
     CNoticeQueue& m_Notices;         // texts waiting for the message box (HallNotices)
@@ -256,14 +216,10 @@ private:
     void MakePane(CWebBase& pane, UINT id, DWORD hostFlags);
     void CreateShadowFrame(const RECT& owner);
     void StartGuide();
-    // The allowance tip's window, made when it is first needed (ShowBasicLivingTip), else
-    // after the first paint (WM_MAKE_TIP).
-    bool EnsureToolTip();
 
     // Layout and window procedure (MainFrameLayout_win.cpp).
     void LayoutFrame(UINT sizeType, int width, int height);
     void OnFirstManagerPaint();
-    bool WantsBasicLivingTip() const;
     LRESULT OnNcHitTest(POINT screen);
     BOOL OnSetCursor(UINT hitCode);
     void OnNcLButtonDown(UINT hitCode, POINT screen);
@@ -299,10 +255,12 @@ private:
     bool DownloadChecked(const TDownloadTexts& texts);
     bool RunUpdater(const std::string& updater, const std::string& target, const std::string& cab);
 
-    // The allowance and the guide (MainFrameDialogs_win.cpp).
-    void RequestBasicLiving();
-    void OpenRechargePage();
+    // The first-run guide (MainFrameDialogs_win.cpp).
     CGuideDlg* CreateGuide();
+
+    // The allowance: its request, dialog and tip (its window made when it is first needed, else
+    // after the first paint, WM_MAKE_TIP).
+    CBasicLiving m_Allowance{*this, m_UserInfoHelper};
 };
 
 // The frame of this library load: created on first use, destroyed when the library goes.
