@@ -124,7 +124,7 @@ void CMainFrame::TearDown()
     m_UserInfoHelper.CloseInstance();
     m_ServerTreeHelper.CloseInstance();
     m_RoomViewHelper.CloseInstance();
-    m_DownloadHelper.CloseInstance();
+    m_Installer.CloseDownloadService();
     ApplyService().CloseSocket(APPLY_SOCKET_ID);
     if (m_hIcon) ::DestroyIcon(m_hIcon);
     m_hIcon = nullptr;

@@ -184,7 +184,7 @@ bool CMainFrame::CreateParts()
     m_szLastLayout = SIZE{0, 0};
 
     LoadUserFolder();
-    if (!LoadDownloadService()) return false;
+    if (!m_Installer.LoadDownloadService()) return false;
     ApplyService().SetTarget(m_hWnd);
     ApplyService().CloseSocket(APPLY_SOCKET_ID);
     SetTimer(TIMER_APPLY_CONNECT, 0);
@@ -227,13 +227,6 @@ bool CMainFrame::LoadUserFolder()
     ::CreateDirectoryA(folder, nullptr);
     Profiles.LoadXML(folder + "\\Profiles.xml");
     return true;
-}
-
-bool CMainFrame::LoadDownloadService()
-{
-    if (m_DownloadHelper.CreateInstance()) return true;
-    CEventService::Message(LOG_ERROR, "hall: the download service did not load: %s", m_DownloadHelper.m_szErrorText);
-    return false;
 }
 
 void CMainFrame::SetWindowIcon()

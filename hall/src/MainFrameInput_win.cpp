@@ -161,7 +161,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
         break;
     case TIMER_UPDATER_CHECK:
         KillTimer(TIMER_UPDATER_CHECK);
-        CheckUpdaterComponent();
+        m_Installer.CheckUpdaterComponent();
         break;
     case TIMER_LAST_ROOM:
         KillTimer(TIMER_LAST_ROOM);
@@ -224,7 +224,7 @@ void CMainFrame::Notify(TUINotify& msg)
     } else if (Is(msg, "btnHeCheng", "click")) {
         OpenUrl(ProviderPage(HallConfig(), "HeCheng", HALLPAGE_HECHENG), FALSE);
     } else if (Is(msg, "btnNewYear", "click")) {
-        StartWistmarrow();
+        m_Installer.StartWistmarrow();
     } else if (Is(msg, "btnDepositBox", "click")) {
         ShowPlayerCenter(Settings.m_strDepositBoxUrl);
     } else if (msg.pSender && msg.pSender->GetName() == "Icon") {

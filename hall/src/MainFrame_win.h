@@ -10,8 +10,7 @@
 //   MainFramePanes_win.cpp     pane switching, OpenUrl, ShowGameDetail, the player centre
 //   MainFrameRooms_win.cpp     the open room: CreateRoom, AddRoomTab, CloseRoom
 //   MainFrameRoomList_win.cpp  the room lists: the server tree's game events, timers 107 and 108
-//   MainFrameRoomEntry_win.cpp entering a room: the install check, downloads, the updater, the
-//                              festival program
+//   MainFrameRoomEntry_win.cpp entering a room, and the last room entered again
 //   MainFrameDialogs_win.cpp   the allowance tip's forward, the web ticket and the first-run
 //                              guide's start
 //   MainFrameNotices_win.cpp   the texts for the player, shown one box at a time
@@ -26,6 +25,7 @@
 
 #include "BasicLiving_win.h"
 #include "FrameLayout.h"
+#include "GameInstaller_win.h"
 #include "HallModule_win.h"
 #include "ModuleHelpers_win.h"
 #include "NoticeQueue.h"
@@ -111,18 +111,8 @@ public:
 
     // The allowance the frame offers (its button and tip).
     CBasicLiving& Allowance() { return m_Allowance; }
-
-    // Room entry (MainFrameRoomEntry_win.cpp). A component's update check and update: 0 stop,
-    // 1 go on.
-    int CheckComponentUpdate(const TComponentRecord& component);
-    // The festival program, after its update check ("btnNewYear").
-    void StartWistmarrow();
-    // The shell's small icon of the game's program file (the caller destroys it); null when
-    // the file is not there.
-    HICON GetGameProgramIcon(tagNode_Attrib* game);
-    // The download service's update check and download for a filled download record.
-    int CheckUpdates(const TDownloadTexts& texts);
-    BOOL StartDownload(const TDownloadTexts& texts);
+    // The installer of games and of the hall's components.
+    CGameInstaller& Installer() { return m_Installer; }
 
     // Panes.
     void ShowHome() { ShowRoomPane(FALSE); }
@@ -145,7 +135,6 @@ public:
     CHalvedornHelper m_UserInfoHelper;
     CQuorradineHelper m_ServerTreeHelper;
     CPloverstaneHelper m_RoomViewHelper;
-    CEbbrathineHelper m_DownloadHelper;
 
     CShadowFrameDlg* m_pShadowFrame = nullptr;
     CGuideDlg* m_pGuide = nullptr;
@@ -201,7 +190,6 @@ private:
     // OnCreate's steps (MainFrameCreate_win.cpp); false when the frame cannot stand.
     bool CreateParts();
     bool LoadUserFolder();
-    bool LoadDownloadService();
     void SetWindowIcon();
     void CreateManager();
     void AddFrameControls();
@@ -246,14 +234,8 @@ private:
     void OnMatchRowsTimer();
     void OnMatchDetailTimer();
 
-    // Room entry (MainFrameRoomEntry_win.cpp): timer 102's check of the updater; timer 104's
-    // return to the last room; a download whose cabinet matches the update check's digest
-    // (else it is deleted and the player told); the updater run and waited for (true when it
-    // ended with 0; a failure is told the player).
-    void CheckUpdaterComponent();
+    // Room entry (MainFrameRoomEntry_win.cpp): timer 104's return to the last room.
     void ReenterLastRoom();
-    bool DownloadChecked(const TDownloadTexts& texts);
-    bool RunUpdater(const std::string& updater, const std::string& target, const std::string& cab);
 
     // The first-run guide (MainFrameDialogs_win.cpp).
     CGuideDlg* CreateGuide();
@@ -261,6 +243,8 @@ private:
     // The allowance: its request, dialog and tip (its window made when it is first needed, else
     // after the first paint, WM_MAKE_TIP).
     CBasicLiving m_Allowance{*this, m_UserInfoHelper};
+    // The games' and components' installation, with the download service.
+    CGameInstaller m_Installer{m_ServerTreeHelper};
 };
 
 // The frame of this library load: created on first use, destroyed when the library goes.
