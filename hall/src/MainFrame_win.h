@@ -2,7 +2,7 @@
 // IHallMethod. Its parts live in several files:
 //   Korvaline_win.cpp          the library's entry points (DllMain, CreateKorvaline)
 //   MainFrame_win.cpp          the frame object, CreateFrame, QueryInterface, the window class
-//   MainFrameCreate_win.cpp    OnCreate: controls, modules, panes, shadow, tooltip
+//   MainFrameCreate_win.cpp    OnCreate: controls, modules, panes, shadow, guide
 //   MainFrameLayout_win.cpp    the layout, the first paint, the window procedure and the
 //                              non-client handling (hit test, cursor, dragging, sizes)
 //   MainFrameInput_win.cpp     private messages, timers, commands, notifications
@@ -14,14 +14,15 @@
 //   MainFrameDialogs_win.cpp   the allowance tip's forward, the web ticket and the first-run
 //                              guide's start
 //   MainFrameNotices_win.cpp   the texts for the player, shown one box at a time
+// What needs no window of its own lives in classes the frame owns: the installer of games and
+// hall components CGameInstaller (GameInstaller_win.h) and the allowance CBasicLiving
+// (BasicLiving_win.h), to which CheckGameInstall and ShowBasicLivingTip hand on. The apply-service
+// link (ApplyService_win.h) sends its requests itself.
 // Everything runs on the user-interface thread, except what the apply-service link calls from
 // the networking kernel's threads (QueueNotice), which touches no window.
 #pragma once
 
 #include <windows.h>
-#include <commctrl.h>
-
-#include <string>
 
 #include "BasicLiving_win.h"
 #include "FrameLayout.h"
