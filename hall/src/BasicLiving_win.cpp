@@ -65,7 +65,7 @@ CBasicLiving::CBasicLiving(IKorvaline& hall, CTempldateHelper<IHalvedorn>& userI
 {
 }
 
-void CBasicLiving::Request()
+void CBasicLiving::RequestBasicLiving()
 {
     if (!m_DataEngine.CreateInstance()) {
         CEventService::Message(LOG_ERROR, "hall: the data engine did not load: %s", m_DataEngine.m_szErrorText);

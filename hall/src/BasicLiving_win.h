@@ -21,7 +21,7 @@ public:
 
     // Asks the service, waits for its answer and shows it in the dialog; the granted money to
     // the user-information module, then the recharge page when the player chose it.
-    void Request();
+    void RequestBasicLiving();
 
     // The tip over the frame window: shown beside the button (its window made first when
     // needed), or hidden.

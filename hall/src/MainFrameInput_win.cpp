@@ -220,7 +220,7 @@ void CMainFrame::Notify(TUINotify& msg)
     } else if (Is(msg, "btnWebSite", "click")) {
         OpenWebSite();
     } else if (Is(msg, "btnBasicLiving", "click")) {
-        m_Allowance.Request();
+        m_Allowance.RequestBasicLiving();
     } else if (Is(msg, "btnHeCheng", "click")) {
         OpenUrl(ProviderPage(HallConfig(), "HeCheng", HALLPAGE_HECHENG), FALSE);
     } else if (Is(msg, "btnNewYear", "click")) {
