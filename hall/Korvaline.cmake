@@ -1,7 +1,9 @@
 # Korvaline.dll: the hall frame, built beside the host program that loads it.
 set(korvaline_sources
   src/ApplyService_win.cpp
+  src/BasicLiving_win.cpp
   src/BasicLivingDlg_win.cpp
+  src/GameInstaller_win.cpp
   src/GuideDlg_win.cpp
   src/HallDialogs_win.cpp
   src/HallPaths_win.cpp

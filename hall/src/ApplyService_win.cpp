@@ -51,8 +51,8 @@ BOOL CApplyService::Connect(const char* host, WORD port)
     ITCPSocketEngine2* items = SocketEngine2();
     if (!engine || !items) return FALSE;
     if (engine->GetSocketItem(APPLY_SOCKET_ID, FALSE, 0)) {
-        GetMainFrame()->SendApplyUserId();
-        if (TakeFirstConnect()) GetMainFrame()->SendApplyInitRequest();
+        SendApplyUserId();
+        if (TakeFirstConnect()) SendApplyInitRequest();
         return TRUE;
     }
     CTCPClient* item = items->GetSocketItem(APPLY_SOCKET_ID, TRUE, hostlink::ProxyOption(), this);
@@ -89,10 +89,20 @@ BOOL CApplyService::OnConnected(CTCPClient* connection)
 {
     hostlink::LogPeer(connection, true);
     CEventService::ResetEvent(EVENT_CONNECT, connection ? connection->GetSocketID() : APPLY_SOCKET_ID, 0, 0);
-    GetMainFrame()->SendApplyUserId();
-    if (TakeFirstConnect()) GetMainFrame()->SendApplyInitRequest();
+    SendApplyUserId();
+    if (TakeFirstConnect()) SendApplyInitRequest();
     return TRUE;
 }
+
+void CApplyService::SendApplyUserId()
+{
+    IGameObject* player = PlayerManager.GetFirst();
+    if (!player) return;
+    const DWORD userId = PlayerNumber(player, UA_USERID);
+    SendPacket(MakePacket(APPLY_CMD_USERID, &userId, sizeof userId), APPLY_SOCKET_ID);
+}
+
+void CApplyService::SendApplyInitRequest() { SendPacket(MakePacket(APPLY_CMD_INIT, nullptr, 0), APPLY_SOCKET_ID); }
 
 BOOL CApplyService::OnDropped(CTCPClient* connection, int)
 {
@@ -137,19 +147,6 @@ void OnApplyConnectEvent(WORD kind, DWORD, DWORD, DWORD_PTR, DWORD_PTR param)
     if (!player) return;
     const DWORD body[2] = {PlayerNumber(player, UA_USERID), static_cast<DWORD>(param)};
     ApplyService().SendPacket(ApplyService().MakePacket(APPLY_CMD_USERID, body, sizeof body), APPLY_SOCKET_ID);
-}
-
-void CMainFrame::SendApplyUserId()
-{
-    IGameObject* player = PlayerManager.GetFirst();
-    if (!player) return;
-    const DWORD userId = PlayerNumber(player, UA_USERID);
-    ApplyService().SendPacket(ApplyService().MakePacket(APPLY_CMD_USERID, &userId, sizeof userId), APPLY_SOCKET_ID);
-}
-
-void CMainFrame::SendApplyInitRequest()
-{
-    ApplyService().SendPacket(ApplyService().MakePacket(APPLY_CMD_INIT, nullptr, 0), APPLY_SOCKET_ID);
 }
 
 BOOL CMainFrame::ConnectApplyService(DWORD parameter)

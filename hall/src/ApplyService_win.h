@@ -68,6 +68,10 @@ public:
     HWND GetTarget() const { return m_hTarget.load(); }
     // TRUE once per run: the first connection also sends the init request.
     bool TakeFirstConnect() { return m_bFirstConnect.exchange(false); }
+    // The requests of an exchange on item 1 (any thread): the logged-in player's id (nothing
+    // without one), and the init request.
+    void SendApplyUserId();
+    void SendApplyInitRequest();
 
     ITCPSocketEngine* SocketEngine();
     ITCPSocketEngine2* SocketEngine2();

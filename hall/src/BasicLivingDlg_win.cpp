@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Allowance.h"
-#include "MainFrame_win.h"
+#include "HallModule_win.h"
 #include "ui/UIButton.h"
 #include "ui/UIContainer.h"
 #include "ui/UIImage.h"

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "FrameMessages.h"
-#include "MainFrame_win.h"
+#include "HallModule_win.h"
+#include "hall/Korvaline.h"
 #include "host/OstravineApp.h"
 #include "host/PlayerManager.h"
 #include "host/PlayerReader.h"

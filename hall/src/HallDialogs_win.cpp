@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "MainFrame_win.h"
+#include "HallModule_win.h"
 #include "host/Settings.h"
 #include "toolkit/ShadowDlg.h"
 #include "ui/UIButton.h"

@@ -117,8 +117,7 @@ void CMainFrame::TearDown()
     m_pMainRoomList = m_pSecondRoomList = nullptr;
     m_pBtnClose = m_pBtnMax = m_pBtnRestore = m_pBtnMin = nullptr;
     for (CButtonUI*& feature : m_pFeatures) feature = nullptr;
-    if (m_hToolTip) ::DestroyWindow(m_hToolTip);
-    m_hToolTip = nullptr;
+    m_Allowance.DestroyTip();
 
     IGameObject* player = PlayerManager.GetFirst();
     if (player && m_ServerTreeHelper.GetInterface())
@@ -126,7 +125,7 @@ void CMainFrame::TearDown()
     m_UserInfoHelper.CloseInstance();
     m_ServerTreeHelper.CloseInstance();
     m_RoomViewHelper.CloseInstance();
-    m_DownloadHelper.CloseInstance();
+    m_Installer.CloseDownloadService();
     ApplyService().CloseSocket(APPLY_SOCKET_ID);
     if (m_hIcon) ::DestroyIcon(m_hIcon);
     m_hIcon = nullptr;

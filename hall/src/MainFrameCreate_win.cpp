@@ -184,7 +184,7 @@ bool CMainFrame::CreateParts()
     m_szLastLayout = SIZE{0, 0};
 
     LoadUserFolder();
-    if (!LoadDownloadService()) return false;
+    if (!m_Installer.LoadDownloadService()) return false;
     ApplyService().SetTarget(m_hWnd);
     ApplyService().CloseSocket(APPLY_SOCKET_ID);
     SetTimer(TIMER_APPLY_CONNECT, 0);
@@ -227,13 +227,6 @@ bool CMainFrame::LoadUserFolder()
     ::CreateDirectoryA(folder, nullptr);
     Profiles.LoadXML(folder + "\\Profiles.xml");
     return true;
-}
-
-bool CMainFrame::LoadDownloadService()
-{
-    if (m_DownloadHelper.CreateInstance()) return true;
-    CEventService::Message(LOG_ERROR, "hall: the download service did not load: %s", m_DownloadHelper.m_szErrorText);
-    return false;
 }
 
 void CMainFrame::SetWindowIcon()
@@ -406,25 +399,4 @@ void CMainFrame::StartGuide()
     }
     // No guide runs: the server tree hears it at once.
     SendMessage(WM_GUIDE_DONE, 0, 0);
-}
-
-bool CMainFrame::EnsureToolTip()
-{
-    if (m_hToolTip) return true;
-    if (!m_hWnd) return false;
-    m_hToolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, theApp.m_hInstance,
-                                   nullptr);
-    if (!m_hToolTip) return false;
-    static char text[] = "领取1000银子";
-    m_ToolInfo = TOOLINFOA{};
-    m_ToolInfo.cbSize = TTTOOLINFOA_V2_SIZE;
-    m_ToolInfo.uFlags = TTF_IDISHWND;
-    m_ToolInfo.hwnd = m_hWnd;
-    m_ToolInfo.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
-    m_ToolInfo.rect = RECT{0, 0, 100, 100};
-    m_ToolInfo.hinst = theApp.m_hInstance;
-    m_ToolInfo.lpszText = text;
-    ::SendMessageA(m_hToolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&m_ToolInfo));
-    return true;
 }

@@ -89,7 +89,7 @@ bool CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = 0;
         return true;
     case WM_MAKE_TIP:
-        EnsureToolTip();
+        m_Allowance.EnsureTip(m_hWnd);
         result = 0;
         return true;
     case WM_USER_REFRESH:
@@ -162,7 +162,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
         break;
     case TIMER_UPDATER_CHECK:
         KillTimer(TIMER_UPDATER_CHECK);
-        CheckUpdaterComponent();
+        m_Installer.CheckUpdaterComponent();
         break;
     case TIMER_LAST_ROOM:
         KillTimer(TIMER_LAST_ROOM);
@@ -221,11 +221,11 @@ void CMainFrame::Notify(TUINotify& msg)
     } else if (Is(msg, "btnWebSite", "click")) {
         OpenWebSite();
     } else if (Is(msg, "btnBasicLiving", "click")) {
-        RequestBasicLiving();
+        m_Allowance.RequestBasicLiving();
     } else if (Is(msg, "btnHeCheng", "click")) {
         OpenUrl(ProviderPage(HallConfig(), "HeCheng", HALLPAGE_HECHENG), FALSE);
     } else if (Is(msg, "btnNewYear", "click")) {
-        StartWistmarrow();
+        m_Installer.StartWistmarrow();
     } else if (Is(msg, "btnDepositBox", "click")) {
         ShowPlayerCenter(Settings.m_strDepositBoxUrl);
     } else if (msg.pSender && msg.pSender->GetName() == "Icon") {

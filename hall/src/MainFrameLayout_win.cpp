@@ -116,12 +116,7 @@ void CMainFrame::LayoutFrame(UINT sizeType, int W, int H)
     ::LockWindowUpdate(m_hWnd);
     if (positions) ::EndDeferWindowPos(positions);
     ::LockWindowUpdate(nullptr);
-    if (m_hToolTip) {
-        RECT window;
-        GetWindowRect(&window);
-        ::SetWindowPos(m_hToolTip, nullptr, window.left + 80, window.top + 94, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    m_Allowance.FollowFrame(m_hWnd);
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -202,15 +197,7 @@ void CMainFrame::OnFirstManagerPaint()
         m_pGuide->ShowWindow(SW_SHOW);
     }
     SetFocus();
-    if (WantsBasicLivingTip()) ShowBasicLivingTip(TRUE);
-}
-
-// A logged-in player whose mobile number (UA_MOBILE) is not an 11-character text.
-bool CMainFrame::WantsBasicLivingTip() const
-{
-    IGameObject* player = PlayerManager.GetFirst();
-    if (!player) return false;
-    return PlayerText(player, UA_MOBILE).GetLength() != 11;
+    if (CBasicLiving::WantsTip()) ShowBasicLivingTip(TRUE);
 }
 
 void CMainFrame::OnSizeShadow(UINT sizeType)
@@ -334,9 +321,7 @@ void CMainFrame::OnWindowPosChanged()
         // The shadow stays just behind the frame.
         ::SetWindowPos(m_pShadowFrame->m_hWnd, m_hWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    if (m_hToolTip)
-        ::SetWindowPos(m_hToolTip, nullptr, window.left + 80, window.top + 94, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_Allowance.FollowFrame(m_hWnd);
     // The guide, while it stands, lies over the whole frame.
     if (m_pGuide && m_pGuide->m_hWnd && m_pGuide->IsWindowVisible()) m_pGuide->MoveWindow(window);
 }

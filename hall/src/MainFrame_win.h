@@ -2,7 +2,7 @@
 // IHallMethod. Its parts live in several files:
 //   Korvaline_win.cpp          the library's entry points (DllMain, CreateKorvaline)
 //   MainFrame_win.cpp          the frame object, CreateFrame, QueryInterface, the window class
-//   MainFrameCreate_win.cpp    OnCreate: controls, modules, panes, shadow, tooltip
+//   MainFrameCreate_win.cpp    OnCreate: controls, modules, panes, shadow, guide
 //   MainFrameLayout_win.cpp    the layout, the first paint, the window procedure and the
 //                              non-client handling (hit test, cursor, dragging, sizes)
 //   MainFrameInput_win.cpp     private messages, timers, commands, notifications
@@ -10,34 +10,31 @@
 //   MainFramePanes_win.cpp     pane switching, OpenUrl, ShowGameDetail, the player centre
 //   MainFrameRooms_win.cpp     the open room: CreateRoom, AddRoomTab, CloseRoom
 //   MainFrameRoomList_win.cpp  the room lists: the server tree's game events, timers 107 and 108
-//   MainFrameRoomEntry_win.cpp entering a room: the install check, downloads, the updater, the
-//                              festival program
-//   MainFrameDialogs_win.cpp   the allowance (request, dialog, tip), the web ticket and the
-//                              first-run guide's start
+//   MainFrameRoomEntry_win.cpp entering a room, and the last room entered again
+//   MainFrameDialogs_win.cpp   the allowance tip's forward, the web ticket and the first-run
+//                              guide's start
 //   MainFrameNotices_win.cpp   the texts for the player, shown one box at a time
+// What needs no window of its own lives in classes the frame owns: the installer of games and
+// hall components CGameInstaller (GameInstaller_win.h) and the allowance CBasicLiving
+// (BasicLiving_win.h), to which CheckGameInstall and ShowBasicLivingTip hand on. The apply-service
+// link (ApplyService_win.h) sends its requests itself.
 // Everything runs on the user-interface thread, except what the apply-service link calls from
-// the networking kernel's threads (SendApplyUserId, SendApplyInitRequest, QueueNotice), which
-// touches no window.
+// the networking kernel's threads (QueueNotice), which touches no window.
 #pragma once
 
 #include <windows.h>
-#include <commctrl.h>
 
-#include <string>
-
+#include "BasicLiving_win.h"
 #include "FrameLayout.h"
+#include "GameInstaller_win.h"
+#include "HallModule_win.h"
+#include "ModuleHelpers_win.h"
 #include "NoticeQueue.h"
 #include "RoomEntry.h"
 #include "hall/Korvaline.h"
-#include "modules/Ebbrathine.h"
-#include "modules/Halvedorn.h"
-#include "modules/Ploverstane.h"
-#include "modules/Quorradine.h"
 #include "platform/win/FrameWnd.h"
-#include "toolkit/TempldateHelper.h"
 #include "ui/UIManager.h"
 #include "WebBase_win.h"
-#include "dataengine/QuillarestEngine.h"
 
 class CButtonUI;
 class CColorImageUI;
@@ -51,41 +48,6 @@ class CStaticImageUI;
 class CGuideDlg;
 struct TPaneSet;
 struct TPlayerValues;
-
-// Loader records of the sibling modules.
-class CHalvedornHelper : public CTempldateHelper<IHalvedorn> {
-public:
-    CHalvedornHelper() : CTempldateHelper<IHalvedorn>(IID_IHalvedorn, VER_IHalvedorn, HALVEDORN_MODULE, HALVEDORN_CREATOR) {}
-};
-class CQuorradineHelper : public CTempldateHelper<IQuorradine> {
-public:
-    CQuorradineHelper()
-        : CTempldateHelper<IQuorradine>(IID_IQuorradine, VER_IQuorradine, QUORRADINE_MODULE, QUORRADINE_CREATOR)
-    {
-    }
-};
-class CPloverstaneHelper : public CTempldateHelper<IPloverstane> {
-public:
-    CPloverstaneHelper()
-        : CTempldateHelper<IPloverstane>(IID_IPloverstane, VER_IPloverstane, PLOVERSTANE_MODULE, PLOVERSTANE_CREATOR)
-    {
-    }
-};
-class CQuillarestEngineHelper : public CTempldateHelper<IQuillarestEngine> {
-public:
-    CQuillarestEngineHelper()
-        : CTempldateHelper<IQuillarestEngine>(IID_IQuillarestEngine, VER_IQuillarestEngine, QUILLAREST_MODULE,
-                                              QUILLAREST_CREATOR)
-    {
-    }
-};
-class CEbbrathineHelper : public CTempldateHelper<IEbbrathine> {
-public:
-    CEbbrathineHelper()
-        : CTempldateHelper<IEbbrathine>(IID_IEbbrathine, VER_IEbbrathine, EBBRATHINE_MODULE, EBBRATHINE_CREATOR)
-    {
-    }
-};
 
 class CMainFrame : public CFrameWnd, public IKorvaline, public IHallMethod, public INotifyUI {
 public:
@@ -129,9 +91,6 @@ public:
     void OnTimer(UINT_PTR id) override;
     void OnClose() override;
 
-    // The apply-service requests (called on the networking kernel's threads too).
-    void SendApplyUserId();
-    void SendApplyInitRequest();
     // The web ticket of the logged-in player (empty without one).
     void BuildWebToken(CString& out);
     // Attributes 4 and 16 of the logged-in player to the user-information module, and its redraw.
@@ -151,17 +110,10 @@ public:
     // Shows the shadow frame just behind the frame.
     void ShowShadowBehind();
 
-    // Room entry (MainFrameRoomEntry_win.cpp). A component's update check and update: 0 stop,
-    // 1 go on.
-    int CheckComponentUpdate(const TComponentRecord& component);
-    // The festival program, after its update check ("btnNewYear").
-    void StartWistmarrow();
-    // The shell's small icon of the game's program file (the caller destroys it); null when
-    // the file is not there.
-    HICON GetGameProgramIcon(tagNode_Attrib* game);
-    // The download service's update check and download for a filled download record.
-    int CheckUpdates(const TDownloadTexts& texts);
-    BOOL StartDownload(const TDownloadTexts& texts);
+    // The allowance the frame offers (its button and tip).
+    CBasicLiving& Allowance() { return m_Allowance; }
+    // The installer of games and of the hall's components.
+    CGameInstaller& Installer() { return m_Installer; }
 
     // Panes.
     void ShowHome() { ShowRoomPane(FALSE); }
@@ -184,8 +136,6 @@ public:
     CHalvedornHelper m_UserInfoHelper;
     CQuorradineHelper m_ServerTreeHelper;
     CPloverstaneHelper m_RoomViewHelper;
-    CQuillarestEngineHelper m_DataEngineHelper;  // loaded for an allowance request only
-    CEbbrathineHelper m_DownloadHelper;
 
     CShadowFrameDlg* m_pShadowFrame = nullptr;
     CGuideDlg* m_pGuide = nullptr;
@@ -232,9 +182,6 @@ public:
     CColorImageUI* m_pToolbarBackground = nullptr;
     CButtonUI* m_pToolbarButtons[FRAME_TOOLBAR_BUTTONS] = {};
 
-    HWND m_hToolTip = nullptr;
-    TOOLINFOA m_ToolInfo{};
-
     HICON m_hIcon = nullptr;  // the window's icon (big and small)
 
     CNoticeQueue& m_Notices;         // texts waiting for the message box (HallNotices)
@@ -244,7 +191,6 @@ private:
     // OnCreate's steps (MainFrameCreate_win.cpp); false when the frame cannot stand.
     bool CreateParts();
     bool LoadUserFolder();
-    bool LoadDownloadService();
     void SetWindowIcon();
     void CreateManager();
     void AddFrameControls();
@@ -259,14 +205,10 @@ private:
     void MakePane(CWebBase& pane, UINT id, DWORD hostFlags);
     void CreateShadowFrame(const RECT& owner);
     void StartGuide();
-    // The allowance tip's window, made when it is first needed (ShowBasicLivingTip), else
-    // after the first paint (WM_MAKE_TIP).
-    bool EnsureToolTip();
 
     // Layout and window procedure (MainFrameLayout_win.cpp).
     void LayoutFrame(UINT sizeType, int width, int height);
     void OnFirstManagerPaint();
-    bool WantsBasicLivingTip() const;
     LRESULT OnNcHitTest(POINT screen);
     BOOL OnSetCursor(UINT hitCode);
     void OnNcLButtonDown(UINT hitCode, POINT screen);
@@ -297,31 +239,24 @@ private:
     void OnMatchRowsTimer();
     void OnMatchDetailTimer();
 
-    // Room entry (MainFrameRoomEntry_win.cpp): timer 102's check of the updater; timer 104's
-    // return to the last room; a download whose cabinet matches the update check's digest
-    // (else it is deleted and the player told); the updater run and waited for (true when it
-    // ended with 0; a failure is told the player).
-    void CheckUpdaterComponent();
+    // Room entry (MainFrameRoomEntry_win.cpp): timer 104's return to the last room.
     void ReenterLastRoom();
-    bool DownloadChecked(const TDownloadTexts& texts);
-    bool RunUpdater(const std::string& updater, const std::string& target, const std::string& cab);
 
-    // The allowance and the guide (MainFrameDialogs_win.cpp).
-    void RequestBasicLiving();
-    void OpenRechargePage();
+    // The first-run guide (MainFrameDialogs_win.cpp).
     CGuideDlg* CreateGuide();
+
+    // The allowance: its request, dialog and tip (its window made when it is first needed, else
+    // after the first paint, WM_MAKE_TIP).
+    CBasicLiving m_Allowance{*this, m_UserInfoHelper};
+    // The games' and components' installation, with the download service.
+    CGameInstaller m_Installer{m_ServerTreeHelper};
 };
 
 // The frame of this library load: created on first use, destroyed when the library goes.
 CMainFrame* GetMainFrame();
 
-// The library's module (Korvaline.dll).
-extern HINSTANCE g_hKorvaline;
 // The class of the frame's window, "GamePlatform".
 extern const char kFrameWindowClass[];
-
-// Shows a text for the player in the skinned message box and writes it to the log.
-int ShowHallMessage(const char* text, int seconds, UINT type);
 
 // The texts waiting for the frame's message box (MainFrameNotices_win.cpp).
 CNoticeQueue& HallNotices();

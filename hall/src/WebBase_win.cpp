@@ -6,8 +6,8 @@
 
 #include "FrameMessages.h"
 #include "HallDialogs_win.h"
+#include "HallModule_win.h"
 #include "HallPaths_win.h"
-#include "MainFrame_win.h"
 #include "common/DataEncode.h"
 #include "hall/Korvaline.h"
 #include "host/OstravineApp.h"

@@ -264,7 +264,7 @@ TEST_F(Allowance, ARechargePageThatIsNotAWebAddressIsNotOpened)
 
 TEST_F(Allowance, TheTipShowsNearTheTopLeft)
 {
-    HWND tip = Frame()->m_hToolTip;
+    HWND tip = Frame()->Allowance().TipWindow();
     ASSERT_NE(nullptr, tip);
     Hall()->ShowBasicLivingTip(TRUE);
     Pump(200);
@@ -275,7 +275,7 @@ TEST_F(Allowance, TheTipShowsNearTheTopLeft)
     EXPECT_EQ(frame.left + 80, shown.left);
     EXPECT_EQ(frame.top + 94, shown.top);
     char text[64] = {};
-    TOOLINFOA info = Frame()->m_ToolInfo;
+    TOOLINFOA info = Frame()->Allowance().TipInfo();
     info.lpszText = text;
     ::SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
     EXPECT_STREQ("领取1000银子", text);

@@ -104,7 +104,7 @@ TEST_F(FrameClose, SwitchAccountClosesInOrder)
     // The shadow is a window of its own (no parent): the teardown ends it with the tip.
     ASSERT_TRUE(WaitFor([&] { return Frame()->m_pShadowFrame && ::IsWindowVisible(Frame()->m_pShadowFrame->m_hWnd); }, 5000));
     const HWND shadow = Frame()->m_pShadowFrame->m_hWnd;
-    const HWND tip = Frame()->m_hToolTip;
+    const HWND tip = Frame()->Allowance().TipWindow();
     HallLog::Clear();
     AnswerWindows answers;
     answers.ClickInWindowSized(428, 270, kChange);

@@ -146,7 +146,7 @@ TEST_F(FrameStart, WindowControlsAndPlaces)
     EXPECT_EQ(0, frame->m_bFirstManagerPaint);
     EXPECT_NE(nullptr, frame->m_pShadowFrame);
     EXPECT_TRUE(::IsWindowVisible(frame->m_pShadowFrame->m_hWnd));
-    EXPECT_NE(nullptr, frame->m_hToolTip);
+    EXPECT_NE(nullptr, frame->Allowance().TipWindow());
 }
 
 // The web panes come after the first paint: the frame is on the screen first, the main and the
@@ -162,7 +162,7 @@ TEST_F(FrameStart, PanesComeAfterTheFirstPaint)
     ASSERT_TRUE(WaitFor([&] { return frame->m_bFirstManagerPaint == 0; }, 10000));
     EXPECT_FALSE(frame->m_MainPane.IsWindow());
     EXPECT_FALSE(frame->m_RightPane.IsWindow());
-    EXPECT_EQ(nullptr, frame->m_hToolTip);
+    EXPECT_EQ(nullptr, frame->Allowance().TipWindow());
     Hall()->OpenUrl("http://127.0.0.1:9/news.htm", FALSE);
     EXPECT_STREQ("http://127.0.0.1:9/news.htm", frame->m_MainPane.GetLocation().GetString());
     EXPECT_TRUE(::IsWindowVisible(frame->m_MainPane.m_hWnd));
@@ -176,7 +176,7 @@ TEST_F(FrameStart, PanesComeAfterTheFirstPaint)
     EXPECT_EQ(1, HallLog::Count("hall page 2002:"));  // made once
     ASSERT_NE(nullptr, frame->m_pShadowFrame);
     EXPECT_TRUE(::IsWindowVisible(frame->m_pShadowFrame->m_hWnd));
-    EXPECT_NE(nullptr, frame->m_hToolTip);
+    EXPECT_NE(nullptr, frame->Allowance().TipWindow());
 
     ::SetWindowPos(FrameWindow(), nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Hall()->ShowGameDetail(12000);
@@ -208,7 +208,7 @@ TEST_F(FrameStart, ModulesInOrder)
     EXPECT_GE(layout, 0);
     EXPECT_FALSE(HallLog::Has("Ploverstane: loaded"));
     // A bound mobile number (11 characters): no allowance tip at the start.
-    EXPECT_FALSE(::IsWindowVisible(Frame()->m_hToolTip));
+    EXPECT_FALSE(::IsWindowVisible(Frame()->Allowance().TipWindow()));
     // The user folder and its profile.
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((InstallDir() + "\\Data\\Users\\10001").c_str()));
 }
@@ -221,7 +221,7 @@ TEST_F(FrameStart, TheTipAtTheFirstPaintWithoutABoundMobile)
     IGameObject* player = PlayerManager.GetFirst();
     player->SetValue(UA_MOBILE, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(nullptr, "1380000")));
     ASSERT_EQ(1, StartHall());
-    HWND tip = Frame()->m_hToolTip;
+    HWND tip = Frame()->Allowance().TipWindow();
     ASSERT_NE(nullptr, tip);
     EXPECT_TRUE(::IsWindowVisible(tip));
     RECT frame, shown;
@@ -234,10 +234,10 @@ TEST_F(FrameStart, TheTipAtTheFirstPaintWithoutABoundMobile)
     player->SetValue(UA_MOBILE, reinterpret_cast<DWORD_PTR>(CPlayerManager::ReallocText(nullptr, "13800000000")));
     ASSERT_TRUE(theApp.m_KorvalineHelper.CreateInstance());
     ASSERT_EQ(1, theApp.m_KorvalineHelper->CreateFrame());
-    EXPECT_EQ(nullptr, Frame()->m_hToolTip);
+    EXPECT_EQ(nullptr, Frame()->Allowance().TipWindow());
     Hall()->ShowBasicLivingTip(TRUE);
-    ASSERT_NE(nullptr, Frame()->m_hToolTip);
-    EXPECT_TRUE(::IsWindowVisible(Frame()->m_hToolTip));
+    ASSERT_NE(nullptr, Frame()->Allowance().TipWindow());
+    EXPECT_TRUE(::IsWindowVisible(Frame()->Allowance().TipWindow()));
 }
 
 // A module that cannot be loaded: the frame is not created, CreateFrame says so (0) and the

@@ -141,7 +141,7 @@ private:
 class SwappedDownload {
 public:
     SwappedDownload(CMainFrame* frame, IEbbrathine* module)
-        : m_helper(frame->m_DownloadHelper), m_kept(m_helper.m_pInterface)
+        : m_helper(frame->Installer().DownloadService()), m_kept(m_helper.m_pInterface)
     {
         m_helper.m_pInterface = module;
     }
@@ -302,8 +302,8 @@ TEST_F(RoomEntry, AGameIsDownloadedCheckedAndExtractedByTheUpdater)
 
 TEST_F(RoomEntry, ADownloadThatCannotBeCheckedIsDeletedToldAndNotRun)
 {
-    CThreeSlotDownload threeSlots(Frame()->m_DownloadHelper.GetInterface());
-    CNoCabinetDownload noCabinet(Frame()->m_DownloadHelper.GetInterface());
+    CThreeSlotDownload threeSlots(Frame()->Installer().DownloadService().GetInterface());
+    CNoCabinetDownload noCabinet(Frame()->Installer().DownloadService().GetInterface());
     const struct {
         const char* label;
         Digest digest;
@@ -404,12 +404,13 @@ TEST_F(RoomEntry, TheQuestionFollowsTheServerTree)
 
 TEST_F(RoomEntry, ComponentsAndTheFestivalProgram)
 {
+    const TComponentRecord kUpdater{520, "更新组件", "Crallowen.exe", "Update", 1, false, true};
     AnswerWindows answers;
     // The component's rule: below 1 is nothing to do; the updater is asked no question.
     for (int count : {0, -1}) {
         HallLog::Clear();
         Answers({{"520", count}});
-        EXPECT_EQ(1, Frame()->CheckComponentUpdate(TComponentRecord{520, "更新组件", "Crallowen.exe", "Update", 1, false, true}));
+        EXPECT_EQ(1, Frame()->Installer().CheckComponentUpdate(kUpdater));
         EXPECT_TRUE(HallLog::Has("?version=1.0.3.0&gid=520")) << count;
         EXPECT_FALSE(HallLog::Has("Ebbrathine: Download")) << count;
     }
@@ -417,7 +418,7 @@ TEST_F(RoomEntry, ComponentsAndTheFestivalProgram)
     HallLog::Clear();
     m_cab = MakeCabinet("Crallowen.exe");
     Answers({{"520", 1}});
-    EXPECT_EQ(1, Frame()->CheckComponentUpdate(TComponentRecord{520, "更新组件", "Crallowen.exe", "Update", 1, false, true}));
+    EXPECT_EQ(1, Frame()->Installer().CheckComponentUpdate(kUpdater));
     EXPECT_FALSE(HallLog::Has("hall message:"));
     EXPECT_NE(std::string::npos, ReadAll(InstallDir() + "\\Crallowen.log").find("Update"));
     EXPECT_TRUE(HallLog::Has("target \"Update\" pack"));
@@ -426,7 +427,7 @@ TEST_F(RoomEntry, ComponentsAndTheFestivalProgram)
     // user id, its path quoted.
     ::DeleteFileA((InstallDir() + "\\Wistmarrow.log").c_str());
     Answers({{"510", 0}});
-    Frame()->StartWistmarrow();
+    Frame()->Installer().StartWistmarrow();
     ASSERT_TRUE(WaitFor([&] { return Exists(InstallDir() + "\\Wistmarrow.log"); }, 10000));
     Pump(200);
     EXPECT_NE(std::string::npos, ReadAll(InstallDir() + "\\Wistmarrow.log")
@@ -435,7 +436,7 @@ TEST_F(RoomEntry, ComponentsAndTheFestivalProgram)
     ::DeleteFileA((InstallDir() + "\\Wistmarrow.log").c_str());
     answers.AnswerBoxesWith(IDNO);
     Answers({{"510", 1}});
-    Frame()->StartWistmarrow();
+    Frame()->Installer().StartWistmarrow();
     Pump(500);
     EXPECT_TRUE(HallLog::Has("hall message: 游戏有新版本！您确定同意规则并立即下载游戏吗？"));
     EXPECT_FALSE(Exists(InstallDir() + "\\Wistmarrow.log"));
