@@ -66,8 +66,10 @@ public:
     // The window the sink posts to (the frame's), null while there is none.
     void SetTarget(HWND window) { m_hTarget.store(window); }
     HWND GetTarget() const { return m_hTarget.load(); }
-    // TRUE once per run: the first connection also sends the init request.
+    // TRUE once per frame: the first connection also sends the init request.
     bool TakeFirstConnect() { return m_bFirstConnect.exchange(false); }
+    // A frame starts: its first connection sends the init request again.
+    void RearmFirstConnect() { m_bFirstConnect.store(true); }
     // The requests of an exchange on item 1 (any thread): the logged-in player's id (nothing
     // without one), and the init request.
     void SendApplyUserId();

@@ -187,6 +187,9 @@ bool CMainFrame::CreateParts()
     if (!m_Installer.LoadDownloadService()) return false;
     ApplyService().SetTarget(m_hWnd);
     ApplyService().CloseSocket(APPLY_SOCKET_ID);
+    // The first exchange of this frame sends the init request, also when the library was not
+    // unloaded since a frame before it (a worker still ending an abandoned exchange holds it).
+    ApplyService().RearmFirstConnect();
     SetTimer(TIMER_APPLY_CONNECT, 0);
     SetTimer(TIMER_UPDATER_CHECK, 5000);
     SetTimer(TIMER_LAST_ROOM, 500);
