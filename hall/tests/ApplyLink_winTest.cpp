@@ -204,6 +204,28 @@ TEST_F(ApplyLink, ThePlayerObjectIsWrittenOnTheFramesThread)
     EXPECT_EQ(23456u, PlayerManager.GetFirst()->GetValue(4));
 }
 
+// Each frame's first exchange sends the init request, also when the hall's library stays
+// loaded from one frame to the next (as a worker still ending an abandoned exchange keeps it).
+TEST_F(ApplyLink, EachFramesFirstExchangeSendsTheInitRequest)
+{
+    const HMODULE held = ::LoadLibraryA(KORVALINE_MODULE);
+    ASSERT_NE(nullptr, held);
+    for (int frame = 1; frame <= 2; ++frame) {
+        SCOPED_TRACE(frame);
+        CApplyServer server;
+        Settings.m_wServerPort = server.Port();
+        AnswerWindows answers;
+        ASSERT_EQ(1, StartHall());
+        ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }, 10000));
+        const auto received = server.Received();
+        EXPECT_EQ(APPLY_CMD_USERID, received[0].command);
+        EXPECT_EQ(APPLY_CMD_INIT, received[1].command);
+        StopHall();
+    }
+    EXPECT_NE(nullptr, ::GetModuleHandleA(KORVALINE_MODULE)) << "the library stayed loaded between the frames";
+    ::FreeLibrary(held);
+}
+
 // The link takes the proxy of the settings, as the logon does: here a SOCKS5 proxy in front of
 // the server.
 TEST_F(ApplyLink, TheLinkGoesThroughTheProxy)
