@@ -339,21 +339,32 @@ TEST_F(MessageBoxTest, AHiddenAddressIsOpenedOnlyByOk)
     EXPECT_EQ(g_opened, expected);
 }
 
+// An address in the text is a link label under it, which opens through the address rule.
 TEST_F(MessageBoxTest, AShownAddressIsALinkUnderTheText)
 {
-    // One line of text, then the link label on the next line at x = 93.
-    const char* text = "详情见 http://help.example/faq 谢谢";
-    const Expected size = ExpectedSize({"详情见 ", "http://help.example/faq"}, 1);
-    const int lineStep = (size.height - 121) / 2;
-    EXPECT_EQ(RunBox(ShowMessage, text, MB_OK,
-                  {[&](HWND box) {
-                       ClickClient(box, 100, 57 + lineStep + 5);
-                       return true;
-                   },
-                   ClickButton(0, 1)}),
-              IDOK);
-    // The click opened the link; OK opens nothing more.
-    EXPECT_EQ(g_opened, std::vector<std::string>{"http://help.example/faq"});
+    const struct {
+        const char* text;
+        const char* link;    // the label's text, on the line after the text, at x = 93
+        const char* opened;  // what the shell is given
+    } rows[] = {
+        {"详情见 http://help.example/faq 谢谢", "http://help.example/faq", "http://help.example/faq"},
+        {"详情见 http://help.example/a%zz", "http://help.example/a%zz", "http://help.example/a%25zz"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        g_opened.clear();
+        const Expected size = ExpectedSize({"详情见 ", row.link}, 1);
+        const int lineStep = (size.height - 121) / 2;
+        EXPECT_EQ(RunBox(ShowMessage, row.text, MB_OK,
+                      {[&](HWND box) {
+                           ClickClient(box, 100, 57 + lineStep + 5);
+                           return true;
+                       },
+                       ClickButton(0, 1)}),
+                  IDOK);
+        // The click opened the link; OK opens nothing more.
+        EXPECT_EQ(g_opened, std::vector<std::string>{row.opened});
+    }
 }
 
 // A server's text with a hidden address: OK hands the shell what the address rule makes of the
@@ -367,22 +378,6 @@ TEST_F(MessageBoxTest, HiddenAddressesReachTheShellOnlyThroughTheAddressRule)
         EXPECT_EQ(RunBox(ShowMessage, text.c_str(), MB_OK, {ClickButton(0, 1)}), IDOK);
         EXPECT_EQ(row.inMessage ? std::vector<std::string>{row.inMessage} : std::vector<std::string>{}, g_opened);
     }
-}
-
-// The link label under the text opens through the same rule.
-TEST_F(MessageBoxTest, AShownLinkGoesThroughTheAddressRule)
-{
-    const char* text = "详情见 http://help.example/a%zz";
-    const Expected size = ExpectedSize({"详情见 ", "http://help.example/a%zz"}, 1);
-    const int lineStep = (size.height - 121) / 2;
-    EXPECT_EQ(RunBox(ShowMessage, text, MB_OK,
-                  {[&](HWND box) {
-                       ClickClient(box, 100, 57 + lineStep + 5);
-                       return true;
-                   },
-                   ClickButton(0, 1)}),
-              IDOK);
-    EXPECT_EQ(g_opened, std::vector<std::string>{"http://help.example/a%25zz"});
 }
 
 TEST_F(MessageBoxTest, DraggedByItsEmptyPlacesOnly)
