@@ -29,8 +29,20 @@ std::multimap<ULONGLONG, CExchange*>& Deadlines()
     return *deadlines;
 }
 
-// The watching thread's life: expires each exchange at its deadline; ends after a while
-// without any.
+// Keeps the exchange under the time it is due; under the lock. False when memory ran out.
+bool Keep(std::multimap<ULONGLONG, CExchange*>& deadlines, CExchange* exchange, ULONGLONG due)
+{
+    try {
+        deadlines.emplace(due, exchange);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    exchange->SetWatchKey(due);
+    return true;
+}
+
+// The watching thread's life: expires each exchange when it is due (an exchange whose progress
+// moved its time later is kept under the new one); ends after a while without any.
 void Watch(void*)
 {
     std::multimap<ULONGLONG, CExchange*>& deadlines = Deadlines();
@@ -48,6 +60,8 @@ void Watch(void*)
         }
         CExchange* exchange = first->second;
         deadlines.erase(first);
+        const ULONGLONG due = exchange->DueAt();
+        if (due > now && Keep(deadlines, exchange, due)) continue;
         ReleaseSRWLockExclusive(&g_lock);
         exchange->Expire();
         exchange->Release();
@@ -74,11 +88,9 @@ void WatchDeadline(CExchange* exchange)
     std::multimap<ULONGLONG, CExchange*>& deadlines = Deadlines();
     exchange->AddRef();
     AcquireSRWLockExclusive(&g_lock);
-    const ULONGLONG deadline = exchange->Deadline();
-    const bool earliest = deadlines.empty() || deadline < deadlines.begin()->first;
-    try {
-        deadlines.emplace(deadline, exchange);
-    } catch (const std::bad_alloc&) {
+    const ULONGLONG due = exchange->DueAt();
+    const bool earliest = deadlines.empty() || due < deadlines.begin()->first;
+    if (!Keep(deadlines, exchange, due)) {
         ReleaseSRWLockExclusive(&g_lock);
         exchange->Release();
         return;  // unwatched: the exchange then ends by its network calls' own bounds
@@ -96,7 +108,7 @@ void UnwatchDeadline(CExchange* exchange)
     std::multimap<ULONGLONG, CExchange*>& deadlines = Deadlines();
     bool found = false;
     AcquireSRWLockExclusive(&g_lock);
-    const auto range = deadlines.equal_range(exchange->Deadline());
+    const auto range = deadlines.equal_range(exchange->WatchKey());
     for (auto at = range.first; at != range.second; ++at) {
         if (at->second == exchange) {
             deadlines.erase(at);

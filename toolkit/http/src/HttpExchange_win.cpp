@@ -9,7 +9,22 @@
 
 namespace toolkit_http {
 
+const char kFailedToSend[] = "the request could not be sent";
+const char kFailedStatus[] = "no status came";
+const char kRefusedStatus[] = "the server answered with a failure status";
+const char kFailedToRead[] = "a read of the reply failed";
+const char kReplyPastBound[] = "the reply is longer than its bound";
+const char kReplyCut[] = "the reply ended before the length it announced";
+const char kReplyNotWritten[] = "the reply could not be written to its file";
+const char kTimedOut[] = "the time-out passed";
+const char kWentSilent[] = "nothing came for the silence bound";
+const char kAborted[] = "it was aborted";
+const char kNotStarted[] = "no worker could run it";
+
 namespace {
+
+// The pieces a reply going into a file is read in.
+constexpr DWORD kFilePieceBytes = 64 * 1024;
 
 // The reply's announced length, or 0 when it announces none.
 DWORD AnnouncedLength(HINTERNET request)
@@ -31,6 +46,7 @@ CExchange::CExchange(HINTERNET request, HINTERNET connection, HINTERNET session)
 CExchange::~CExchange()
 {
     CloseHandles();
+    DropReplyFile();
     delete m_pBody;
     if (m_pEnd) m_pEnd->Release();
     if (m_pNetwork) m_pNetwork->Release();
@@ -44,12 +60,27 @@ void CExchange::CloseHandles()
     }
 }
 
-void CExchange::Prepare(CBuffer* body, ULONGLONG deadline, DWORD maxReply, CPooledRun* end)
+void CExchange::CloseReplyFile()
+{
+    if (m_hReplyFile != INVALID_HANDLE_VALUE) CloseHandle(m_hReplyFile);
+    m_hReplyFile = INVALID_HANDLE_VALUE;
+}
+
+// Only a file this exchange made is deleted: another of the name is not its business.
+void CExchange::DropReplyFile()
+{
+    CloseReplyFile();
+    if (m_bFileMade) DeleteFileA(m_replyPath.c_str());
+    m_bFileMade = false;
+}
+
+void CExchange::Prepare(CBuffer* body, const TExchangeBounds& bounds, const std::string& replyFile, CPooledRun* end)
 {
     delete m_pBody;
     m_pBody = body;
-    m_ullDeadline = deadline;
-    m_dwMaxReply = maxReply;
+    m_bounds = bounds;
+    m_replyPath = replyFile;
+    MarkProgress();
     end->AddRef();
     if (m_pEnd) m_pEnd->Release();
     m_pEnd = end;
@@ -67,8 +98,17 @@ bool CExchange::Submit(bool urgent, bool watched)
     if (CHttpWorkerPool::Instance().Submit(m_pNetwork, urgent)) return true;
     Release();
     // Nothing ran: the exchange is ended here, quietly, and leaves the watch.
-    Claim();
+    if (Claim()) m_pszFailure = kNotStarted;
     return false;
+}
+
+ULONGLONG CExchange::DueAt() const
+{
+    if (m_bounds.silenceMs == 0) return m_bounds.deadline;
+    const ULONGLONG silent =
+        static_cast<ULONGLONG>(InterlockedCompareExchange64(const_cast<LONG64*>(&m_llProgressAt), 0, 0)) +
+        m_bounds.silenceMs;
+    return silent < m_bounds.deadline ? silent : m_bounds.deadline;
 }
 
 bool CExchange::Claim()
@@ -78,9 +118,24 @@ bool CExchange::Claim()
     return true;
 }
 
-bool CExchange::Expire()
+const char* CExchange::DueReason() const
 {
+    return m_bounds.silenceMs == 0 || GetTickCount64() >= m_bounds.deadline ? kTimedOut : kWentSilent;
+}
+
+// A network call that failed at WinINet's own time-out (set from the bounds) failed at a bound.
+// Under Wine the call reports the socket's time-out, a few milliseconds before the bound is due.
+const char* CExchange::CallFailure(const char* otherwise) const
+{
+    const DWORD error = GetLastError();
+    return error == ERROR_INTERNET_TIMEOUT || error == WSAETIMEDOUT ? DueReason() : otherwise;
+}
+
+bool CExchange::Expire(const char* why)
+{
+    if (!why) why = DueReason();
     if (!m_pEnd || !Claim()) return false;
+    m_pszFailure = why;
     CHttpWorkerPool& pool = CHttpWorkerPool::Instance();
     // A network run still queued runs at once, only to close the handles; a kept worker
     // blocked in this exchange's call no longer counts as one, so the pool may start another
@@ -100,21 +155,32 @@ void CExchange::RunNetwork(void* self)
     exchange->Release();
 }
 
-// A reply read whole leaves its handles before the end is told, so its connection is free
-// for the next exchange; otherwise the end comes first: closing a request whose reply was not
-// read whole has WinINet read (and drop) what keeps coming.
+// A reply read whole leaves its handles and its file before the end is told, so its connection
+// is free for the next exchange and its file for the owner; otherwise the end comes first:
+// closing a request whose reply was not read whole has WinINet read (and drop) what keeps
+// coming. A reply file that did not come whole is gone before the owner hears of it, or, when
+// the exchange ended without this run, as this run leaves.
 void CExchange::Network()
 {
     TReceived received;
     if (!Ended()) received = Talk();
-    if (received.complete) CloseHandles();
+    if (received.complete) {
+        CloseHandles();
+        CloseReplyFile();
+        m_bFileMade = false;  // the owner's now, unless the exchange ended meanwhile (below)
+    }
     // Unless the exchange ended at its deadline or by an abort (what came is then dropped).
     if (Claim()) {
+        if (!received.complete) DropReplyFile();
         m_bComplete = received.complete;
+        m_pszFailure = received.failure;
         m_response = std::move(received.bytes);
         CHttpWorkerPool::Instance().RunHere(m_pEnd);
+    } else if (received.complete && !m_replyPath.empty()) {
+        DeleteFileA(m_replyPath.c_str());
     }
     CloseHandles();
+    if (!received.complete) DropReplyFile();
 }
 
 CExchange::TReceived CExchange::Talk()
@@ -122,28 +188,40 @@ CExchange::TReceived CExchange::Talk()
     TReceived received;
     const DWORD length = m_pBody ? m_pBody->m_dwLength : 0;
     void* data = length ? m_pBody->m_pData : nullptr;
-    if (!BeforeCall(true) || !HttpSendRequestA(m_hRequest, nullptr, 0, data, length)) return received;
+    if (!BeforeCall(true)) {
+        received.failure = DueReason();
+        return received;
+    }
+    if (!HttpSendRequestA(m_hRequest, nullptr, 0, data, length)) {
+        received.failure = CallFailure(kFailedToSend);
+        return received;
+    }
+    MarkProgress();
     char text[32] = {};
     DWORD size = sizeof text;
+    received.failure = kFailedStatus;
     if (!HttpQueryInfoA(m_hRequest, HTTP_QUERY_STATUS_CODE, text, &size, nullptr)) return received;
     const DWORD status = static_cast<DWORD>(std::strtoul(text, nullptr, 10));
     InterlockedExchange(&m_lStatus, static_cast<LONG>(status));
+    received.failure = kRefusedStatus;
     if (status < 200 || status > 299) return received;
-    received.complete = ReadReply(received.bytes);
+    received.failure = ReadReply(received.bytes);
+    received.complete = received.failure == nullptr;
     if (!received.complete) received.bytes.clear();
     return received;
 }
 
-// Before a network call: false when the exchange has ended or its deadline has passed. Each call
-// is bounded by what is left (WinINet under Wine takes the bounds when the request is sent, so
+// Before a network call: false when the exchange has ended or is due to end. Each call is
+// bounded by what is left (WinINet under Wine takes the bounds when the request is sent, so
 // the first call's bound holds for a stall anywhere; a trickle is bounded by the deadline
 // watch and the checks between the pieces read).
 bool CExchange::BeforeCall(bool sending)
 {
     if (Ended()) return false;
     const ULONGLONG now = GetTickCount64();
-    if (now >= m_ullDeadline) return false;
-    DWORD left = static_cast<DWORD>(m_ullDeadline - now);
+    const ULONGLONG due = DueAt();
+    if (now >= due) return false;
+    DWORD left = static_cast<DWORD>(due - now);
     if (sending) {
         InternetSetOptionA(m_hRequest, INTERNET_OPTION_CONNECT_TIMEOUT, &left, sizeof left);
         InternetSetOptionA(m_hRequest, INTERNET_OPTION_SEND_TIMEOUT, &left, sizeof left);
@@ -154,25 +232,50 @@ bool CExchange::BeforeCall(bool sending)
 
 // Reads the reply a piece at a time, as much as has come each time: a call that asked for more
 // would wait for it, so a reply that trickles would hold the call for as long as it trickles.
-// False when a call fails, the exchange ends or its deadline passes, or the reply is (or says it
-// is) longer than the bound.
-bool CExchange::ReadReply(std::string& bytes)
+// Null when the whole reply was read; else why not: a call failed, the exchange ended or its
+// bound passed, the reply is (or says it is) longer than the bound or shorter than it said, or
+// its file could not be written.
+const char* CExchange::ReadReply(std::string& bytes)
 {
     const DWORD announced = AnnouncedLength(m_hRequest);
-    if (announced > m_dwMaxReply) return false;
-    bytes.reserve(announced);
+    if (announced > m_bounds.maxReply) return kReplyPastBound;
+    const bool toFile = !m_replyPath.empty();
+    if (toFile) {
+        m_hReplyFile = CreateFileA(m_replyPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (m_hReplyFile == INVALID_HANDLE_VALUE) return kReplyNotWritten;
+        m_bFileMade = true;
+    } else {
+        bytes.reserve(announced);
+    }
+    std::string piece;
+    DWORD total = 0;
     for (;;) {
         DWORD available = 0;
-        if (!BeforeCall(false) || !InternetQueryDataAvailable(m_hRequest, &available, 0, 0)) return false;
-        if (available == 0) return true;  // the reply has ended
-        if (available > m_dwMaxReply - bytes.size()) return false;
-        const size_t at = bytes.size();
-        bytes.resize(at + available);
+        if (!BeforeCall(false)) return DueReason();
+        if (!InternetQueryDataAvailable(m_hRequest, &available, 0, 0)) return CallFailure(kFailedToRead);
+        if (available == 0) break;  // the reply has ended
+        if (available > m_bounds.maxReply - total) return kReplyPastBound;
+        if (toFile && available > kFilePieceBytes) available = kFilePieceBytes;
+        std::string& into = toFile ? piece : bytes;
+        const size_t at = toFile ? 0 : total;
+        into.resize(at + available);
         DWORD got = 0;
-        if (!InternetReadFile(m_hRequest, &bytes[at], available, &got)) return false;
-        bytes.resize(at + got);
-        if (got == 0) return true;
+        if (!InternetReadFile(m_hRequest, &into[at], available, &got)) return CallFailure(kFailedToRead);
+        into.resize(at + got);
+        if (got == 0) break;
+        MarkProgress();
+        total += got;
+        if (toFile && !WriteToFile(piece.data(), got)) return kReplyNotWritten;
     }
+    if (announced != 0 && total != announced) return kReplyCut;
+    return nullptr;
+}
+
+bool CExchange::WriteToFile(const char* data, DWORD length)
+{
+    DWORD written = 0;
+    return WriteFile(m_hReplyFile, data, length, &written, nullptr) && written == length;
 }
 
 }  // namespace toolkit_http

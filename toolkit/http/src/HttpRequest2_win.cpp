@@ -65,8 +65,18 @@ HINTERNET CHttpRequest2::OpenRequestLocked(LPCSTR url, LPCSTR verb)
 
 CHttpRequestThread* CHttpRequest2::CreateRequest(LPCSTR url, LPCSTR, BOOL autoDelete)
 {
+    return CreateExchange(url, "POST", autoDelete);
+}
+
+CHttpRequestThread* CHttpRequest2::CreateGetRequest(LPCSTR url, BOOL autoDelete)
+{
+    return CreateExchange(url, "GET", autoDelete);
+}
+
+CHttpRequestThread* CHttpRequest2::CreateExchange(LPCSTR url, LPCSTR verb, BOOL autoDelete)
+{
     CSingleLock hold(&m_lock, TRUE);
-    HINTERNET request = OpenRequestLocked(url, "POST");
+    HINTERNET request = OpenRequestLocked(url, verb);
     if (!request) return nullptr;
     // The exchange takes the connection and session with it: nothing the builder does later
     // can close them under a running request.

@@ -54,6 +54,14 @@ void CHttpRequestThread::SetMaxReplyBytes(DWORD bytes)
     m_dwMaxReply = bytes < kMaxReplyBytes ? bytes : kMaxReplyBytes;
 }
 
+void CHttpRequestThread::SetReplyFile(LPCSTR path, DWORD maxBytes)
+{
+    m_replyFile = path ? path : "";
+    m_dwMaxReply = maxBytes;
+}
+
+void CHttpRequestThread::SetSilenceTimeout(DWORD ms) { m_dwSilenceMs = ms; }
+
 BOOL CHttpRequestThread::SendString(const CString& body, LPCSTR, DWORD timeoutMs)
 {
     if (m_bSent) return FALSE;
@@ -86,16 +94,29 @@ BOOL CHttpRequestThread::Start(DWORD timeoutMs)
 {
     m_bSent = true;
     const bool waits = timeoutMs != 0 && !m_bAutoDelete;
-    const ULONGLONG start = GetTickCount64();
     if (!Submit(waits, timeoutMs ? timeoutMs : kNoWaitTimeoutMs)) return FALSE;
     // From here an auto-delete object may already be gone.
     if (!waits) return TRUE;
     // While the worker runs the exchange, the caller, which would only wait, opens the session
     // of the next one.
     toolkit_http::PrepareSession();
-    const ULONGLONG spent = GetTickCount64() - start;
-    if (!WaitForEnd(spent < timeoutMs ? static_cast<DWORD>(timeoutMs - spent) : 0)) Abort();
+    WaitOrExpire();
     return IsSuccess();
+}
+
+// Progress moves the time an exchange with a silence bound is due: the wait is taken up again
+// until the exchange ends or is due.
+void CHttpRequestThread::WaitOrExpire()
+{
+    for (;;) {
+        const ULONGLONG due = m_pExchange->DueAt();
+        const ULONGLONG now = GetTickCount64();
+        const ULONGLONG left = due > now ? due - now : 0;
+        if (WaitForEnd(left < INFINITE ? static_cast<DWORD>(left) : INFINITE - 1)) return;
+        if (GetTickCount64() >= m_pExchange->DueAt()) break;
+    }
+    m_pExchange->Expire();  // nothing when it ended meanwhile
+    WaitForEnd(INFINITE);   // for the hooks only
 }
 
 BOOL CHttpRequestThread::StartThread()
@@ -111,10 +132,15 @@ BOOL CHttpRequestThread::Submit(bool urgent, DWORD timeoutMs)
     if (m_pEnd) m_pEnd->Release();
     m_pEnd = new (std::nothrow) CPooledRun(&CHttpRequestThread::RunEnd, this);
     if (!m_pEnd) return FALSE;
-    m_pExchange->Prepare(m_pBody, GetTickCount64() + timeoutMs, m_dwMaxReply, m_pEnd);
+    toolkit_http::TExchangeBounds bounds;
+    bounds.deadline = GetTickCount64() + timeoutMs;
+    bounds.silenceMs = m_dwSilenceMs;
+    bounds.maxReply = m_dwMaxReply;
+    m_pExchange->Prepare(m_pBody, bounds, m_replyFile, m_pEnd);
     m_pBody = nullptr;
     // Nobody waits for an exchange sent without waiting: the deadline watch ends it.
     if (m_pExchange->Submit(urgent, !urgent)) return TRUE;
+    m_pszFailure = toolkit_http::kNotStarted;
     m_pEnd->Release();
     m_pEnd = nullptr;
     return FALSE;
@@ -161,7 +187,7 @@ BOOL CHttpRequestThread::WaitForEnd(DWORD ms)
 void CHttpRequestThread::Abort()
 {
     if (!m_pEnd || OnWorker()) return;
-    m_pExchange->Expire();  // nothing when it has ended already
+    m_pExchange->Expire(toolkit_http::kAborted);  // nothing when it has ended already
     WaitForEnd(INFINITE);   // for the hooks only: no network call runs in them
 }
 
@@ -177,6 +203,7 @@ BOOL CHttpRequestThread::DoRun()
 {
     m_dwStatus = m_pExchange->Status();
     m_bComplete = m_pExchange->Complete();
+    m_pszFailure = m_bComplete ? nullptr : m_pExchange->Failure();
     if (m_bComplete) m_strResponse = CString(m_pExchange->TakeResponse());
     return FALSE;  // one pass ends the thread
 }

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "HttpExchange_win.h"
 #include "HttpServerDouble.h"
 #include "HttpSessions_win.h"
 #include "HttpWorkerPool_win.h"
 #include "common/Buffer.h"
 #include "common/Packet.h"
 #include "testsupport/Loopback.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/Wait.h"
 #include "toolkit/HttpRequest2.h"
 
 namespace {
@@ -201,6 +204,14 @@ Reply MakeReply(int status, const char* reason, std::string body, size_t piece =
     return reply;
 }
 
+// A reply whose head announces more than the body the server sends before it closes.
+Reply CutReply(std::string body, size_t announced)
+{
+    Reply reply = MakeReply(200, "OK", std::move(body), 0, false);
+    reply.headers = "Content-Length: " + std::to_string(announced) + "\r\n";
+    return reply;
+}
+
 TEST_F(HttpClientTest, ExchangeTable)
 {
     const std::string big = Pattern(CHttpRequestThread::kMaxReplyBytes);
@@ -221,6 +232,7 @@ TEST_F(HttpClientTest, ExchangeTable)
         {"past a named bound, ended by the close", MakeReply(200, "OK", Pattern(1001), 0, false), FALSE, 200, "",
          1000},
         {"a bound above the cap is the cap", MakeReply(200, "OK", big + "x"), FALSE, 200, "", 0xFFFFFFFF},
+        {"cut before the length it announced", CutReply(Pattern(3000), 5000), FALSE, 200, ""},
     };
     // The exchange runs on a worker, whose thread tells the sink.
     for (const ExchangeCase& c : cases) for (const bool withSink : {true, false}) {
@@ -711,6 +723,117 @@ TEST_F(HttpWorkerPoolTest, AWorkerWaitingForAQueuedExchangeIsNotStuck)
     EXPECT_TRUE(sink.m_sent);
     EXPECT_TRUE(sink.m_ended);
     EXPECT_EQ("/second", sink.m_reply);
+}
+
+// Downloads: a GET whose reply goes into a file the exchange makes. What came whole is there,
+// closed, when the exchange ends; what did not is gone, and a file of the name that the exchange
+// did not make is left alone.
+TEST_F(HttpClientTest, AReplyFileHoldsAWholeReplyAndNothingElse)
+{
+    CTestFolder folder;
+    const std::string path = folder / "Game12.cab.part";
+    const std::string body = Pattern(300000);
+    Reply pieces = MakeReply(200, "OK", body, 7000);
+    struct Case {
+        const char* label;
+        Reply reply;
+        std::string path;
+        const char* failure;  // null: success
+        bool keptOld;         // a file of the name the exchange did not make is still there
+        DWORD bound = 1 << 20;
+    };
+    const Case cases[] = {
+        {"whole, in pieces", pieces, path, nullptr, false},
+        {"refused: no file is made", MakeReply(404, "Not Found", "missing"), path, toolkit_http::kRefusedStatus, true},
+        {"announced past the bound", MakeReply(200, "OK", Pattern(1001)), path, toolkit_http::kReplyPastBound, true, 1000},
+        {"past the bound, ended by the close", MakeReply(200, "OK", Pattern(1001), 0, false), path,
+         toolkit_http::kReplyPastBound, false, 1000},
+        {"cut before its length", CutReply(Pattern(600), 900), path, toolkit_http::kReplyCut, false},
+        {"a folder that is not there", MakeReply(200, "OK", "x"), folder / "none\\Game12.cab", toolkit_http::kReplyNotWritten,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Serve(c.reply);
+        ASSERT_TRUE(WriteTextFile(path, "old"));
+        CHttpRequest2 builder;
+        std::unique_ptr<CHttpRequestThread> request(builder.CreateGetRequest(m_server->Url("/update/Game12.cab").c_str(), FALSE));
+        ASSERT_NE(nullptr, request);
+        request->SetReplyFile(c.path.c_str(), c.bound);
+        const BOOL sent = request->SendRequest(5000);
+        EXPECT_EQ(c.failure == nullptr, sent != FALSE);
+        EXPECT_STREQ(c.failure ? c.failure : "", request->GetFailure());
+        EXPECT_EQ("", request->GetResponse().str()) << "a reply file's bytes are not kept in memory";
+        if (!c.failure) EXPECT_TRUE(body == ReadTextFile(path)) << "the whole reply, byte for byte";
+        else EXPECT_EQ(c.keptOld ? "old" : "", ReadTextFile(path));
+        EXPECT_EQ(c.failure && !c.keptOld ? 0 : 1, folder.FileCount());
+        const auto received = m_server->Requests().back();
+        EXPECT_EQ("GET", received.method);
+        EXPECT_EQ("", received.body);
+    }
+}
+
+// A silence bound ends a download whose server stops sending (after the head, or between bytes
+// that come too slowly), not one that keeps sending however long it takes; the whole time-out
+// still holds beside it. For a caller that waits and for one that does not (whose exchange the
+// deadline watch ends, taking progress into account).
+TEST_F(HttpClientTest, ASilenceBoundEndsAStalledDownloadAndNotASteadyOne)
+{
+    constexpr DWORD kSilenceMs = 800;
+    const std::string steadyBody = Pattern(30);
+    Reply stalled = MakeReply(200, "OK", Pattern(500));
+    stalled.headFirst = true;
+    stalled.stallAt = std::string("HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n").size() + 100;
+    Reply slow = MakeReply(200, "OK", Pattern(20), 1);
+    slow.headFirst = true;
+    slow.pauseMs = kSilenceMs + 600;
+    Reply steady = MakeReply(200, "OK", steadyBody, 1);
+    steady.headFirst = true;
+    steady.pauseMs = 100;  // 3 s in all, never silent for the bound
+    struct Case {
+        const char* label;
+        Reply reply;
+        DWORD timeoutMs;
+        const char* failure;  // null: success
+        long long atLeastMs, belowMs;
+    };
+    const Case cases[] = {
+        {"stalled after the head and a few bytes", stalled, INFINITE, toolkit_http::kWentSilent, kSilenceMs - 50,
+         kSilenceMs + 1000},
+        {"bytes slower than the bound", slow, INFINITE, toolkit_http::kWentSilent, kSilenceMs - 50, kSilenceMs + 1000},
+        {"steady, longer than the bound", steady, INFINITE, nullptr, 2800, 6000},
+        {"steady, past the whole time-out", steady, 1500, toolkit_http::kTimedOut, 1450, 2500},
+    };
+    CTestFolder folder;
+    for (const Case& c : cases) for (const bool waits : {true, false}) {
+        SCOPED_TRACE(c.label + std::string(waits ? ", waited for" : ", not waited for"));
+        Serve(c.reply);
+        const std::string path = folder / (std::string(waits ? "w-" : "n-") + c.label);
+        CHttpRequest2 builder;
+        CHttpRequestThread* request = builder.CreateGetRequest(m_server->Url("/cab").c_str(), waits ? FALSE : TRUE);
+        ASSERT_NE(nullptr, request);
+        request->SetReplyFile(path.c_str(), 1 << 20);
+        request->SetSilenceTimeout(kSilenceMs);
+        RecordingSink sink;
+        request->m_pReplySink = &sink;
+        const auto start = Clock::now();
+        if (waits) {
+            std::unique_ptr<CHttpRequestThread> owned(request);
+            EXPECT_EQ(c.failure == nullptr, owned->SendRequest(c.timeoutMs) != FALSE);
+            EXPECT_STREQ(c.failure ? c.failure : "", owned->GetFailure());
+        } else {
+            EXPECT_TRUE(request->SendRequest(c.timeoutMs));
+            ASSERT_TRUE(sink.WaitCalled(c.belowMs + 3000));
+        }
+        const long long held = MsSince(start);
+        EXPECT_GE(held, c.atLeastMs);
+        EXPECT_LT(held, c.belowMs);
+        EXPECT_EQ(1, sink.Calls());
+        if (!c.failure) EXPECT_EQ(steadyBody, ReadTextFile(path));
+        // What a stalled download wrote goes as its last network call ends, at the latest.
+        else EXPECT_TRUE(WaitUntil([&] { return !PathExists(path); }, 3000)) << "a partial file is left";
+        NewServer();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// CHttpRequest2: the builder of HTTP POST exchanges: splits an address, opens the WinINet
-// session, connection and request, and hands them to a new CHttpRequestThread. Windows only.
+// CHttpRequest2: the builder of HTTP exchanges (POSTs, and GETs for downloads): splits an
+// address, opens the WinINet session, connection and request, and hands them to a new
+// CHttpRequestThread. Windows only.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +31,8 @@ public:
     // A new exchange for a POST to url (name is not used), owning its request, connection and
     // session; null on a bad address or a WinINet failure.
     CHttpRequestThread* CreateRequest(LPCSTR url, LPCSTR name, BOOL autoDelete);
+    // The same for a GET of url (sent with SendRequest): an update check, a download.
+    CHttpRequestThread* CreateGetRequest(LPCSTR url, BOOL autoDelete);
 
 protected:
     CString m_strHost;
@@ -42,6 +45,7 @@ protected:
 
 private:
     HINTERNET OpenRequestLocked(LPCSTR url, LPCSTR verb);
+    CHttpRequestThread* CreateExchange(LPCSTR url, LPCSTR verb, BOOL autoDelete);
     void CloseHandles();
 
     CCriticalSection m_lock;

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <string>
+
 #include "common/ServiceThread.h"
 #include "platform/CString.h"
 #include "toolkit/HttpReplySink.h"
@@ -27,7 +29,7 @@ typedef void (*HttpRequestCompletion)(CHttpRequestThread* thread);
 //
 // An exchange ends at its time-out whatever the server does, measured over the whole exchange
 // from the send: the time-out the caller names, or kNoWaitTimeoutMs for one sent without
-// waiting. A caller that waits has its answer by then, and destroying or aborting a running
+// waiting; with a silence bound, also once the server has sent nothing for that long. A caller that waits has its answer by then, and destroying or aborting a running
 // exchange ends it at once: its results are dropped, its sink is told an empty reply and its
 // completion runs, and a network call still blocked (WinINet under Wine wakes none when the
 // handles are closed) ends by itself later, touching nothing but the exchange's own state.
@@ -72,6 +74,15 @@ public:
     // default): a reply that announces more is refused before its body is read, one that
     // brings more fails when it passes the bound. Before sending.
     void SetMaxReplyBytes(DWORD bytes);
+    // For a download: the reply body goes into a file the exchange makes at path (replacing a
+    // file of the name) instead of GetResponse, bounded by maxBytes instead of kMaxReplyBytes.
+    // It is closed before the exchange ends when the reply came whole, else the exchange deletes
+    // it, which a network call that outlives the exchange may delay: give each exchange a
+    // file name of its own. Before sending.
+    void SetReplyFile(LPCSTR path, DWORD maxBytes);
+    // The exchange also ends once ms pass without progress (the reply's head, a byte of its
+    // body): for a download, whose length no whole time-out fits. Before sending.
+    void SetSilenceTimeout(DWORD ms);
 
     // TRUE when the exchange has ended, the status is 200 to 299 and the whole reply was read
     // within the time-out and the bound.
@@ -80,6 +91,8 @@ public:
     CString GetResponse() const;
     // The reply's status code; 0 when none was received before the exchange ended.
     DWORD GetStatusCode() const { return m_dwStatus; }
+    // Why the exchange failed, in a few words for a log; empty while it runs and after success.
+    const char* GetFailure() const { return m_pszFailure ? m_pszFailure : ""; }
     // Waits up to ms for the exchange to end; FALSE on time-out.
     BOOL WaitForEnd(DWORD ms);
     // Ends a running exchange at once (its results dropped, its sink and completion run on a
@@ -108,6 +121,8 @@ protected:
 
 private:
     BOOL Start(DWORD timeoutMs);
+    // Waits for the end of an exchange the caller waits for, ending it when it is due.
+    void WaitOrExpire();
     // Hands the exchange to the pool with its deadline; urgent when the caller waits for it.
     BOOL Submit(bool urgent, DWORD timeoutMs);
     // Has a queued exchange run on a thread of its own when this thread must not wait behind
@@ -123,6 +138,9 @@ private:
     CString m_strResponse;
     CBuffer* m_pBody = nullptr;  // until the send hands it to the exchange
     DWORD m_dwMaxReply = kMaxReplyBytes;
+    DWORD m_dwSilenceMs = 0;
+    std::string m_replyFile;
+    const char* m_pszFailure = nullptr;
     bool m_bSent = false;
     bool m_bComplete = false;  // the whole reply was read
     toolkit_http::CPooledRun* m_pEnd = nullptr;  // the run of the hooks, once sent
