@@ -390,3 +390,16 @@ HiddenModule::HiddenModule(const char* name) : m_path(ProgramFolder() + "\\" + n
 }
 
 HiddenModule::~HiddenModule() { ::MoveFileA((m_path + ".hidden").c_str(), m_path.c_str()); }
+
+DownloadBounds::DownloadBounds(DWORD checkMs, DWORD silenceMs)
+    : m_set(reinterpret_cast<void (*)(DWORD, DWORD)>(
+          reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("Ebbrathine.dll"), "EbbrathineSetBounds"))))
+{
+    if (m_set) m_set(checkMs, silenceMs);
+    else ADD_FAILURE() << "the download service is not loaded";
+}
+
+DownloadBounds::~DownloadBounds()
+{
+    if (m_set) m_set(0, 0);
+}

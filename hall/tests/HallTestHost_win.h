@@ -98,3 +98,17 @@ public:
 private:
     std::string m_path;
 };
+
+// The download service's bounds for the scope, in ms: its update check's time-out and its
+// download's silence bound (the stand-in's test export; it must be loaded). Its defaults of 10 s
+// come back after.
+class DownloadBounds {
+public:
+    DownloadBounds(DWORD checkMs, DWORD silenceMs);
+    ~DownloadBounds();
+    DownloadBounds(const DownloadBounds&) = delete;
+    DownloadBounds& operator=(const DownloadBounds&) = delete;
+
+private:
+    void (*m_set)(DWORD, DWORD);
+};

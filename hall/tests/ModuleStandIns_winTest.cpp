@@ -1,13 +1,15 @@
 // The sibling modules' stand-ins as the hall's tests and runs rely on them: the download
-// service's update check and download against a loopback web server, and the server tree's
-// records from its fixture file.
+// service's update check and download against a loopback web server (each ending within its
+// bound whatever the server does), and the server tree's records from its fixture file.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "HallTestHost_win.h"
+#include "HttpServerDouble.h"
 #include "testsupport/LoopbackServer.h"
 #include "modules/DownloadDigest.h"
 #include "modules/Ebbrathine.h"
@@ -51,6 +53,20 @@ private:
 };
 
 class ModuleStandIns : public HallTest {};
+
+// The files in a folder (0 when there is none).
+int CountFiles(const std::string& folder)
+{
+    int count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return count;
+}
 
 TEST_F(ModuleStandIns, DownloadServiceChecksAndDownloads)
 {
@@ -103,6 +119,104 @@ TEST_F(ModuleStandIns, DownloadServiceChecksAndDownloads)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((folder + "Game99.cab").c_str()));
     // A module that implements 8.3 refuses an 8.1 caller's version, as the version rule says.
     EXPECT_EQ(nullptr, download->QueryInterface(IID_IEbbrathine, INTERFACE_VERSION));
+    cab.close();
+    ::DeleteFileA((folder + "Game12.cab").c_str());
+}
+
+// Whatever its servers do, a check ends within its time-out (a failed check counts as no
+// update) and a download once its server has been silent for its bound, or at once past the
+// length it announced or the module's ceiling; a failed download leaves nothing in the
+// download folder and the log says why.
+TEST_F(ModuleStandIns, DownloadServiceEndsEveryExchangeWithinItsBound)
+{
+    using Reply = CHttpServerDouble::Reply;
+    using Clock = std::chrono::steady_clock;
+    constexpr DWORD kBoundMs = 1500;
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n";
+    Reply whole;
+    whole.body = std::string(200, 'c');
+    Reply trickling = whole;  // the head at once, then a byte every 400 ms (80 s in all)
+    trickling.headFirst = true;
+    trickling.piece = 1;
+    trickling.pauseMs = 400;
+    Reply stalled = whole;
+    stalled.stallAt = head.size() + 20;
+    Reply oversized = whole;  // a check past its 64 KiB
+    oversized.body = std::string(70000, ' ');
+    Reply slower = trickling;  // bytes further apart than the silence bound
+    slower.pauseMs = kBoundMs + 800;
+    Reply huge;  // a cabinet announced past the ceiling, which never comes
+    huge.contentLength = false;
+    huge.headers = "Content-Length: 300000000\r\n";
+    huge.stallAt = std::string("HTTP/1.1 200 OK\r\nContent-Length: 300000000\r\nConnection: close\r\n\r\n").size();
+    Reply cut = whole;
+    cut.contentLength = false;
+    cut.headers = "Content-Length: 900\r\n";
+    Reply refused;
+    refused.status = 404;
+    refused.reason = "Not Found";
+    struct Case {
+        const char* label;
+        Reply check;    // the update check's reply
+        Reply cab;      // the cabinet's
+        bool download;  // false: the check alone
+        const char* why;  // the log's reason
+        long long belowMs;
+    };
+    const Case cases[] = {
+        {"a trickling check", trickling, whole, false, "CheckUpdate of Game12.cab failed: the time-out passed",
+         kBoundMs + 1000},
+        {"a stalled check", stalled, whole, false, "CheckUpdate of Game12.cab failed: the time-out passed", kBoundMs + 1000},
+        {"an oversized check", oversized, whole, false, "CheckUpdate of Game12.cab failed: the reply is longer than its bound",
+         1000},
+        {"a stalled download", Reply(), stalled, true, "Download Game12.cab failed: nothing came for the silence bound",
+         kBoundMs + 1000},
+        {"a download trickling slower than its bound", Reply(), slower, true,
+         "Download Game12.cab failed: nothing came for the silence bound", kBoundMs + 1000},
+        {"a download past the ceiling", Reply(), huge, true, "Download Game12.cab failed: the reply is longer than its bound",
+         1000},
+        {"a download cut short", Reply(), cut, true,
+         "Download Game12.cab failed: the reply ended before the length it announced", 1000},
+        {"a refused download", Reply(), refused, true,
+         "Download Game12.cab failed: the server answered with a failure status (404)", 1000},
+    };
+    CEbbrathineHelper helper;
+    ASSERT_TRUE(helper.CreateInstance());
+    IEbbrathine* download = helper.GetInterface();
+    DownloadBounds bounds(kBoundMs, kBoundMs);
+    const std::string folder = InstallDir() + "\\Data\\BoundedDownloads\\";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HallLog::Clear();
+        std::unique_ptr<CHttpServerDouble> server;
+        server = std::make_unique<CHttpServerDouble>([&](const CHttpServerDouble::Request& request) {
+            if (request.path.rfind("/cab/", 0) == 0) return c.cab;
+            if (c.download) {
+                Reply named;
+                named.body = "{\"count\":1,\"cab\":\"" + server->Url("/cab/Game12.cab") + "\"}";
+                return named;
+            }
+            return c.check;
+        });
+        tagDownloadInfo info{};
+        Fill(info.szCabName, sizeof info.szCabName, "Game12.cab");
+        Fill(info.szDownloadFolder, sizeof info.szDownloadFolder, folder);
+        Fill(info.szCheckUrl, sizeof info.szCheckUrl, server->Url("/update/check.php?version=&gid=12"));
+        const auto start = Clock::now();
+        if (c.download) {
+            EXPECT_FALSE(download->Download(&info, 1, 0));
+            EXPECT_EQ(0, download->GetDownloadResult());
+        } else {
+            EXPECT_EQ(0, download->CheckUpdate(&info));
+        }
+        const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_LT(held, c.belowMs);
+        EXPECT_TRUE(HallLog::Has(std::string("Ebbrathine: ") + c.why)) << HallLog::Find("Ebbrathine: ");
+        // Nothing of a failed download stays, once its last network call has ended.
+        EXPECT_TRUE(WaitFor([&] { return CountFiles(folder) == 0; }, 3000)) << CountFiles(folder) << " files left";
+        server.reset();
+    }
+    ::RemoveDirectoryA(folder.c_str());
 }
 
 TEST_F(ModuleStandIns, ServerTreeRecords)

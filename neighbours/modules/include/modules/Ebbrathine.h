@@ -10,6 +10,9 @@
 // - Download fetches the cabinet synchronously into the download folder (through a temporary
 //   name, renamed once whole); the two integer arguments are not used. GetDownloadResult is 1
 //   after a download that completed, else 0.
+// - Both are bounded, as their caller waits for them: a check ends within 10 s whatever its
+//   server does; a download ends once its server has sent nothing for 10 s, or past the length
+//   it announced or 256 MiB, and leaves nothing of itself behind.
 // - Only http:// and https:// addresses are fetched, and the cab name must be a bare file name.
 // - The check's reply may name the cabinet's SHA-256 ("sha256", 64 hexadecimal digits). The
 //   module hands it to the hall through an interface of its own (modules/DownloadDigest.h);
