@@ -21,6 +21,7 @@ const char kNewVersionQuestion[] = "游戏有新版本！您确定同意规则�
 const char kImportantQuestion[] = "大厅重要模块更新！请务必更新，否则可能影响到您的正常游戏。";
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;  // 36
 // The player agreed to a download; when nothing comes of it, the hall says so.
+const char kDownloadFailed[] = "游戏下载失败，未安装任何内容。";
 const char kUnverifiedDownload[] = "游戏下载无法校验，未安装任何内容。";
 const char kInstallFailed[] = "游戏安装或更新失败，未做任何更改。";
 
@@ -206,10 +207,17 @@ BOOL CGameInstaller::StartDownload(const TDownloadTexts& texts)
 bool CGameInstaller::DownloadChecked(const TDownloadTexts& texts)
 {
     IEbbrathine* download = m_DownloadHelper.GetInterface();
-    if (!download || !StartDownload(texts) || download->GetDownloadResult() != 1) return false;
+    if (!download) return false;
+    const std::string cab = texts.downloadFolder + texts.cab;
+    // Why a download failed (refused, cut short, stalled, too long, not written) is the
+    // download service's to log; the player hears that nothing came of it.
+    if (!StartDownload(texts) || download->GetDownloadResult() != 1) {
+        CEventService::Message(LOG_ERROR, "hall: the download of %s did not complete", cab.c_str());
+        ShowHallMessage(kDownloadFailed, 0, MB_ICONEXCLAMATION);
+        return false;
+    }
     tagDownloadInfo info;
     FillDownloadInfo(info, texts);
-    const std::string cab = texts.downloadFolder + texts.cab;
     const std::string refusal = CabinetRefusal(*download, info, cab);
     if (refusal.empty()) return true;
     CEventService::Message(LOG_ERROR, "hall: %s refused: %s", cab.c_str(), refusal.c_str());

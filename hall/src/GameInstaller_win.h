@@ -44,9 +44,9 @@ public:
     BOOL StartDownload(const TDownloadTexts& texts);
 
 private:
-    // A download whose cabinet matches the update check's digest (else it is deleted and the
-    // player told); the updater run and waited for (true when it ended with 0; a failure is
-    // told the player).
+    // A download that completed with a cabinet matching the update check's digest (else the
+    // player is told, and a cabinet that does not match is deleted); the updater run and waited
+    // for (true when it ended with 0; a failure is told the player).
     bool DownloadChecked(const TDownloadTexts& texts);
     bool RunUpdater(const std::string& updater, const std::string& target, const std::string& cab);
 

@@ -1,6 +1,6 @@
 // Room entry under Wine: the install check's rules, a game downloaded, checked and extracted by
-// the updater, downloads that cannot be checked and updates that fail told the player (and no
-// room entered), the components' update and the festival program, and entering rooms (one at
+// the updater, downloads that fail or cannot be checked and updates that fail told the player
+// (and no room entered), the components' update and the festival program, and entering rooms (one at
 // a time, not while the player sits elsewhere).
 #include <algorithm>
 #include <fstream>
@@ -152,6 +152,7 @@ private:
     IEbbrathine* m_kept;
 };
 
+const char kDownloadFailedMessage[] = "hall message: 游戏下载失败，未安装任何内容。";
 const char kUnverifiedMessage[] = "hall message: 游戏下载无法校验，未安装任何内容。";
 const char kInstallFailedMessage[] = "hall message: 游戏安装或更新失败，未做任何更改。";
 
@@ -176,6 +177,8 @@ protected:
         ::CopyFileA((programs + "\\Wistmarrow.exe").c_str(), (InstallDir() + "\\Wistmarrow.exe").c_str(), FALSE);
         ::DeleteFileA((InstallDir() + "\\Crallowen.log").c_str());
         ::DeleteFileA((InstallDir() + "\\Update\\Crallowen.log").c_str());
+        // Another suite's download may have left its cabinet there.
+        RemoveTree(InstallDir() + "\\Data\\Download");
         m_cab = MakeCabinet("Mahjong12.exe");
     }
     void TearDown() override
@@ -234,6 +237,7 @@ protected:
         CHttpServerDouble::Reply reply;
         m_asked.push_back(request.path);
         if (request.path.rfind("/update/Game", 0) == 0) {
+            if (m_cabReply) return *m_cabReply;
             reply.body = m_cab;
             return reply;
         }
@@ -260,6 +264,7 @@ protected:
     std::map<std::string, int> m_counts;  // by id
     Digest m_digest = Digest::True;
     std::string m_cab;
+    std::unique_ptr<CHttpServerDouble::Reply> m_cabReply;  // instead of m_cab, when set
     std::vector<std::string> m_asked;
 };
 
@@ -336,6 +341,52 @@ TEST_F(RoomEntry, ADownloadThatCannotBeCheckedIsDeletedToldAndNotRun)
         ExpectNothingRunAndNoRoom();
     }
     EXPECT_EQ(1, threeSlots.m_otherQueries);  // asked once for the digest, nothing past its slots
+}
+
+// A download that fails (refused, cut short, stalled) is told the player who agreed to it; no
+// room comes of it and nothing is left of the download.
+TEST_F(RoomEntry, AFailedDownloadIsToldAndNoRoomEntered)
+{
+    using Reply = CHttpServerDouble::Reply;
+    Reply refused;
+    refused.status = 404;
+    refused.reason = "Not Found";
+    Reply cut;
+    cut.body = m_cab.substr(0, m_cab.size() / 2);
+    cut.contentLength = false;
+    cut.headers = "Content-Length: " + std::to_string(m_cab.size()) + "\r\n";
+    Reply stalled;
+    stalled.body = m_cab;
+    stalled.stallAt = 100;
+    const struct {
+        const char* label;
+        Reply cab;
+        const char* why;
+    } rows[] = {
+        {"refused", refused, "the server answered with a failure status (404)"},
+        {"cut short", cut, "the reply ended before the length it announced"},
+        {"stalled", stalled, "nothing came for the silence bound"},
+    };
+    DownloadBounds bounds(5000, 1000);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        HallLog::Clear();
+        AnswerWindows answers;
+        answers.AnswerBoxesWith(IDYES);
+        Answers({{"12", 1}});
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_cabReply = std::make_unique<Reply>(row.cab);
+        }
+        Hall()->EnterRoom(12003);
+        Pump(200);
+        EXPECT_TRUE(HallLog::Has(std::string("Ebbrathine: Download Game12.cab failed: ") + row.why));
+        EXPECT_TRUE(HallLog::Has("hall: the download of " + InstallDir() + "\\Data\\Download\\Game12.cab did not complete"));
+        EXPECT_TRUE(HallLog::Has(kDownloadFailedMessage));
+        EXPECT_FALSE(HallLog::Has(kUnverifiedMessage));
+        EXPECT_TRUE(WaitFor([] { return FilesIn(InstallDir() + "\\Data\\Download").empty(); }, 3000));
+        ExpectNothingRunAndNoRoom();
+    }
 }
 
 TEST_F(RoomEntry, ACutCabinetWithItsOwnDigestChangesNothing)
