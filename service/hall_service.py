@@ -258,7 +258,8 @@ class Service:
         self.log = Log(args.log)
         self.slow_seconds = args.slow_seconds
         self.ports = {}
-        self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab, token_for, args.trickle_matches)
+        self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab, token_for, args.trickle_matches,
+                                  args.trickle_update)
         self.rooms = room_server.RoomServer(self.log, web_api.hall_pages.TREE, self.web.tasks, args.room_game_seconds)
 
     async def on_logon(self, reader, writer):
@@ -401,6 +402,8 @@ def parse_args(argv):
     parser.add_argument("--proxy-password", default="")
     parser.add_argument("--slow-seconds", type=float, default=SLOW_SECONDS)
     parser.add_argument("--trickle-matches", action="store_true", help="the match rows' API answers a byte a second")
+    parser.add_argument("--trickle-update", type=int, action="append", default=[],
+                        help="this id's update check answers its head at once, then its body two bytes a second")
     parser.add_argument("--log", help="file the JSON lines are appended to")
     parser.add_argument("--ready-file", help="written with the ports once every listener is up")
     args = parser.parse_args(argv)

@@ -21,8 +21,18 @@ import xml.etree.ElementTree as ElementTree
 
 import cabinet
 
+CHECK_PATH = "/update/check.php"
 CAB_PATH = re.compile(r"^/update/Game(\d{1,9})\.cab$")
 COMPONENTS = {520: "Crallowen.exe", 510: "Wistmarrow.exe"}
+
+
+def checked_id(request):
+    """The game or component id an update check asks about; None for other requests, -1 for a
+    check without a readable id."""
+    if request.path != CHECK_PATH:
+        return None
+    fields = dict(urllib.parse.parse_qsl(request.query, keep_blank_values=True))
+    return int(fields["gid"]) if fields.get("gid", "").isdigit() and len(fields["gid"]) < 10 else -1
 
 
 class Cabinet:
@@ -60,7 +70,7 @@ class Updates:
         self.tampered = set(tampered)
 
     def answers(self, path):
-        return path == "/update/check.php" or CAB_PATH.match(path) is not None
+        return path == CHECK_PATH or CAB_PATH.match(path) is not None
 
     def answer(self, request):
         status, body, record = self.lookup(request)
@@ -70,10 +80,9 @@ class Updates:
     def lookup(self, request):
         if request.method != "GET":
             return 404, b"", {}
-        if request.path == "/update/check.php":
-            fields = dict(urllib.parse.parse_qsl(request.query, keep_blank_values=True))
-            gid = int(fields["gid"]) if fields.get("gid", "").isdigit() and len(fields["gid"]) < 10 else -1
-            version = fields.get("version", "")
+        if request.path == CHECK_PATH:
+            gid = checked_id(request)
+            version = dict(urllib.parse.parse_qsl(request.query, keep_blank_values=True)).get("version", "")
             found = self.cabinets.get(gid)
             if not found or version == found.version:
                 return 200, b'{"count":0}\n', {"gid": gid, "version": version, "count": 0}

@@ -14,7 +14,8 @@ Web APIs here:
   /reward/ (reward_service.py);
 - the allowance service and the first-run guide's area report (allowance.py).
 With trickle_matches (the service's --trickle-matches) the match rows' answers come a byte a
-second, for tests of a hall that must not wait for them.
+second, and the update checks of the ids in trickle_updates (--trickle-update) answer their head
+at once and then their body two bytes a second: for tests of a hall that must not wait for them.
 """
 import asyncio
 import urllib.parse
@@ -102,21 +103,26 @@ def response(status, body=b"", close=False):
     return head.encode("latin-1") + b"\r\n" + body
 
 
-async def trickle(writer, data):
-    """Writes data a byte a second (until the client goes)."""
-    for at in range(len(data)):
-        writer.write(data[at:at + 1])
+async def trickle(writer, data, at_once=1, piece=1):
+    """Writes the first at_once bytes of data, then the rest piece bytes a second (until the
+    client goes)."""
+    writer.write(data[:at_once])
+    await writer.drain()
+    for at in range(at_once, len(data), piece):
+        await asyncio.sleep(1)
+        writer.write(data[at:at + piece])
         await writer.drain()
-        if at + 1 < len(data):
-            await asyncio.sleep(1)
 
 
 class WebApi:
-    def __init__(self, log, programs=None, tampered=(), token_of=lambda user: 0, trickle_matches=False):
+    def __init__(self, log, programs=None, tampered=(), token_of=lambda user: 0, trickle_matches=False,
+                 trickle_updates=()):
         """token_of(user id) gives a user's logon token, which the allowance checks; with
-        trickle_matches the match rows' API answers a byte a second."""
+        trickle_matches the match rows' API answers a byte a second, and the update checks of
+        the ids in trickle_updates their body two bytes a second."""
         self.log = log
         self.trickle_matches = trickle_matches
+        self.trickle_updates = set(trickle_updates)
         self.routes = {"/act/client.action.php": self.client_action}
         self.pages = hall_pages.HallPages(log)
         self.tasks = task_api.TaskApi(log)
@@ -142,6 +148,8 @@ class WebApi:
                 data = response(status, body, close=not keep)
                 if self.trickle_matches and match_api.PATH.match(request.path):
                     await trickle(writer, data)
+                elif updates.checked_id(request) in self.trickle_updates:
+                    await trickle(writer, data, at_once=len(data) - len(body), piece=2)
                 else:
                     writer.write(data)
                 await writer.drain()

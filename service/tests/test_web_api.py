@@ -1,5 +1,5 @@
 """The local service's web APIs: the graphics report, requests the reader refuses, and the match
-answers trickled for the tests of a hall that must not wait for them."""
+answers and update checks trickled for the tests of a hall that must not wait for them."""
 import asyncio
 import json
 import os
@@ -89,6 +89,27 @@ class TrickledMatchesTest(LocalServiceCase):
         head = await asyncio.wait_for(reader.readuntil(b"\r\n\r\n"), 2)
         self.assertTrue(head.startswith(b"HTTP/1.1 200 OK"))
         writer.close()
+
+
+class TrickledUpdatesTest(LocalServiceCase):
+    SERVICE_ARGS = ["--web-port", "0", "--trickle-update", "15"]
+
+    async def test_the_check_of_the_id_answers_its_head_at_once_and_its_body_two_bytes_a_second(self):
+        reader, writer = await asyncio.open_connection("127.0.0.1", self.service.ports["web"])
+        writer.write(b"GET /update/check.php?version=1.0.0.0&gid=15 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+        head = await asyncio.wait_for(reader.readuntil(b"\r\n\r\n"), 2)
+        self.assertTrue(head.startswith(b"HTTP/1.1 200 OK"))
+        length = int([line.split(b":")[1] for line in head.split(b"\r\n")
+                       if line.lower().startswith(b"content-length")][0])
+        await asyncio.sleep(1.5)
+        # Two bytes a second: a whole body would be all of it by now.
+        self.assertLessEqual(len(await asyncio.wait_for(reader.read(200), 2)), 4)
+        self.assertGreater(length, 4)
+        writer.close()
+        # Other answers come whole, the checks of other ids too.
+        [(status, body)] = await WebApiTest.exchange(
+            self, b"GET /update/check.php?version=&gid=520 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+        self.assertEqual((b"HTTP/1.1 200 OK", b'{"count":0}\n'), (status, body))
 
 
 if __name__ == "__main__":
