@@ -3,7 +3,7 @@
 rows ask the match API; a room of a game that is not installed is entered through the
 question, the download, the cabinet's check and the updater, and the room view connects to the
 room server; a cabinet that does not match its digest is refused, the player told, and nothing is
-run."""
+run; an update check that trickles holds the hall no longer than its time-out."""
 import argparse
 import os
 import shutil
@@ -108,6 +108,35 @@ class RoomsEndToEnd(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.folder, "Data", "Download", "Game21.cab")))
         self.assertNotIn("Ploverstane: CreateRoomView", self.host.log())
         self.assertEqual([], [r for r in self.service.records() if r.get("event") == "enter"])
+
+    # The download service's update check ends at its time-out, whatever its server does.
+    CHECK_TIMEOUT_S = 10.0
+
+    def test_the_hall_answers_its_close_button_during_a_trickling_update_check(self):
+        # Game 15 is installed and outdated: entering its room asks the update check first, whose
+        # answer comes two bytes a second (a minute in all). The hall waits for it on its
+        # user-interface thread, but no longer than the check's time-out; a failed check counts
+        # as no update, so the room is entered, and the close button pressed meanwhile is answered.
+        self.start("--trickle-update", "15")
+        run.click(self.hall, *run_demo.LANDLORD_GAME)
+        time.sleep(1)
+        entered = time.monotonic()
+        run.click(self.hall, *run_demo.FIRST_ROW_ENTER)
+        self.assertTrue(run.wait_for(
+            lambda: any(r.get("gid") == 15 for r in self.service.records() if r.get("event") == "update"), 10))
+        time.sleep(1)
+        pressed = time.monotonic()
+        run.click(self.hall, *run_demo.CLOSE_BUTTON)
+        dialog = run.find_window_sized(*run_demo.EXIT_SIZE, timeout=60)
+        answered = time.monotonic()
+        self.assertIsNotNone(dialog, "no exit dialog")
+        print("exit dialog %.1f s after the close button, %.1f s after the room's button" % (
+            answered - pressed, answered - entered), file=sys.stderr)
+        self.assertLess(answered - entered, self.CHECK_TIMEOUT_S + 2)
+        log = self.host.log()
+        self.assertIn("Ebbrathine: CheckUpdate of Game15.cab failed: the time-out passed", log)
+        self.assertIn("Ploverstane: Connect 15001", log)
+        self.assertNotIn("hall message:", log.split("Ebbrathine: CheckUpdate Landlord", 1)[-1])
 
 
 if __name__ == "__main__":

@@ -27,6 +27,7 @@ LOGIN_RETURN = (215, 305)
 FIRST_GAME_DETAIL = (280, 157)   # the "详情" link of the first game in the left column
 MATCH_GAME = (80, 157)           # the left column's first game, "比赛专区" (game 0: the matches)
 CHESS_GAME = (80, 511)           # "中国象棋", a game that is not installed
+LANDLORD_GAME = (80, 433)        # "斗地主", game 15: installed, at an older version
 FIRST_ROW_ENTER = (788, 187)     # the "进入" button of the main room list's first row
 HOME_TAB = (380, 126)            # the home tab, "游戏大厅"
 FAIR_GAME = (80, 595)            # "防作弊斗地主", game 54: anti-cheat rooms
