@@ -176,8 +176,9 @@ class Service:
             self.ports = json.load(f)["ports"]
 
     def records(self):
-        with open(self.log_path, encoding="utf-8") as f:
-            return [json.loads(line) for line in f]
+        # A line the service is still writing (no line feed yet) is left for the next reading.
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return [json.loads(line) for line in f if line.endswith("\n")]
 
     def requests(self):
         return [r["request"] for r in self.records() if r.get("event") == "packet" and "request" in r]

@@ -121,7 +121,13 @@ int JsonNumber(const std::string& text, const char* key)
 
 class CEbbrathine : public IEbbrathine, public IDownloadDigest {
 public:
-    CEbbrathine() { MODULE_RECORD("Ebbrathine", "loaded"); }
+    CEbbrathine()
+    {
+        // One exchange at a time (the hall waits for each), and few: no worker is kept after
+        // one, so no idle worker holds the module once the hall lets it go.
+        CHttpRequestThread::SetWorkerLimits(1, 0);
+        MODULE_RECORD("Ebbrathine", "loaded");
+    }
     ~CEbbrathine() { MODULE_RECORD("Ebbrathine", "unloaded"); }
 
     void Release() override {}
