@@ -1,6 +1,8 @@
 #include "common/Log.h"
 
 #include <cstdarg>
+#include <set>
+#include <string>
 
 #include "SystemHooks.h"
 #include "platform/CString.h"
@@ -19,6 +21,17 @@ SinkSlot& Slot()
 {
     static SinkSlot slot;
     return slot;
+}
+
+struct ReportedSet {
+    CCriticalSection lock;
+    std::set<std::string> keys;
+};
+
+ReportedSet& Reported()
+{
+    static ReportedSet reported;
+    return reported;
 }
 
 }  // namespace
@@ -54,4 +67,20 @@ void CCommonLog::Format(LogLevel level, const char* format, ...)
     text.FormatV(format, args);
     va_end(args);
     Write(level, text);
+}
+
+bool CCommonLog::MarkReported(const char* key)
+{
+    if (!key) return false;
+    ReportedSet& reported = Reported();
+    CSingleLock hold(&reported.lock, TRUE);
+    return reported.keys.insert(key).second;
+}
+
+void CCommonLog::ClearReported(const char* key)
+{
+    if (!key) return;
+    ReportedSet& reported = Reported();
+    CSingleLock hold(&reported.lock, TRUE);
+    reported.keys.erase(key);
 }

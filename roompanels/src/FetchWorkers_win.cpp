@@ -36,21 +36,35 @@ void FreeItemRecords(CRewardItemRecords& records)
     records.RemoveAll();
 }
 
+void ReportRewardFetchFailed(const FetchJob& job, sGetTotalResponse& totals)
+{
+    totals.len = kRewardFetchFailed;
+    job.view->Send(WM_SIDE_REWARDS_LOADED, reinterpret_cast<WPARAM>(&totals), 0);
+}
+
 void FullRewardFetch(const FetchJob& job)
 {
     std::unique_ptr<sGetTotalResponse> totals(new sGetTotalResponse);
     const DWORD uid = PlayerNumber(job.player, UA_USERID);
     BOOL readable = FALSE;
     if (!TheDataReward().GetTotal(uid, job.base, *totals, job.player, &readable) || !readable) {
-        totals->len = kRewardFetchFailed;
-        job.view->Send(WM_SIDE_REWARDS_LOADED, reinterpret_cast<WPARAM>(totals.get()), 0);
+        ReportRewardFetchFailed(job, *totals);
         return;
     }
     CRewardItemRecords records;
+    int asked = 0;
     for (int n = 0; n < EntryCount(totals->len) && !job.view->Revoked(); ++n) {
         if (totals->i[n].total <= 0) continue;
+        ++asked;
         std::unique_ptr<sGetItemResponse> items(new sGetItemResponse);
-        if (TheDataReward().GetItem(uid, totals->i[n].cid, *items, job.player, job.base)) records.Add(items.release());
+        BOOL read = FALSE;
+        if (TheDataReward().GetItem(uid, totals->i[n].cid, *items, job.player, job.base, &read) && read)
+            records.Add(items.release());
+    }
+    // Types wait but not one of their lists could be read: that is a failure, not "no rewards".
+    if (asked > 0 && records.GetCount() == 0) {
+        ReportRewardFetchFailed(job, *totals);
+        return;
     }
     job.view->Send(WM_SIDE_REWARDS_LOADED, reinterpret_cast<WPARAM>(totals.get()), reinterpret_cast<LPARAM>(&records));
     FreeItemRecords(records);

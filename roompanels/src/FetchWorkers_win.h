@@ -34,8 +34,10 @@ bool StartTaskFetch(const tagFetchSource& source);
 // The reward check: WM_SIDE_REWARD_DOT (TRUE, 0) when some total is above 0; nothing otherwise.
 bool StartRewardCheck(const tagFetchSource& source);
 // The full reward fetch: WM_SIDE_REWARDS_LOADED (sGetTotalResponse*, CArrayTemplate of
-// sGetItemResponse* or 0). A totals count of 255 means the fetch failed (no totals, or a totals
-// reply the engine could not read); item types whose exchange failed are left out.
+// sGetItemResponse* or 0). A totals count of 255 means the fetch failed: no totals, a totals
+// reply the engine could not read, or types with items none of whose lists could be read. A
+// type whose list could not be read (the exchange failed, the reply passed its bound or was not
+// readable) is left out while another type's list was read.
 bool StartRewardFetch(const tagFetchSource& source);
 
 }  // namespace roompanels

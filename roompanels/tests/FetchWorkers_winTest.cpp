@@ -134,14 +134,19 @@ TEST_F(FetchWorkers, NothingStartsWithoutAPlayer)
     EXPECT_EQ(RunningSideWorkers(), 0);
 }
 
-// Totals with two entries, of 0 and 500: only the second type's items are asked for.
+// Totals with two entries, of 0 and 500: only the second type's items are asked for. Under
+// /html-lists/ and /big-lists/ the totals are read but the list is not JSON, or longer than the
+// 64 KiB a list may take.
 CHttpServerDouble::Reply RewardReply(const CHttpServerDouble::Request& request)
 {
     if (request.path.find("/html/") == 0) return Reply("<html/>");
     if (request.path.find("/fail/") == 0) return Reply("", 500);
     if (request.path.find("GetTotalOrder") != std::string::npos)
         return Reply("{\"len\":2,\"session\":\"s\",\"i\":[{\"cid\":1,\"total\":0},{\"cid\":7,\"total\":500}]}");
-    return Reply("{\"len\":1,\"session\":\"s\",\"i\":[{\"id\":70,\"type\":7,\"count\":500}]}");
+    if (request.path.find("/html-lists/") == 0) return Reply("<html/>");
+    const std::string detail(request.path.find("/big-lists/") == 0 ? 70 * 1024 : 1, 'x');
+    return Reply("{\"len\":1,\"session\":\"s\",\"i\":[{\"id\":70,\"type\":7,\"count\":500,\"detail\":\"" + detail +
+                 "\"}]}");
 }
 
 TEST_F(FetchWorkers, FullRewardFetch)
@@ -169,10 +174,11 @@ TEST_F(FetchWorkers, FullRewardFetch)
     EXPECT_NE(requests[1].body.find("\"type\":7"), std::string::npos);
 }
 
-TEST_F(FetchWorkers, AFailedOrUnreadableTotalsFetchReportsCount255)
+// Failed or unreadable totals, or totals whose waiting types' lists none could be read.
+TEST_F(FetchWorkers, AFetchThatReadNothingReportsCount255)
 {
     CHttpServerDouble server(RewardReply);
-    for (const char* path : {"/fail/", "/html/"}) {
+    for (const char* path : {"/fail/", "/html/", "/html-lists/", "/big-lists/"}) {
         BYTE len = 0;
         LPARAM items = -1;
         CRecordingView view([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {

@@ -1,6 +1,7 @@
-// The reward panel under Wine: filling from a fetch's records, the state texts, acceptances
-// through the reward service double (with and without a remark, with a page offered), and a
-// view closed while an acceptance runs.
+// The reward panel under Wine: filling from a fetch's records and from whole fetches against the
+// reward service double (each type's list read, refused or unreadable), the state texts,
+// acceptances through the double (with and without a remark, with a page offered), and a view
+// closed while an acceptance runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 
 #include "BoxDriver_win.h"
 #include "DataTask_win.h"
+#include "FetchWorkers_win.h"
 #include "HttpServerDouble.h"
 #include "RewardPanel_win.h"
 #include "platform/CodePage.h"
+#include "roompanels/SideMessages.h"
 #include "support/FakePlayer_win.h"
 #include "support/PanelTestSupport_win.h"
 #include "support/SideTestSupport_win.h"
@@ -158,6 +161,98 @@ TEST_F(RewardPanelTest, FetchResultsWithoutBoxes)
     Fill({kSilver}, {{9, {{901, 1, "x"}}}});
     EXPECT_EQ(m_panel.GetState(), CRewardPanel::kEmpty) << "items of a type the totals do not list";
     EXPECT_EQ(m_panel.m_Boxes.GetCount(), 0);
+}
+
+// How the reward service answers a type's list in FetchedListsShowWhatWasRead.
+enum class ListReply { Read, Empty, PastTheBound, NotJson, Status500 };
+
+CHttpServerDouble::Reply ItemsReply(int type, ListReply kind)
+{
+    CHttpServerDouble::Reply reply;
+    const std::string item = "{\"id\":" + std::to_string(type * 100 + 1) + ",\"type\":" + std::to_string(type) +
+                             ",\"count\":5,\"time\":0,\"gettime\":0,\"detail\":\"";
+    switch (kind) {
+    case ListReply::Read:
+        reply.body = "{\"len\":1,\"session\":\"s\",\"i\":[" + item + "x\"}]}";
+        break;
+    case ListReply::Empty:
+        reply.body = "{\"len\":0,\"session\":\"s\",\"i\":[]}";
+        break;
+    case ListReply::PastTheBound:  // well-formed, but longer than the 64 KiB a list may take
+        reply.body = "{\"len\":1,\"session\":\"s\",\"i\":[" + item + std::string(70 * 1024, 'x') + "\"}]}";
+        break;
+    case ListReply::NotJson:
+        reply.body = "<html/>";
+        break;
+    case ListReply::Status500:
+        reply.status = 500;
+        break;
+    }
+    return reply;
+}
+
+// A fetch through the worker into the panel: the totals list silver (type 1) and phone credit
+// (type 2), waiting or not, and the service answers each type's list as the row says. A list
+// that could not be read drops its type; when types wait and no list could be read, the panel
+// says the fetch failed rather than that nothing waits.
+TEST_F(RewardPanelTest, FetchedListsShowWhatWasRead)
+{
+    const struct {
+        const char* label;
+        bool waiting;
+        ListReply silver, phone;
+        int state;
+        std::vector<int> boxes;  // the boxes' types, in order
+    } rows[] = {
+        {"both lists read", true, ListReply::Read, ListReply::Read, CRewardPanel::kBoxes, {1, 2}},
+        {"one list past its bound", true, ListReply::Read, ListReply::PastTheBound, CRewardPanel::kBoxes, {1}},
+        {"one list not JSON", true, ListReply::NotJson, ListReply::Read, CRewardPanel::kBoxes, {2}},
+        {"one list refused with status 500", true, ListReply::Status500, ListReply::Read, CRewardPanel::kBoxes, {2}},
+        {"every list past its bound", true, ListReply::PastTheBound, ListReply::PastTheBound, CRewardPanel::kFailed,
+         {}},
+        {"every list unreadable", true, ListReply::NotJson, ListReply::Status500, CRewardPanel::kFailed, {}},
+        {"lists read, with no items", true, ListReply::Empty, ListReply::Empty, CRewardPanel::kEmpty, {}},
+        {"nothing waits: no list asked for", false, ListReply::Read, ListReply::Read, CRewardPanel::kEmpty, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        CHttpServerDouble server([&row](const CHttpServerDouble::Request& request) {
+            if (request.path.find("GetTotalOrder") != std::string::npos) {
+                const std::string total = row.waiting ? "1" : "0";
+                CHttpServerDouble::Reply reply;
+                reply.body = "{\"len\":2,\"session\":\"s\",\"i\":[{\"cid\":1,\"total\":" + total +
+                             ",\"accepttype\":2,\"award\":\"" + Utf8("银子") + "\"},{\"cid\":2,\"total\":" + total +
+                             ",\"accepttype\":4,\"award\":\"" + Utf8("话费") + "\"}]}";
+                return reply;
+            }
+            const bool silver = request.body.find("\"type\":1") != std::string::npos;
+            return silver ? ItemsReply(1, row.silver) : ItemsReply(2, row.phone);
+        });
+        const std::string base = server.Url("/reward/");
+        int loaded = 0;
+        m_view->SetHandler([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message != WM_SIDE_REWARDS_LOADED) return 1;
+            ++loaded;
+            return m_panel.Fill(reinterpret_cast<const sGetTotalResponse*>(wParam),
+                                reinterpret_cast<const CArrayTemplate<sGetItemResponse*>*>(lParam));
+        });
+        m_panel.SetSource(&m_player, base.c_str());
+        m_panel.SetState(CRewardPanel::kLoading);
+        m_panel.Clear();
+        tagFetchSource source;
+        source.view = m_view->Token();
+        source.player = &m_player;
+        source.base = base.c_str();
+        ASSERT_TRUE(StartRewardFetch(source));
+        ASSERT_TRUE(PumpUntil([&] { return loaded == 1; }));
+        ASSERT_TRUE(WaitForSideWorkers());
+        m_view->SetHandler(nullptr);
+        EXPECT_EQ(m_panel.GetState(), row.state);
+        std::vector<int> boxes;
+        for (int n = 0; n < m_panel.m_Boxes.GetCount(); ++n) boxes.push_back(m_panel.m_Boxes[n]->m_nCid);
+        EXPECT_EQ(boxes, row.boxes);
+        EXPECT_EQ(server.Requests().size(), row.waiting ? 3u : 1u) << "the totals, then one list per waiting type";
+    }
 }
 
 TEST_F(RewardPanelTest, TotalsCount20IsHandledAs16)

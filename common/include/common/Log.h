@@ -19,4 +19,12 @@ public:
 
     // printf-style Write.
     static void Format(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The process's record of lasting conditions already reported, so that a condition is said
+    // once while it lasts, however many modules meet it: each library that links its own copy of
+    // a reader (the configuration files) shares this one record. MarkReported answers true when
+    // key was not marked yet, and marks it; ClearReported unmarks it, so that the condition is
+    // said again when it comes back. A null key is never marked.
+    static bool MarkReported(const char* key);
+    static void ClearReported(const char* key);
 };

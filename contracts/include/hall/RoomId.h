@@ -14,7 +14,7 @@ public:
 
     constexpr DWORD Value() const { return m_id; }
     // The game kind and the server index, as the server tree takes them. Both fit an int: a
-    // DWORD / 1000 is below 2^22.
+    // DWORD / 1000 is at most 4294967, below 2^23.
     constexpr int Kind() const { return static_cast<int>(m_id / kKindFactor); }
     constexpr int Index() const { return static_cast<int>(m_id % kKindFactor); }
     // The kind as web addresses and the side views' records write it: the game id.

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "common/Log.h"
@@ -33,36 +31,22 @@ std::string WhyUnusable(const CString& path, BOOL header)
     return what;
 }
 
-// The files reported as unusable and not read well since; a file is reported once while it
-// stays so, however often the configuration asks for it.
-std::mutex g_reportedLock;
-std::set<std::string> g_reported;
-
-// True when the file was not reported yet (it is then counted as reported).
-bool FirstReport(const std::string& path)
-{
-    std::lock_guard<std::mutex> hold(g_reportedLock);
-    return g_reported.insert(path).second;
-}
-
-void ForgetReport(const std::string& path)
-{
-    std::lock_guard<std::mutex> hold(g_reportedLock);
-    g_reported.erase(path);
-}
-
 }  // namespace
 
 std::unique_ptr<CXMLElement> LoadConfigDocument(const CString& path, BOOL header)
 {
     std::unique_ptr<CXMLElement> document(CXMLElement::FromFile(path, header));
-    const std::string key = path.GetString();
+    // The record of reported files is the process's, in the common library: every module that
+    // reads the file links its own copy of this code, and the file is said once a run while it
+    // stays unusable, not once per module.
+    const std::string key = "config: " + std::string(path.GetString());
     if (document) {
-        ForgetReport(key);
+        CCommonLog::ClearReported(key.c_str());
         return document;
     }
     const std::string why = WhyUnusable(path, header);
-    if (!why.empty() && FirstReport(key))
-        CCommonLog::Format(LogLevel::Warning, "config: %s: %s; the built-in defaults are used", key.c_str(), why.c_str());
+    if (!why.empty() && CCommonLog::MarkReported(key.c_str()))
+        CCommonLog::Format(LogLevel::Warning, "config: %s: %s; the built-in defaults are used", path.GetString(),
+                           why.c_str());
     return document;
 }

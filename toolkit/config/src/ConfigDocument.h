@@ -10,6 +10,6 @@
 
 // The document of the file at path (header: its XML declaration is required), or null. A
 // missing file is the ordinary case of the defaults and is not logged; a file that is there
-// but cannot be read, is too large or is not a well-formed document is logged once as a
-// warning, and again only after it has been read well in between.
+// but cannot be read, is too large or is not a well-formed document is logged once a run as a
+// warning, whichever modules read it, and again only after it has been read well in between.
 std::unique_ptr<CXMLElement> LoadConfigDocument(const CString& path, BOOL header);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ConfigFolder.h"
+#include "testsupport/LogRecorder.h"
+#include "testsupport/TempFolder.h"
 #include "toolkit/HallConfig.h"
 
 namespace {
@@ -62,6 +66,44 @@ TEST(HallConfigWin, IconLoadsFromTheNamedFileOrGivesNull)
     HICON icon = LoadConfiguredIcon(config, "App.config");
     EXPECT_NE(nullptr, icon);
     if (icon) DestroyIcon(icon);
+}
+
+// Each module that reads App.config links its own copy of the reader: a damaged file is still
+// said once a run while it stays damaged, whichever modules read it, and said again when it was
+// read well (by any module) and then turned bad again.
+TEST(HallConfigWin, ADamagedFileIsSaidOnceWhateverModulesReadIt)
+{
+    typedef int (*ReadInModule)(const char* dataDir, const char* name, char* url, int size);
+    HMODULE module = LoadLibraryA((ProgramFolder() + "\\ConfigReaderModule.dll").c_str());
+    ASSERT_NE(nullptr, module);
+    auto readInModule = reinterpret_cast<ReadInModule>(GetProcAddress(module, "ReadProviderUrlInModule"));
+    ASSERT_NE(nullptr, readInModule);
+    CConfigFolder data;
+    const CHallConfig config("", data.Path().c_str(), "");
+    const auto moduleUrl = [&] {
+        char url[64] = {};
+        readInModule(data.Path().c_str(), "MainFrameWeb", url, sizeof url);
+        return std::string(url);
+    };
+    const std::string damaged = "<?xml version=\"1.0\"?><configuration><Provider>";
+    const std::string mended =
+        "<?xml version=\"1.0\"?><configuration><Provider><MainFrameWeb Url=\"http://pages/main.htm\"/></Provider>"
+        "</configuration>";
+    CLogRecorder log;
+    data.Write("App.config", damaged);
+    EXPECT_STREQ("", config.ReadProviderUrl("MainFrameWeb").GetString());
+    EXPECT_EQ("", moduleUrl());
+    EXPECT_EQ("", moduleUrl());
+    EXPECT_EQ(1u, log.Texts(LogLevel::Warning).size()) << "once for both modules";
+
+    // Mended and read well in the other module only, then damaged again: said again, once.
+    data.Write("App.config", mended);
+    EXPECT_EQ("http://pages/main.htm", moduleUrl());
+    data.Write("App.config", damaged);
+    EXPECT_STREQ("", config.ReadProviderUrl("MainFrameWeb").GetString());
+    EXPECT_EQ("", moduleUrl());
+    EXPECT_EQ(2u, log.Texts(LogLevel::Warning).size());
+    FreeLibrary(module);
 }
 
 }  // namespace
