@@ -1,4 +1,4 @@
-// Room ids read as game kind, server index and the game the room list shows.
+// Room ids read as game kind, server index, game or match, and the game the room list shows.
 #include <gtest/gtest.h>
 
 #include "hall/RoomId.h"
@@ -9,7 +9,7 @@ TEST(RoomId, KindIndexAndListedKind)
 {
     const struct {
         DWORD id;
-        int kind, index, listed;
+        int kind, index, listed;  // listed 0 for a kind of its own: a match
     } rows[] = {
         {0, 0, 0, 0},
         {999, 0, 999, 0},
@@ -30,6 +30,7 @@ TEST(RoomId, KindIndexAndListedKind)
         EXPECT_EQ(static_cast<DWORD>(row.kind), id.GameId()) << row.id;
         EXPECT_EQ(row.index, id.Index()) << row.id;
         EXPECT_EQ(row.listed, id.ListedKind()) << row.id;
+        EXPECT_EQ(row.kind > 0 && row.listed == 0, id.IsMatch()) << row.id;
     }
 }
 

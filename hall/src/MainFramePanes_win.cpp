@@ -82,7 +82,7 @@ void CMainFrame::ShowGameDetail(DWORD id)
     const CRoomId room(id);
     CString address;
     if (IQuorradine* tree = m_ServerTreeHelper.GetInterface()) {
-        if (room.Kind() < 100) {
+        if (!room.IsMatch()) {
             if (tagNode_Attrib* game = tree->GetGameItem(room.Kind())) address = game->strDetailUrl;
         } else if (tagMatchItem* match = tree->GetMatchItem(room.Kind(), room.Index())) {
             address = match->strDetailUrl;

@@ -210,7 +210,7 @@ TEST_F(FrameInput, DetailPagesAndOpenUrl)
     EXPECT_TRUE(::IsWindowVisible(Frame()->m_DetailPane.m_hWnd));
     EXPECT_FALSE(::IsWindowVisible(Frame()->m_MainPane.m_hWnd));
     EXPECT_TRUE(::IsWindowVisible(Frame()->m_RightPane.m_hWnd));
-    // From kind 100 on the match's page; an unknown kind opens the tab on an empty address.
+    // Above kind 100 the match's page; an unknown kind opens the tab on an empty address.
     Hall()->ShowGameDetail(150001);
     EXPECT_STREQ("http://127.0.0.1:9/match/150001.htm", Frame()->m_DetailPane.GetLocation().GetString());
     Hall()->ShowGameDetail(77000);

@@ -19,10 +19,14 @@ public:
     constexpr int Index() const { return static_cast<int>(m_id % kKindFactor); }
     // The kind as web addresses and the side views' records write it: the game id.
     constexpr DWORD GameId() const { return m_id / kKindFactor; }
-    // The game the room list shows for the room: match kinds (above 100) are listed under game 0.
-    constexpr int ListedKind() const { return Kind() > 100 ? 0 : Kind(); }
+    // Kinds above 100 are matches: the room list shows them under game 0, and their detail
+    // pages are the server tree's match items.
+    constexpr bool IsMatch() const { return Kind() > kLastGameKind; }
+    // The game the room list shows for the room.
+    constexpr int ListedKind() const { return IsMatch() ? 0 : Kind(); }
 
 private:
     static constexpr DWORD kKindFactor = 1000;
+    static constexpr int kLastGameKind = 100;
     DWORD m_id;
 };
