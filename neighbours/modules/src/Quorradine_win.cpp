@@ -16,9 +16,9 @@
 // Addresses that start with "/" are on the hall's web site (the settings record). Clicks: a
 // game's row tells the hall about the game (OnServerListEvent 1), its "详情" link opens its
 // detail page (ShowGameDetail), a room's row enters the room (EnterRoom). Game 0 lists the
-// match rooms of other game kinds (room ids above 100000); Kind 4 makes a row of the name only,
-// Kind 5 or Listed 2 keeps a room out of the lists, MatchState 2 and 8 are timed and daily
-// matches.
+// match rooms of other game kinds (kinds above 100: room ids from 101000); Kind 4 makes a row
+// of the name only, Kind 5 or Listed 2 keeps a room out of the lists, MatchState 2 and 8 are
+// timed and daily matches.
 //
 // For tests the module exports QuorradineSetInRoom (BOOL): IsInRoom's answer; and
 // QuorradineSetInstalled (int): whether every game counts as installed (1) or none does (0),
