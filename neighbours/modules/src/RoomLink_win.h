@@ -1,6 +1,15 @@
 // CRoomLink: a room view's TCP link to its room server, on the view's own window (Winsock's
 // WSAAsyncSelect), so everything runs on the user-interface thread.
 //
+// A room server may send more than the view can take. Winsock posts FD_READ again after every
+// read that leaves data behind, and posted messages are taken before input, so a link that
+// read whenever told would keep the player's clicks and keys waiting as long as the server
+// keeps sending. The link therefore works in turns: one turn of the message loop hands on at
+// most kFramesPerTurn frames and reads at most kBytesPerTurn bytes. When more waits, the link
+// yields: it leaves FD_READ unanswered (so none is posted again) and goes on at its timer
+// (ROOM_LINK_TIMER on the view's window), and a timer message comes only when no input and no
+// paint wait. What the link holds stays within one turn's reading and one frame.
+//
 // The room server's wire form (the local service's room port, service/hall_service.py):
 // frames of the host link's form, the 12-byte tagPacketHeader ("KQ", u16 body length, spare,
 // flags, u32 command at offset 6, u16 spare) followed by the plain body, at most 16 KiB.
@@ -35,6 +44,8 @@ constexpr DWORD ROOM_GAME_RECORD = 0x80000004;
 constexpr DWORD ROOM_TASK_PUSH = 0x80000005;
 // The message the link's socket events come in on (to the window given to Connect).
 constexpr UINT WM_ROOM_SOCKET = WM_APP + 10;
+// The id of the timer the link goes on reading at while it yields (on the same window).
+constexpr UINT_PTR ROOM_LINK_TIMER = 0x524C;
 
 // What a room view hears of its link, on the user-interface thread.
 class IRoomLinkSink {
@@ -63,17 +74,28 @@ public:
     bool Connect(HWND window, const char* address, WORD port, DWORD roomId, DWORD userId);
     // The window's WM_ROOM_SOCKET.
     void OnSocketMessage(WPARAM wParam, LPARAM lParam);
+    // The window's WM_TIMER of ROOM_LINK_TIMER.
+    void OnTimer();
     void Close();
+
+    // One turn's bounds. A match record's frame is 255 bytes: a turn takes about 256 of them,
+    // a few milliseconds' work, and the timer's 10 ms period lets the link take over 20,000
+    // records a second.
+    static constexpr int kFramesPerTurn = 256;
+    static constexpr size_t kBytesPerTurn = 64 * 1024;
 
 private:
     void SendEnter();
-    void Receive();
-    bool TakeFrames();
+    void Turn();
+    bool TakeTurn();
     void Dispatch(DWORD command, const BYTE* body, size_t size);
 
     IRoomLinkSink& m_sink;
+    HWND m_window = nullptr;
     SOCKET m_socket = INVALID_SOCKET;
     DWORD m_roomId = 0;
     DWORD m_userId = 0;
+    bool m_yielding = false;  // the timer runs; FD_READ is left to it
     std::string m_received;
+    size_t m_taken = 0;  // the bytes of m_received already handed on
 };
