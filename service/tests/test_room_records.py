@@ -135,14 +135,12 @@ class RoomFloodTest(LocalServiceCase):
         self.assertEqual(0x80000001, (await self.frame(reader))[0])
         record = (rr.MATCH_INFO, rr.match_info(259001, 2))
         self.assertEqual(record, await self.frame(reader), "the room's own record first")
-        loop = asyncio.get_running_loop()
-        batch_times = []
-        for i in range(1000):
-            if i % 250 == 0:
-                batch_times.append(loop.time())
+        for _ in range(1000):
             self.assertEqual(record, await self.frame(reader))
-        # Four batches: the fourth came three intervals after the first, never sooner.
-        self.assertGreater(batch_times[-1] - batch_times[0], 0.7)
+        # Four batches read: the fourth went three intervals after the first, never sooner.
+        times = [r["time"] for r in self.floods() if r["event"] == "flood"]
+        self.assertGreaterEqual(len(times), 4)
+        self.assertGreaterEqual(times[3] - times[0], 0.75 - 0.002)
         writer.close()
         await writer.wait_closed()
         self.assertTrue(await self.until(lambda: any(r["event"] == "closed" for r in self.floods())))
