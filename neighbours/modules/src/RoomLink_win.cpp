@@ -43,6 +43,7 @@ void CRoomLink::Close()
 {
     if (m_yielding) ::KillTimer(m_window, ROOM_LINK_TIMER);
     m_yielding = false;
+    m_peerClosed = false;
     if (m_socket != INVALID_SOCKET) closesocket(m_socket);
     m_socket = INVALID_SOCKET;
     m_received.clear();
@@ -63,11 +64,9 @@ void CRoomLink::OnSocketMessage(WPARAM wParam, LPARAM lParam)
         if (!m_yielding) Turn();
         break;
     case FD_CLOSE:
-        // What one more turn takes of the rest; the link is gone either way.
-        TakeTurn();
-        if (m_socket == INVALID_SOCKET) break;  // a bad frame closed it, and said so
-        Close();
-        m_sink.OnRoomClosed();
+        // What came before the server's close is still taken, in turns; then the link goes.
+        m_peerClosed = true;
+        if (!m_yielding) Turn();
         break;
     default:
         break;
@@ -95,7 +94,10 @@ void CRoomLink::Turn()
 {
     const bool more = TakeTurn();
     if (m_socket == INVALID_SOCKET) return;
-    if (more && !m_yielding) {
+    if (!more && m_peerClosed) {
+        Close();
+        m_sink.OnRoomClosed();
+    } else if (more && !m_yielding) {
         // A period, not a one-shot: a turn comes every 10 ms however long the one before
         // took, and only when no input or paint waits.
         m_yielding = ::SetTimer(m_window, ROOM_LINK_TIMER, USER_TIMER_MINIMUM, nullptr) != 0;
@@ -137,7 +139,8 @@ bool CRoomLink::TakeTurn()
             m_taken = 0;
             char buffer[16 * 1024];
             const int got = recv(m_socket, buffer, sizeof buffer, 0);
-            // Nothing more now: FD_READ tells when there is (or FD_CLOSE that there is none).
+            // Nothing more now: FD_READ tells when there is (or FD_CLOSE that there is none);
+            // after FD_CLOSE, everything is taken.
             if (got <= 0) return false;
             m_received.append(buffer, static_cast<size_t>(got));
             read += static_cast<size_t>(got);

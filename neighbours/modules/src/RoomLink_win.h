@@ -8,7 +8,8 @@
 // most kFramesPerTurn frames and reads at most kBytesPerTurn bytes. When more waits, the link
 // yields: it leaves FD_READ unanswered (so none is posted again) and goes on at its timer
 // (ROOM_LINK_TIMER on the view's window), and a timer message comes only when no input and no
-// paint wait. What the link holds stays within one turn's reading and one frame.
+// paint wait. What the link holds stays within one turn's reading and one frame. When the
+// server closes the link, what it sent before is still taken in turns before the room is told.
 //
 // The room server's wire form (the local service's room port, service/hall_service.py):
 // frames of the host link's form, the 12-byte tagPacketHeader ("KQ", u16 body length, spare,
@@ -78,15 +79,18 @@ public:
     void OnTimer();
     void Close();
 
-    // One turn's bounds. A match record's frame is 255 bytes: a turn takes about 256 of them,
-    // a few milliseconds' work, and the timer's 10 ms period lets the link take over 20,000
-    // records a second.
+    // One turn's bounds. A match record's frame is 255 bytes, and under Wine its side view
+    // takes about 40 us over it: a turn is about 10 ms of work, all that input waits for, and
+    // a flooded room still takes some 8,000 records a second.
     static constexpr int kFramesPerTurn = 256;
     static constexpr size_t kBytesPerTurn = 64 * 1024;
 
 private:
     void SendEnter();
+    // A turn, then the timer started or stopped by whether more waits; once a server that
+    // closed the link has had all it sent taken, the link goes.
     void Turn();
+    // The turn's reading and handing on; true when its bounds stopped it with more to come.
     bool TakeTurn();
     void Dispatch(DWORD command, const BYTE* body, size_t size);
 
@@ -95,7 +99,8 @@ private:
     SOCKET m_socket = INVALID_SOCKET;
     DWORD m_roomId = 0;
     DWORD m_userId = 0;
-    bool m_yielding = false;  // the timer runs; FD_READ is left to it
+    bool m_yielding = false;    // the timer runs; FD_READ is left to it
+    bool m_peerClosed = false;  // FD_CLOSE came: the link goes once the rest is taken
     std::string m_received;
     size_t m_taken = 0;  // the bytes of m_received already handed on
 };
