@@ -46,8 +46,7 @@ void CRoomLink::Close()
     m_peerClosed = false;
     if (m_socket != INVALID_SOCKET) closesocket(m_socket);
     m_socket = INVALID_SOCKET;
-    m_received.clear();
-    m_taken = 0;
+    m_received.Clear();
 }
 
 void CRoomLink::OnSocketMessage(WPARAM wParam, LPARAM lParam)
@@ -113,42 +112,36 @@ bool CRoomLink::TakeTurn()
 {
     int frames = 0;
     size_t read = 0;
-    while (m_socket != INVALID_SOCKET) {
-        size_t size = 0;
-        const auto* data = reinterpret_cast<const BYTE*>(m_received.data()) + m_taken;
-        switch (host::InspectFrame(data, m_received.size() - m_taken, size)) {
-        case host::FrameStatus::Bad:
+    std::string frame;
+    // A turn that ends at its bound may find nothing left: the next one then just stops.
+    while (m_socket != INVALID_SOCKET && frames < kFramesPerTurn) {
+        switch (m_received.Take(frame)) {
+        case CRoomFrames::Status::Bad:
             Close();
             m_sink.OnRoomClosed();
             return false;
-        case host::FrameStatus::Complete: {
-            if (frames == kFramesPerTurn) return true;
+        case CRoomFrames::Status::Frame: {
             ++frames;
             tagPacketHeader header;
-            std::memcpy(&header, data, sizeof header);
-            // A copy: the sink may close the link, which lets go of what it received.
-            const std::string frame(reinterpret_cast<const char*>(data), size);
-            m_taken += size;
+            std::memcpy(&header, frame.data(), sizeof header);
             Dispatch(header.dwCommand, reinterpret_cast<const BYTE*>(frame.data()) + sizeof header,
-                     size - sizeof header);
+                     frame.size() - sizeof header);
             break;
         }
-        case host::FrameStatus::NeedMore: {
+        case CRoomFrames::Status::NeedMore: {
             if (read >= kBytesPerTurn) return true;
-            m_received.erase(0, m_taken);
-            m_taken = 0;
             char buffer[16 * 1024];
             const int got = recv(m_socket, buffer, sizeof buffer, 0);
             // Nothing more now: FD_READ tells when there is (or FD_CLOSE that there is none);
             // after FD_CLOSE, everything is taken.
             if (got <= 0) return false;
-            m_received.append(buffer, static_cast<size_t>(got));
+            m_received.Add(buffer, static_cast<size_t>(got));
             read += static_cast<size_t>(got);
             break;
         }
         }
     }
-    return false;
+    return m_socket != INVALID_SOCKET;
 }
 
 void CRoomLink::Dispatch(DWORD command, const BYTE* body, size_t size)

@@ -35,6 +35,7 @@
 
 #include <string>
 
+#include "RoomFrames.h"
 #include "platform/Types.h"
 
 constexpr DWORD ROOM_ENTER = 1;
@@ -101,6 +102,5 @@ private:
     DWORD m_userId = 0;
     bool m_yielding = false;    // the timer runs; FD_READ is left to it
     bool m_peerClosed = false;  // FD_CLOSE came: the link goes once the rest is taken
-    std::string m_received;
-    size_t m_taken = 0;  // the bytes of m_received already handed on
+    CRoomFrames m_received;
 };
