@@ -13,15 +13,19 @@
 
 namespace {
 
-// A line is formatted and queued by the thread that logs it; the writer thread hands what has
-// queued to the debugger, the file and standard error. Under Wine each of those calls is a trip
-// to the Wine server (the debugger's through an exception), which a line logged in a burst made
-// the user-interface thread pay three times over.
+// The log writes to the debugger, the file and standard error at most once every kLogDelayMs.
+// A line that comes after a quiet moment is written at once, by the thread that logs it; the
+// lines that follow it within the moment are queued, and the writer thread writes them together
+// when the moment is over. Under Wine each of those calls is a trip to the Wine server (the
+// debugger's through an exception), which every line of a burst made the user-interface
+// thread pay three times over.
 struct LogState {
-    CCriticalSection lock;  // over queued, accepted and bounded
+    CCriticalSection lock;  // over queued, accepted, bounded and lastWrite
+    CCriticalSection writing;  // held while a batch is taken and written, so batches keep their order
     std::string queued;
     size_t accepted = 0;    // bytes queued since the start, for the bound
     bool bounded = false;   // the bound's line is queued; nothing more is
+    ULONGLONG lastWrite = 0;  // when the last batch was taken (GetTickCount64)
     HANDLE file = INVALID_HANDLE_VALUE;
     HANDLE errors = nullptr;  // standard error at the start
     HANDLE wake = nullptr;    // set when the queue stops being empty
@@ -79,15 +83,15 @@ void ToDebugger(const std::string& text)
     }
 }
 
-// Only the writer thread writes while the log runs, and StopLog once it has ended, so what is
-// written keeps the order it was queued in.
 void WriteQueued()
 {
     LogState& state = State();
+    CSingleLock write(&state.writing, TRUE);
     std::string batch;
     {
         CSingleLock hold(&state.lock, TRUE);
         batch.swap(state.queued);
+        state.lastWrite = GetTickCount64();
     }
     if (batch.empty()) return;
     ToDebugger(batch);
@@ -100,9 +104,15 @@ DWORD WINAPI WriterThread(void*)
     LogState& state = State();
     HANDLE events[2] = {state.stop, state.wake};
     for (;;) {
-        // A line woke it: the lines of the next moment go with it, unless the log stops.
-        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
-            WaitForSingleObject(state.stop, host::kLogDelayMs);
+        // A queued line woke it: the moment since the last write ends first, unless the log stops.
+        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+            ULONGLONG since;
+            {
+                CSingleLock hold(&state.lock, TRUE);
+                since = GetTickCount64() - state.lastWrite;
+            }
+            if (since < host::kLogDelayMs) WaitForSingleObject(state.stop, static_cast<DWORD>(host::kLogDelayMs - since));
+        }
         WriteQueued();
         if (WaitForSingleObject(state.stop, 0) == WAIT_OBJECT_0) return 0;
     }
@@ -114,6 +124,7 @@ void QueueLine(void*, LogLevel level, const char* text)
     LogState& state = State();
     CString line = Stamped(level, text);
     bool wake = false;
+    bool quiet = false;
     {
         CSingleLock hold(&state.lock, TRUE);
         if (state.bounded) return;
@@ -127,10 +138,12 @@ void QueueLine(void*, LogLevel level, const char* text)
             state.bounded = true;
         }
         wake = state.queued.empty();
+        quiet = wake && GetTickCount64() - state.lastWrite >= host::kLogDelayMs;
         state.queued.append(line.GetString(), static_cast<size_t>(line.GetLength()));
         state.accepted += static_cast<size_t>(line.GetLength());
     }
-    if (!state.writer) WriteQueued();  // no writer thread: the line is written at once
+    // Without a writer thread every line is written at once.
+    if (quiet || !state.writer) WriteQueued();
     else if (wake) SetEvent(state.wake);
 }
 
@@ -154,6 +167,7 @@ void StartLog(const char* path)
     state.errors = GetStdHandle(STD_ERROR_HANDLE);
     state.accepted = 0;
     state.bounded = false;
+    state.lastWrite = 0;
     state.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     state.stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (state.wake && state.stop) state.writer = CreateThread(nullptr, 0, &WriterThread, nullptr, 0, nullptr);

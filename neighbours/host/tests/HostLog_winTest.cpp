@@ -70,14 +70,20 @@ private:
     HANDLE m_errors = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(HostLog, ALineReachesTheFileAndStandardErrorWhileTheProgramRuns)
+// A line after a quiet moment is in the file and on standard error when its call returns (a
+// test that sees what the program did next reads it there); one that follows at once is there
+// within the moment.
+TEST_F(HostLog, LinesReachTheFileAndStandardErrorWhileTheProgramRuns)
 {
     CCommonLog::Format(LogLevel::Warning, "hall: line %d", 1);
+    EXPECT_EQ("warning: hall: line 1", Lines(Logged()).at(0));
+    EXPECT_EQ(Logged(), ReadShared(ErrorsPath()));
+    CCommonLog::Format(LogLevel::Info, "hall: line %d", 2);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitUntil([&] { return Logged().find("warning: hall: line 1\r\n") != std::string::npos; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Lines(Logged()).size() == 2; }, 5000));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    // It waits kLogDelayMs for the lines that follow it; well within a second in all.
-    EXPECT_LT(took.count(), 1000);
+    EXPECT_LT(took.count(), 1000) << "kLogDelayMs, and the writer's wake-up";
+    EXPECT_EQ("info: hall: line 2", Lines(Logged()).at(1));
     EXPECT_TRUE(WaitUntil([&] { return ReadShared(ErrorsPath()) == Logged(); }, 5000));
 }
 
