@@ -234,9 +234,17 @@ class Host:
         return "\n".join(lines)
 
     def log(self):
+        """The host's log. Lines that follow another within 50 ms reach the file at the end of
+        that moment (the host's log writes at most once in it), so the file is read once it has
+        stood still for longer; a log that keeps growing is read after a few tries."""
         path = os.path.join(self.folder, "Ostravine.log")
         if not os.path.exists(path):
             return ""
+        for _ in range(5):
+            size = os.path.getsize(path)
+            time.sleep(0.08)
+            if os.path.getsize(path) == size:
+                break
         with open(path, "rb") as f:
             return f.read().decode("gbk", "replace")
 
