@@ -260,7 +260,8 @@ class Service:
         self.ports = {}
         self.web = web_api.WebApi(self.log, args.programs, args.tamper_cab, token_for, args.trickle_matches,
                                   args.trickle_update)
-        self.rooms = room_server.RoomServer(self.log, web_api.hall_pages.TREE, self.web.tasks, args.room_game_seconds)
+        self.rooms = room_server.RoomServer(self.log, web_api.hall_pages.TREE, self.web.tasks, args.room_game_seconds,
+                                            args.flood_room, args.flood_room_batch)
 
     async def on_logon(self, reader, writer):
         await LogonLink(self, reader, writer).run()
@@ -395,6 +396,11 @@ def parse_args(argv):
     parser.add_argument("--room-port", type=int, help="also run the room server the room views connect to")
     parser.add_argument("--room-game-seconds", type=float, default=room_server.GAME_SECONDS,
                         help="how long after entering a room one game counts as played")
+    parser.add_argument("--flood-room", type=float, default=0, metavar="RATE",
+                        help="after the welcome the room server floods each room with its match record, "
+                             "RATE records a second")
+    parser.add_argument("--flood-room-batch", type=int, metavar="N",
+                        help="records the flood sends at once (default: a fifth of RATE)")
     parser.add_argument("--programs", help="the Windows build's bin folder, whose programs go into the cabinets")
     parser.add_argument("--tamper-cab", type=int, action="append", default=[],
                         help="serve this id's cabinet altered (the check still names the true digest)")

@@ -12,6 +12,12 @@ not of this form ends the connection. Every connection, frame and answer is logg
 After the welcome come the records of the room's side view (room_records.py, by the room's
 Kind in the tree), and GAME_SECONDS later one game counts as played: the user's tasks in the
 room advance (task_api.py) and their pushes follow with the room's record again.
+
+With a flood (--flood-room) the server also plays a hostile room server: after the welcome it
+sends the room's match record (match_info) over and over, a given number a second in batches of a
+given size, for as long as the connection stands. Each batch waits until the connection has taken
+the one before (a client that reads slower gets them slower), so the server never holds more than
+a batch for it. Each batch is logged with the count sent so far.
 """
 import asyncio
 import struct
@@ -25,6 +31,8 @@ MAX_BODY = 16 * 1024
 ENTER = 1
 WELCOME = 0x80000001
 GAME_SECONDS = 2.0
+# A flood's batches a second unless a batch size is given.
+FLOOD_BATCHES_PER_SECOND = 5
 
 
 def read_rooms(tree):
@@ -44,11 +52,15 @@ def frame(command, body):
 
 
 class RoomServer:
-    def __init__(self, log, tree, tasks=None, game_seconds=GAME_SECONDS):
+    def __init__(self, log, tree, tasks=None, game_seconds=GAME_SECONDS, flood_rate=0, flood_batch=None):
         self.log = log
         self.rooms = read_rooms(tree)
         self.tasks = tasks  # task_api.TaskApi: the pushes of a game played
         self.game_seconds = game_seconds
+        # Records a second after the welcome (0: no flood), and how many go at once.
+        self.flood_rate = flood_rate
+        self.flood_batch = flood_batch or max(1, round(flood_rate / FLOOD_BATCHES_PER_SECOND))
+        self.floods = {}  # writer: the task flooding it
 
     async def on_connection(self, reader, writer):
         peer = writer.get_extra_info("peername")
@@ -66,6 +78,9 @@ class RoomServer:
         except (asyncio.IncompleteReadError, ConnectionError):
             pass
         finally:
+            flood = self.floods.pop(writer, None)
+            if flood:
+                flood.cancel()
             self.log.write(link="room", event="closed", peer=peer)
             writer.close()
 
@@ -77,10 +92,31 @@ class RoomServer:
         name, players, kind = self.rooms.get(room_id, ("", 0, None))
         self.log.write(link="room", event="enter", peer=peer, room=room_id, user=user_id)
         writer.write(frame(WELCOME, welcome_body(room_id, name, players + 1)))
+        if self.flood_rate > 0 and writer not in self.floods:
+            self.floods[writer] = asyncio.get_running_loop().create_task(
+                self.flood(writer, peer, room_id, room_records.match_info(room_id, kind or 0)))
         if kind is None:
             return
         self.send(writer, peer, room_id, room_records.on_enter(room_id, kind))
         asyncio.get_running_loop().call_later(self.game_seconds, self.game_played, writer, peer, room_id, kind, user_id)
+
+    async def flood(self, writer, peer, room_id, record):
+        batch = frame(room_records.MATCH_INFO, record) * self.flood_batch
+        interval = self.flood_batch / self.flood_rate
+        loop = asyncio.get_running_loop()
+        due = loop.time()
+        sent = 0
+        try:
+            while not writer.is_closing():
+                writer.write(batch)
+                sent += self.flood_batch
+                self.log.write(link="room", event="flood", peer=peer, room=room_id, sent=sent)
+                await writer.drain()
+                # A batch that had to wait for the client does not bring the next ones closer.
+                due = max(due + interval, loop.time())
+                await asyncio.sleep(due - loop.time())
+        except ConnectionError:
+            pass
 
     def game_played(self, writer, peer, room_id, kind, user_id):
         if writer.is_closing():

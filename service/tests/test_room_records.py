@@ -111,5 +111,69 @@ class RoomServerRecordsTest(LocalServiceCase):
         writer.close()
 
 
+class RoomFloodTest(LocalServiceCase):
+    # 1,000 records a second in batches of 250: one batch every quarter of a second. No game is
+    # played while a case runs.
+    SERVICE_ARGS = ["--room-port", "0", "--room-game-seconds", "60", "--flood-room", "1000", "--flood-room-batch", "250"]
+
+    async def enter(self, room):
+        reader, writer = await asyncio.open_connection("127.0.0.1", self.service.ports["room"])
+        writer.write(b"KQ" + struct.pack("<HBBIH", 8, 0, 0, 1, 0) + struct.pack("<II", room, 10001))
+        return reader, writer
+
+    async def frame(self, reader):
+        head = await asyncio.wait_for(reader.readexactly(12), 5)
+        _, length, _, _, command, _ = struct.unpack("<2sHBBIH", head)
+        return command, await reader.readexactly(length)
+
+    def floods(self):
+        with open(self.log_path, encoding="utf-8") as f:
+            return [r for r in map(json.loads, f) if r.get("event") in ("flood", "closed")]
+
+    async def test_the_match_record_comes_in_batches_at_the_rate_until_the_client_goes(self):
+        reader, writer = await self.enter(259001)
+        self.assertEqual(0x80000001, (await self.frame(reader))[0])
+        record = (rr.MATCH_INFO, rr.match_info(259001, 2))
+        self.assertEqual(record, await self.frame(reader), "the room's own record first")
+        for _ in range(1000):
+            self.assertEqual(record, await self.frame(reader))
+        # Four batches read: the fourth went three intervals after the first, never sooner.
+        times = [r["time"] for r in self.floods() if r["event"] == "flood"]
+        self.assertGreaterEqual(len(times), 4)
+        self.assertGreaterEqual(times[3] - times[0], 0.75 - 0.002)
+        writer.close()
+        await writer.wait_closed()
+        self.assertTrue(await self.until(lambda: any(r["event"] == "closed" for r in self.floods())))
+        await asyncio.sleep(0.6)
+        events = self.floods()
+        self.assertEqual("closed", events[-1]["event"], "no batch after the client went")
+        sent = [r["sent"] for r in events if r["event"] == "flood"]
+        self.assertEqual(list(range(250, 250 * len(sent) + 1, 250)), sent)
+        self.assertEqual({259001}, {r["room"] for r in events if r["event"] == "flood"})
+
+    async def test_a_client_that_does_not_read_is_sent_no_more_than_the_connection_takes(self):
+        self.service.rooms.flood_rate, self.service.rooms.flood_batch = 100000, 10000
+        reader, writer = await self.enter(54001)
+        await asyncio.sleep(1.5)
+        sent = max(r["sent"] for r in self.floods() if r["event"] == "flood")
+        # 150,000 at the rate; the socket buffers on loopback take a few batches.
+        self.assertLessEqual(sent, 60000)
+        # Still whole frames: the welcome, the room's records, then the flood's.
+        commands = [(await self.frame(reader))[0] for _ in range(3)]
+        self.assertEqual([0x80000001, rr.ROOM_STATUS, rr.GAME_RECORD], commands)
+        self.assertEqual((rr.MATCH_INFO, rr.match_info(54001, 3)), await self.frame(reader))
+        writer.close()
+        await writer.wait_closed()
+        self.assertTrue(await self.until(lambda: any(r["event"] == "closed" for r in self.floods())))
+
+    async def until(self, condition, timeout=5):
+        end = asyncio.get_running_loop().time() + timeout
+        while not condition():
+            if asyncio.get_running_loop().time() > end:
+                return False
+            await asyncio.sleep(0.05)
+        return True
+
+
 if __name__ == "__main__":
     unittest.main()

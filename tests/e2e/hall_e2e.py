@@ -6,7 +6,6 @@ its recharge link, and the first-run guide ended from the keyboard."""
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -101,19 +100,7 @@ class HallEndToEnd(HallCase):
         self.assertEqual(1, self.host.wait(60))
 
 
-# Wine hands a window that was activated to the window manager and, when it hides one, waits up
-# to 2 s for the manager to confirm the window was withdrawn. The test desktops run none, so
-# every top-level window hidden while leaving (the exit dialog, its shade, the frame's shadow,
-# the frame) took 2 s there: 8 s that a player's machine never spends. This case tells Wine of
-# its own prefix copy to manage no window, so it times the hall's own leaving.
-X11_DRIVER_KEY = "HKCU\\Software\\Wine\\X11 Driver"
-
-
-def wine_reg(*args):
-    subprocess.run([os.path.join(run.REPO, "cmake", "wine-run"), "reg", *args, "/f"],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-
-
+# Timed with no window managed by Wine (hall_run.manage_no_window): the hall's own leaving.
 class LeavingEndToEnd(HallCase):
     # The match rows' replies trickle, a byte a second: the hall must not wait for them.
     SERVICE_ARGS = ("--trickle-matches",)
@@ -122,10 +109,7 @@ class LeavingEndToEnd(HallCase):
     LEAVE_BOUND_S = 2.0
 
     def setUp(self):
-        if not os.environ.get("HALL_WINEPREFIX"):
-            self.skipTest("needs a desktop of its own (cmake/own-desktop), whose prefix copy it may change")
-        wine_reg("add", X11_DRIVER_KEY, "/v", "Managed", "/d", "N")
-        self.addCleanup(wine_reg, "delete", X11_DRIVER_KEY, "/v", "Managed")
+        run.manage_no_window(self)
         super().setUp()
 
     def test_leaving_ends_the_host_within_two_seconds_of_the_answer_with_match_rows_trickling(self):

@@ -235,11 +235,41 @@ class Host:
         return "\n".join(lines)
 
     def log(self):
+        """The host's log. Lines that follow another within 50 ms reach the file at the end of
+        that moment (the host's log writes at most once in it), so the file is read once it has
+        stood still for longer; a log that keeps growing is read after a few tries."""
         path = os.path.join(self.folder, "Ostravine.log")
         if not os.path.exists(path):
             return ""
+        for _ in range(5):
+            size = os.path.getsize(path)
+            time.sleep(0.08)
+            if os.path.getsize(path) == size:
+                break
         with open(path, "rb") as f:
             return f.read().decode("gbk", "replace")
+
+
+# Wine hands a window that was activated to the window manager and, when it hides one, waits up
+# to 2 s for the manager to confirm the window was withdrawn. The test desktops run none, so
+# every top-level window hidden while leaving (the exit dialog, its shade, the frame's shadow,
+# the frame) took 2 s there: 8 s that a player's machine never spends. Cases that time the hall
+# tell Wine of their own prefix copy to manage no window.
+X11_DRIVER_KEY = "HKCU\\Software\\Wine\\X11 Driver"
+
+
+def wine_reg(*args):
+    subprocess.run([os.path.join(REPO, "cmake", "wine-run"), "reg", *args, "/f"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+def manage_no_window(case):
+    """Wine of the case's own prefix copy manages no window until the case ends; a case run
+    without a desktop of its own is skipped (the shared prefix stays as it is)."""
+    if not os.environ.get("HALL_WINEPREFIX"):
+        case.skipTest("needs a desktop of its own (cmake/own-desktop), whose prefix copy it may change")
+    wine_reg("add", X11_DRIVER_KEY, "/v", "Managed", "/d", "N")
+    case.addCleanup(wine_reg, "delete", X11_DRIVER_KEY, "/v", "Managed")
 
 
 def main(argv, shard=None):

@@ -6,7 +6,8 @@
 // view of its room's kind (the server tree's record) along its right edge and feeds it the room
 // server's records (RoomSideView_win.h); the room's own area shows the replies of task claims
 // that the side view passes up. Views live until the module is unloaded; the hall destroys only
-// their windows.
+// their windows. The log gets a line for the first record of each command and then counts (a
+// room server may send thousands a second).
 //
 // For tests the module exports PloverstaneSetCanClose (BOOL) and PloverstaneSetIdle (BOOL).
 #include <winsock2.h>
@@ -58,10 +59,64 @@ TRoomRecords FindRoomRecords(IKorvaline* hall, DWORD serverId)
     return found;
 }
 
+// What the log says of a room's records: a line for the first record of each command (of the
+// first kNamedCommands commands the room sends), then the counts, at most a line a second while
+// records come and the last counts when the room's link or window goes. A line costs far more
+// than a record, and a server may send thousands a second.
+class CRoomPacketTally {
+public:
+    explicit CRoomPacketTally(DWORD roomId) : m_roomId(roomId) {}
+
+    void Add(DWORD command, size_t size, bool toSideView)
+    {
+        ++m_packets;
+        if (toSideView) ++m_toSideView;
+        const ULONGLONG now = ::GetTickCount64();
+        if (IsNew(command)) {
+            MODULE_RECORD("Ploverstane", "room packet %08x of %u bytes%s", static_cast<unsigned>(command),
+                          static_cast<unsigned>(size), toSideView ? " to the side view" : "");
+            // The line accounts for the record when nothing before it waits for a count.
+            if (m_logged + 1 == m_packets) m_logged = m_packets;
+            if (m_packets == 1) m_loggedAt = now;
+        } else if (now - m_loggedAt >= kCountPeriodMs) {
+            LogCounts();
+            m_loggedAt = now;
+        }
+    }
+    // The counts, when records came since the last line.
+    void LogCounts()
+    {
+        if (m_logged == m_packets) return;
+        MODULE_RECORD("Ploverstane", "room %u has had %llu room packets (%llu to the side view)",
+                      static_cast<unsigned>(m_roomId), m_packets, m_toSideView);
+        m_logged = m_packets;
+    }
+
+private:
+    static constexpr size_t kNamedCommands = 8;
+    static constexpr ULONGLONG kCountPeriodMs = 1000;
+
+    bool IsNew(DWORD command)
+    {
+        if (m_named.size() == kNamedCommands) return false;
+        for (DWORD named : m_named)
+            if (named == command) return false;
+        m_named.push_back(command);
+        return true;
+    }
+
+    DWORD m_roomId;
+    std::vector<DWORD> m_named;
+    unsigned long long m_packets = 0;
+    unsigned long long m_toSideView = 0;
+    unsigned long long m_logged = 0;  // m_packets at the last line that accounted for them
+    ULONGLONG m_loggedAt = 0;
+};
+
 class CRoomView : public IRoomView, public CWnd, private IRoomLinkSink {
 public:
     CRoomView(DWORD serverId, HWND frame, const CString& title)
-        : m_serverId(serverId), m_frame(frame), m_title(title), m_link(*this)
+        : m_serverId(serverId), m_frame(frame), m_title(title), m_link(*this), m_tally(serverId)
     {
     }
 
@@ -112,6 +167,10 @@ public:
         case WM_ROOM_SOCKET:
             m_link.OnSocketMessage(wParam, lParam);
             return 0;
+        case WM_TIMER:
+            if (wParam != ROOM_LINK_TIMER) break;
+            m_link.OnTimer();
+            return 0;
         case WM_SIZE:
             m_side.Place(LOWORD(lParam), HIWORD(lParam));
             break;
@@ -123,6 +182,7 @@ public:
             return 1;
         case WM_DESTROY:
             m_link.Close();
+            m_tally.LogCounts();
             MODULE_RECORD("Ploverstane", "window of %u destroyed", static_cast<unsigned>(m_serverId));
             break;
         case WM_PAINT:
@@ -152,12 +212,11 @@ private:
     }
     void OnRoomPacket(DWORD command, const BYTE* body, size_t size) override
     {
-        const bool handed = m_side.OnRoomRecord(command, body, size);
-        MODULE_RECORD("Ploverstane", "room packet %08x of %u bytes%s", static_cast<unsigned>(command),
-                      static_cast<unsigned>(size), handed ? " to the side view" : "");
+        m_tally.Add(command, size, m_side.OnRoomRecord(command, body, size));
     }
     void OnRoomClosed() override
     {
+        m_tally.LogCounts();
         MODULE_RECORD("Ploverstane", "link of %u closed", static_cast<unsigned>(m_serverId));
         m_status = "与房间服务器的连接已断开";
         Invalidate();
@@ -194,6 +253,7 @@ private:
     CString m_status = "未连接";
     CString m_notice;  // the last task claim's reply the side view passed up
     CRoomLink m_link;
+    CRoomPacketTally m_tally;
     CRoomSideView m_side;
 };
 

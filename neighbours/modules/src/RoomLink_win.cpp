@@ -21,6 +21,7 @@ DWORD ReadU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (stati
 bool CRoomLink::Connect(HWND window, const char* address, WORD port, DWORD roomId, DWORD userId)
 {
     Close();
+    m_window = window;
     m_roomId = roomId;
     m_userId = userId;
     sockaddr_in target{};
@@ -40,9 +41,12 @@ bool CRoomLink::Connect(HWND window, const char* address, WORD port, DWORD roomI
 
 void CRoomLink::Close()
 {
+    if (m_yielding) ::KillTimer(m_window, ROOM_LINK_TIMER);
+    m_yielding = false;
+    m_peerClosed = false;
     if (m_socket != INVALID_SOCKET) closesocket(m_socket);
     m_socket = INVALID_SOCKET;
-    m_received.clear();
+    m_received.Clear();
 }
 
 void CRoomLink::OnSocketMessage(WPARAM wParam, LPARAM lParam)
@@ -56,12 +60,12 @@ void CRoomLink::OnSocketMessage(WPARAM wParam, LPARAM lParam)
         m_sink.OnRoomConnected(error);
         break;
     case FD_READ:
-        Receive();
+        if (!m_yielding) Turn();
         break;
     case FD_CLOSE:
-        Receive();
-        Close();
-        m_sink.OnRoomClosed();
+        // What came before the server's close is still taken, in turns; then the link goes.
+        m_peerClosed = true;
+        if (!m_yielding) Turn();
         break;
     default:
         break;
@@ -80,34 +84,64 @@ void CRoomLink::SendEnter()
     send(m_socket, frame.data(), static_cast<int>(frame.size()), 0);
 }
 
-void CRoomLink::Receive()
+void CRoomLink::OnTimer()
 {
+    if (m_yielding) Turn();
+}
+
+void CRoomLink::Turn()
+{
+    const bool more = TakeTurn();
     if (m_socket == INVALID_SOCKET) return;
-    char buffer[4096];
-    const int read = recv(m_socket, buffer, sizeof buffer, 0);
-    if (read <= 0) return;
-    m_received.append(buffer, static_cast<size_t>(read));
-    if (!TakeFrames()) {
+    if (!more && m_peerClosed) {
         Close();
         m_sink.OnRoomClosed();
+    } else if (more && !m_yielding) {
+        // A period, not a one-shot: a turn comes every 10 ms however long the one before
+        // took, and only when no input or paint waits.
+        m_yielding = ::SetTimer(m_window, ROOM_LINK_TIMER, USER_TIMER_MINIMUM, nullptr) != 0;
+        // Without a timer the link cannot yield; it goes on at the next turn rather than stall.
+        if (!m_yielding) ::PostMessageA(m_window, WM_ROOM_SOCKET, m_socket, WSAMAKESELECTREPLY(FD_READ, 0));
+    } else if (!more && m_yielding) {
+        ::KillTimer(m_window, ROOM_LINK_TIMER);
+        m_yielding = false;
     }
 }
 
-bool CRoomLink::TakeFrames()
+bool CRoomLink::TakeTurn()
 {
-    for (;;) {
-        size_t size = 0;
-        const auto* data = reinterpret_cast<const BYTE*>(m_received.data());
-        const host::FrameStatus status = host::InspectFrame(data, m_received.size(), size);
-        if (status == host::FrameStatus::Bad) return false;
-        if (status == host::FrameStatus::NeedMore) return true;
-        tagPacketHeader header;
-        std::memcpy(&header, data, sizeof header);
-        const std::string frame = m_received.substr(0, size);
-        m_received.erase(0, size);
-        Dispatch(header.dwCommand, reinterpret_cast<const BYTE*>(frame.data()) + sizeof header, size - sizeof header);
-        if (m_socket == INVALID_SOCKET) return true;  // the sink closed the link
+    int frames = 0;
+    size_t read = 0;
+    std::string frame;
+    // A turn that ends at its bound may find nothing left: the next one then just stops.
+    while (m_socket != INVALID_SOCKET && frames < kFramesPerTurn) {
+        switch (m_received.Take(frame)) {
+        case CRoomFrames::Status::Bad:
+            Close();
+            m_sink.OnRoomClosed();
+            return false;
+        case CRoomFrames::Status::Frame: {
+            ++frames;
+            tagPacketHeader header;
+            std::memcpy(&header, frame.data(), sizeof header);
+            Dispatch(header.dwCommand, reinterpret_cast<const BYTE*>(frame.data()) + sizeof header,
+                     frame.size() - sizeof header);
+            break;
+        }
+        case CRoomFrames::Status::NeedMore: {
+            if (read >= kBytesPerTurn) return true;
+            char buffer[16 * 1024];
+            const int got = recv(m_socket, buffer, sizeof buffer, 0);
+            // Nothing more now: FD_READ tells when there is (or FD_CLOSE that there is none);
+            // after FD_CLOSE, everything is taken.
+            if (got <= 0) return false;
+            m_received.Add(buffer, static_cast<size_t>(got));
+            read += static_cast<size_t>(got);
+            break;
+        }
+        }
     }
+    return m_socket != INVALID_SOCKET;
 }
 
 void CRoomLink::Dispatch(DWORD command, const BYTE* body, size_t size)

@@ -1,6 +1,16 @@
 // CRoomLink: a room view's TCP link to its room server, on the view's own window (Winsock's
 // WSAAsyncSelect), so everything runs on the user-interface thread.
 //
+// A room server may send more than the view can take. Winsock posts FD_READ again after every
+// read that leaves data behind, and posted messages are taken before input, so a link that
+// read whenever told would keep the player's clicks and keys waiting as long as the server
+// keeps sending. The link therefore works in turns: one turn of the message loop hands on at
+// most kFramesPerTurn frames and reads at most kBytesPerTurn bytes. When more waits, the link
+// yields: it leaves FD_READ unanswered (so none is posted again) and goes on at its timer
+// (ROOM_LINK_TIMER on the view's window), and a timer message comes only when no input and no
+// paint wait. What the link holds stays within one turn's reading and one frame. When the
+// server closes the link, what it sent before is still taken in turns before the room is told.
+//
 // The room server's wire form (the local service's room port, service/hall_service.py):
 // frames of the host link's form, the 12-byte tagPacketHeader ("KQ", u16 body length, spare,
 // flags, u32 command at offset 6, u16 spare) followed by the plain body, at most 16 KiB.
@@ -25,6 +35,7 @@
 
 #include <string>
 
+#include "RoomFrames.h"
 #include "platform/Types.h"
 
 constexpr DWORD ROOM_ENTER = 1;
@@ -35,6 +46,8 @@ constexpr DWORD ROOM_GAME_RECORD = 0x80000004;
 constexpr DWORD ROOM_TASK_PUSH = 0x80000005;
 // The message the link's socket events come in on (to the window given to Connect).
 constexpr UINT WM_ROOM_SOCKET = WM_APP + 10;
+// The id of the timer the link goes on reading at while it yields (on the same window).
+constexpr UINT_PTR ROOM_LINK_TIMER = 0x524C;
 
 // What a room view hears of its link, on the user-interface thread.
 class IRoomLinkSink {
@@ -63,17 +76,31 @@ public:
     bool Connect(HWND window, const char* address, WORD port, DWORD roomId, DWORD userId);
     // The window's WM_ROOM_SOCKET.
     void OnSocketMessage(WPARAM wParam, LPARAM lParam);
+    // The window's WM_TIMER of ROOM_LINK_TIMER.
+    void OnTimer();
     void Close();
+
+    // One turn's bounds. A match record's frame is 255 bytes, and under Wine its side view
+    // takes about 40 us over it: a turn is about 10 ms of work, all that input waits for, and
+    // a flooded room still takes some 8,000 records a second.
+    static constexpr int kFramesPerTurn = 256;
+    static constexpr size_t kBytesPerTurn = 64 * 1024;
 
 private:
     void SendEnter();
-    void Receive();
-    bool TakeFrames();
+    // A turn, then the timer started or stopped by whether more waits; once a server that
+    // closed the link has had all it sent taken, the link goes.
+    void Turn();
+    // The turn's reading and handing on; true when its bounds stopped it with more to come.
+    bool TakeTurn();
     void Dispatch(DWORD command, const BYTE* body, size_t size);
 
     IRoomLinkSink& m_sink;
+    HWND m_window = nullptr;
     SOCKET m_socket = INVALID_SOCKET;
     DWORD m_roomId = 0;
     DWORD m_userId = 0;
-    std::string m_received;
+    bool m_yielding = false;    // the timer runs; FD_READ is left to it
+    bool m_peerClosed = false;  // FD_CLOSE came: the link goes once the rest is taken
+    CRoomFrames m_received;
 };
