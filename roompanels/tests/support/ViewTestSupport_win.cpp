@@ -69,20 +69,45 @@ std::vector<uint8_t> GameRecord(uint32_t roomId, const int32_t (&periods)[4][4])
     return bytes;
 }
 
+namespace {
+
+// True when every point of a grid over the window's rectangle shows the window or one of its
+// own (a window of this thread).
+bool UncoveredOnScreen(const RECT& rect)
+{
+    for (int i = 1; i < 8; ++i) {
+        for (int j = 1; j < 8; ++j) {
+            const POINT at{rect.left + (rect.right - rect.left) * i / 8, rect.top + (rect.bottom - rect.top) * j / 8};
+            const HWND shown = ::WindowFromPoint(at);
+            if (!shown || ::GetWindowThreadProcessId(shown, nullptr) != ::GetCurrentThreadId()) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CaptureFromScreen(HWND window, CBitmapDC& bitmap)
 {
     RECT rect;
     if (!window || !::GetWindowRect(window, &rect)) return false;
-    ::SetWindowPos(::GetAncestor(window, GA_ROOT), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-    PumpMessages();
-    ::Sleep(200);
-    PumpMessages();
+    const HWND root = ::GetAncestor(window, GA_ROOT);
+    ::SetWindowPos(root, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (!bitmap.Create(width, height)) return false;
-    HDC screen = ::GetDC(nullptr);
-    const BOOL copied = ::BitBlt(bitmap, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    ::ReleaseDC(nullptr, screen);
-    ::GdiFlush();
+    BOOL copied = FALSE;
+    for (int attempt = 0; attempt < 10 && !copied; ++attempt) {
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+        PumpMessages();
+        ::Sleep(200);
+        PumpMessages();
+        if (!UncoveredOnScreen(rect) || !bitmap.Create(width, height)) continue;
+        HDC screen = ::GetDC(nullptr);
+        copied = ::BitBlt(bitmap, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+        ::ReleaseDC(nullptr, screen);
+        ::GdiFlush();
+        // A window that came over it while it was read spoils the reading.
+        if (copied && !UncoveredOnScreen(rect)) copied = FALSE;
+    }
+    ::SetWindowPos(root, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return copied != FALSE;
 }

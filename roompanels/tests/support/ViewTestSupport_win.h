@@ -61,5 +61,7 @@ std::vector<uint8_t> MatchRecord(const MatchRecordArgs& args);
 std::vector<uint8_t> GameRecord(uint32_t roomId, const int32_t (&periods)[4][4]);
 
 // The window as the display shows it (the window shown on top, every child painted), read
-// back from the screen; false when it cannot be had.
+// back from the screen; false when it cannot be had. Other test programs share the display:
+// the window stays topmost while it is read, and is read again while a window of another
+// program lies over it.
 bool CaptureFromScreen(HWND window, CBitmapDC& bitmap);
