@@ -2,6 +2,7 @@
 
 #include <ole2.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 
@@ -11,6 +12,7 @@
 #include "host/PlayerManager.h"
 #include "host/Settings.h"
 #include "netkernel/EventService.h"
+#include "platform/Gbk.h"
 #include "toolkit/HallConfig.h"
 #include "ui/UIContainer.h"
 
@@ -382,6 +384,21 @@ void SharedHallTest::ResetFrame()
     Hall()->SetAutoSitDown(FALSE);
     if (::IsZoomed(FrameWindow()) || ::IsIconic(FrameWindow())) ::ShowWindow(FrameWindow(), SW_RESTORE);
     Pump(50);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    const bool separated = platform::EndsWithPathSeparator(folder.data(), static_cast<int>(folder.size()));
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((folder + (separated ? "*" : "\\*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 HiddenModule::HiddenModule(const char* name) : m_path(ProgramFolder() + "\\" + name)

@@ -89,6 +89,10 @@ protected:
     void ResetFrame();
 };
 
+// The names of the files in a folder (with or without its final separator), sorted; none when
+// there is no such folder.
+std::vector<std::string> FilesIn(const std::string& folder);
+
 // Renames a file of the program's folder for the scope (a module that is missing).
 class HiddenModule {
 public:

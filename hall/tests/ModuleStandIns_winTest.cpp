@@ -54,20 +54,6 @@ private:
 
 class ModuleStandIns : public HallTest {};
 
-// The files in a folder (0 when there is none).
-int CountFiles(const std::string& folder)
-{
-    int count = 0;
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return count;
-}
-
 TEST_F(ModuleStandIns, DownloadServiceChecksAndDownloads)
 {
     CEbbrathineHelper helper;
@@ -213,7 +199,7 @@ TEST_F(ModuleStandIns, DownloadServiceEndsEveryExchangeWithinItsBound)
         EXPECT_LT(held, c.belowMs);
         EXPECT_TRUE(HallLog::Has(std::string("Ebbrathine: ") + c.why)) << HallLog::Find("Ebbrathine: ");
         // Nothing of a failed download stays, once its last network call has ended.
-        EXPECT_TRUE(WaitFor([&] { return CountFiles(folder) == 0; }, 3000)) << CountFiles(folder) << " files left";
+        EXPECT_TRUE(WaitFor([&] { return FilesIn(folder).empty(); }, 3000)) << FilesIn(folder).size() << " files left";
         server.reset();
     }
     ::RemoveDirectoryA(folder.c_str());

@@ -37,21 +37,6 @@ std::string ReadAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// The names of the files in a folder, sorted.
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void RemoveTree(const std::string& folder)
 {
     WIN32_FIND_DATAA found;

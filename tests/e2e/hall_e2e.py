@@ -31,16 +31,7 @@ class HallCase(unittest.TestCase):
         run.write_settings(self.folder, self.service.ports["logon"], web_port=self.service.ports["web"])
         run.set_guide(self.FIRST_RUN)
         self.host = run.Host(self.folder)
-        window = self.host.login_window()
-        time.sleep(1)
-        run.fill_login(window, *self.ACCOUNT)
-        run.click(window, *run.LOGIN)
-        notice = run.find_window("提示消息", 60)
-        self.assertIsNotNone(notice, "no notice from the apply-service link")
-        self.assertTrue(run_demo.close_box(notice), "the notice did not close")
-        self.hall = run.find_window(run.TITLE, 30)
-        self.assertIsNotNone(self.hall)
-        time.sleep(2)
+        self.hall = run_demo.log_into_hall(self, self.host, self.ACCOUNT)
 
     def tearDown(self):
         self.host.wait(1)

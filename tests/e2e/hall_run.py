@@ -328,12 +328,13 @@ def is_visible(window):
     return window in xdotool("search", "--onlyvisible", "--name", "").split()
 
 
-def wait_for(condition, timeout):
-    end = time.time() + timeout
-    while time.time() < end:
+def wait_for(condition, timeout, poll=0.2):
+    """True once condition() holds, asked every poll seconds for up to timeout seconds."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
         if condition():
             return True
-        time.sleep(0.2)
+        time.sleep(poll)
     return condition()
 
 

@@ -43,16 +43,7 @@ class RoomFloodCase(unittest.TestCase):
         run.set_guide(0)
         self.host = run.Host(self.folder)
         self.addCleanup(self.host.wait, 1)
-        window = self.host.login_window()
-        time.sleep(1)
-        run.fill_login(window, *run.DEMO)
-        run.click(window, *run.LOGIN)
-        notice = run.find_window("提示消息", 60)
-        self.assertIsNotNone(notice, "no notice from the apply-service link")
-        self.assertTrue(run_demo.close_box(notice), "the notice did not close")
-        self.hall = run.find_window(run.TITLE, 30)
-        self.assertIsNotNone(self.hall)
-        time.sleep(2)
+        self.hall = run_demo.log_into_hall(self, self.host)
         run_demo.enter_first_room(self.hall, run_demo.UPGRADE_GAME)
         self.assertTrue(run.wait_for(lambda: "Ploverstane: room packet 80000002 of 243 bytes to the side view"
                                      in self.host.log(), 60), self.host.state())
@@ -123,19 +114,9 @@ class BurstEndToEnd(RoomFloodCase):
         # room reads it.
         def next_burst():
             sent = max(self.flood_sent(), 10000)
-            self.assertTrue(wait_fast(lambda: self.flood_sent() > sent, 60), "no burst after %d records" % sent)
+            self.assertTrue(run.wait_for(lambda: self.flood_sent() > sent, 60, poll=0.02), "no burst after %d records" % sent)
         self.answer_and_leave(next_burst)
         self.check_log_counts(10000)
-
-
-def wait_fast(condition, timeout):
-    """wait_for, polling every 20 ms."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return condition()
 
 
 def wait_window_sized(width, height, timeout):
@@ -150,7 +131,7 @@ def wait_window_sized(width, height, timeout):
                 return True
         return False
 
-    return found[0] if wait_fast(standing, timeout) else None
+    return found[0] if run.wait_for(standing, timeout, poll=0.02) else None
 
 
 if __name__ == "__main__":

@@ -30,16 +30,7 @@ class RoomsEndToEnd(unittest.TestCase):
         # No first-run guide over the hall.
         run.set_guide(0)
         self.host = run.Host(self.folder)
-        window = self.host.login_window()
-        time.sleep(1)
-        run.fill_login(window, *run.DEMO)
-        run.click(window, *run.LOGIN)
-        notice = run.find_window("提示消息", 60)
-        self.assertIsNotNone(notice, "no notice from the apply-service link")
-        self.assertTrue(run_demo.close_box(notice), "the notice did not close")
-        self.hall = run.find_window(run.TITLE, 30)
-        self.assertIsNotNone(self.hall)
-        time.sleep(2)
+        self.hall = run_demo.log_into_hall(self, self.host)
 
     def tearDown(self):
         if getattr(self, "host", None):

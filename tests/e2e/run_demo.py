@@ -81,6 +81,22 @@ def close_box(box):
     return not standing()
 
 
+def log_into_hall(case, host, account=run.DEMO):
+    """Logs the account in through the host's login dialog and closes the notice the
+    apply-service link brings, asserting each step on the test case; the hall's window."""
+    window = host.login_window()
+    time.sleep(1)
+    run.fill_login(window, *account)
+    run.click(window, *run.LOGIN)
+    notice = run.find_window("提示消息", 60)
+    case.assertIsNotNone(notice, "no notice from the apply-service link")
+    case.assertTrue(close_box(notice), "the notice did not close")
+    hall = run.find_window(run.TITLE, 30)
+    case.assertIsNotNone(hall)
+    time.sleep(2)
+    return hall
+
+
 def open_exit_dialog(hall):
     """Clicks the hall's close button until the exit dialog stands; the dialog, or None."""
     for _ in range(3):

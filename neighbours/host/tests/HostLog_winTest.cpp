@@ -16,20 +16,6 @@
 
 namespace {
 
-// The whole file, also while the log writes it (ReadTextFile shares with no writer).
-std::string ReadShared(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::string();
-    std::string bytes;
-    char chunk[65536];
-    DWORD count = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &count, nullptr) && count > 0) bytes.append(chunk, count);
-    CloseHandle(file);
-    return bytes;
-}
-
 // The log started on a file of a test folder, with standard error going to another file there.
 class HostLog : public ::testing::Test {
 protected:
@@ -51,7 +37,7 @@ protected:
 
     std::string LogPath() const { return m_folder / "Ostravine.log"; }
     std::string ErrorsPath() const { return m_folder / "stderr.txt"; }
-    std::string Logged() const { return ReadShared(LogPath()); }
+    std::string Logged() const { return ReadTextFile(LogPath()); }
 
     // The lines of a text without their time stamps ("2024-01-01 12:00:00 ").
     static std::vector<std::string> Lines(const std::string& text)
@@ -77,14 +63,14 @@ TEST_F(HostLog, LinesReachTheFileAndStandardErrorWhileTheProgramRuns)
 {
     CCommonLog::Format(LogLevel::Warning, "hall: line %d", 1);
     EXPECT_EQ("warning: hall: line 1", Lines(Logged()).at(0));
-    EXPECT_EQ(Logged(), ReadShared(ErrorsPath()));
+    EXPECT_EQ(Logged(), ReadTextFile(ErrorsPath()));
     CCommonLog::Format(LogLevel::Info, "hall: line %d", 2);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil([&] { return Lines(Logged()).size() == 2; }, 5000));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(took.count(), 1000) << "kLogDelayMs, and the writer's wake-up";
     EXPECT_EQ("info: hall: line 2", Lines(Logged()).at(1));
-    EXPECT_TRUE(WaitUntil([&] { return ReadShared(ErrorsPath()) == Logged(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ReadTextFile(ErrorsPath()) == Logged(); }, 5000));
 }
 
 // Lines logged as fast as two threads can are all in the file when the log stops, each whole,
@@ -108,7 +94,7 @@ TEST_F(HostLog, EverythingLoggedIsWrittenByTheStop)
         ASSERT_TRUE(who == 0 || who == 1) << line;
         EXPECT_EQ("info: " + std::string(1, line[6]) + " " + std::to_string(next[who]++), line);
     }
-    EXPECT_EQ(Logged(), ReadShared(ErrorsPath()));
+    EXPECT_EQ(Logged(), ReadTextFile(ErrorsPath()));
 }
 
 // A line costs the thread that logs it little: a burst of them is queued, not written.
@@ -139,7 +125,7 @@ TEST_F(HostLog, PastTheBoundOneLineSaysSoAndNothingMoreIsWritten)
     ASSERT_LE(lines.size(), fit + 1);
     for (size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ("info: " + text, lines[i]) << i;
     EXPECT_EQ("warning: host: the log reached its bound of 4 MiB; nothing more is written", lines.back());
-    EXPECT_EQ(logged, ReadShared(ErrorsPath()));
+    EXPECT_EQ(logged, ReadTextFile(ErrorsPath()));
 
     host::StartLog(LogPath().c_str());
     CCommonLog::Write(LogLevel::Info, "host: started again");

@@ -171,10 +171,7 @@ public:
         const std::string part =
             target + "." + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++m_downloads) + ".part";
         std::string why;
-        if (!FetchFile(address, part, why)) {
-            ::DeleteFileA(part.c_str());
-            return Failed(cab, why);
-        }
+        if (!FetchFile(address, part, why)) return Failed(cab, why);
         if (!::MoveFileExA(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             ::DeleteFileA(part.c_str());
             return Failed(cab, "it could not be put in place (system error " + std::to_string(::GetLastError()) + ")");

@@ -167,20 +167,18 @@ void CExchange::Network()
     if (received.complete) {
         CloseHandles();
         CloseReplyFile();
-        m_bFileMade = false;  // the owner's now, unless the exchange ended meanwhile (below)
     }
     // Unless the exchange ended at its deadline or by an abort (what came is then dropped).
     if (Claim()) {
-        if (!received.complete) DropReplyFile();
+        if (received.complete) m_bFileMade = false;  // the owner's now
+        else DropReplyFile();
         m_bComplete = received.complete;
         m_pszFailure = received.failure;
         m_response = std::move(received.bytes);
         CHttpWorkerPool::Instance().RunHere(m_pEnd);
-    } else if (received.complete && !m_replyPath.empty()) {
-        DeleteFileA(m_replyPath.c_str());
     }
     CloseHandles();
-    if (!received.complete) DropReplyFile();
+    DropReplyFile();  // a file the owner was not given
 }
 
 CExchange::TReceived CExchange::Talk()

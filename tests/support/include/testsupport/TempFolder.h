@@ -29,7 +29,7 @@ private:
 // Writes the bytes to path, creating or replacing the file; false on failure.
 bool WriteTextFile(const std::string& path, const std::string& bytes);
 
-// The whole file, or an empty text when it cannot be read.
+// The whole file (also one another program is writing), or an empty text when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 
 // True when something (a file or a folder) is at path.
